@@ -1,0 +1,22 @@
+#include "common/clock.h"
+
+#include <ctime>
+
+namespace labels {
+namespace {
+
+std::string Format(const char* format) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
+
+}  // namespace
+
+std::string LocalClock::Date() { return Format("%m-%d-%Y"); }
+std::string LocalClock::Time() { return Format("%H:%M:%S"); }
+
+}  // namespace labels

@@ -1,0 +1,23 @@
+// The clock port. Abstract so tests can fix the time (FakeClock in common/testing). The real
+// implementation is LocalClock.
+#pragma once
+
+#include <string>
+
+namespace labels {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::string Date() = 0;  // "MM-DD-YYYY"
+  virtual std::string Time() = 0;  // "HH:MM:SS"
+};
+
+// The host's local time.
+class LocalClock : public Clock {
+ public:
+  std::string Date() override;
+  std::string Time() override;
+};
+
+}  // namespace labels

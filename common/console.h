@@ -1,0 +1,71 @@
+// The text console port: the 25x80 screen, colours, cursor, beep and key reading.
+// Abstract so it can be scripted in tests (FakeConsole in common/testing). The real
+// implementation is TerminalConsole, over ncurses.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "common/screen.h"
+
+namespace labels {
+
+// One key as the programs see it: a plain character, or an extended key (the PC's
+// character 0 followed by the key's code).
+struct Key {
+  uint8_t code = 0;
+  bool extended = false;
+  bool operator==(const Key&) const = default;
+};
+
+constexpr Key Plain(uint8_t code) { return Key{code, false}; }
+constexpr Key Extended(uint8_t code) { return Key{code, true}; }
+
+// Plain key values.
+constexpr uint8_t kKeyBackspace = 8;
+constexpr uint8_t kKeyTab = 9;
+constexpr uint8_t kKeyEnter = 13;
+constexpr uint8_t kKeyEscape = 27;
+// Extended key codes.
+constexpr uint8_t kKeyF1 = 59;   // F1 to F10 are 59 to 68
+constexpr uint8_t kKeyF10 = 68;
+constexpr uint8_t kKeyHome = 71;
+constexpr uint8_t kKeyUp = 72;
+constexpr uint8_t kKeyLeft = 75;
+constexpr uint8_t kKeyRight = 77;
+constexpr uint8_t kKeyEnd = 79;
+constexpr uint8_t kKeyDown = 80;
+constexpr uint8_t kKeyDelete = 83;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  void SetColours(uint8_t fg, uint8_t bg) { screen_.SetColours(fg, bg); }
+  void SetBorder(uint8_t colour) { screen_.SetBorder(colour); Changed(); }
+  void Clear() { screen_.Clear(); Changed(); }
+  void Locate(int row, int column) { screen_.Locate(row, column); Changed(); }
+  void ShowCursor(bool visible) { screen_.ShowCursor(visible); Changed(); }
+  void SetCursorShape(int start_line, int end_line) { screen_.SetCursorShape(start_line, end_line); Changed(); }
+  void Write(std::string_view text) { screen_.Write(text); Changed(); }
+  void WriteLine(std::string_view text) { screen_.WriteLine(text); Changed(); }
+  void NewLine() { screen_.NewLine(); Changed(); }
+  int CursorRow() const { return screen_.CursorRow(); }
+  int CursorColumn() const { return screen_.CursorColumn(); }
+  const Screen& screen() const { return screen_; }
+
+  virtual void Beep() = 0;
+  // Returns the next key, or nothing when none is waiting. The real console waits a few
+  // tens of milliseconds for one, so a loop around it costs no CPU; a fake returns at once.
+  // Throws Failure (interrupted) once HUP, TERM or INT has arrived.
+  virtual std::optional<Key> ReadKey() = 0;
+
+ protected:
+  // Called after every change of the screen model; the terminal console draws from here.
+  virtual void Changed() {}
+
+  Screen screen_;
+};
+
+}  // namespace labels

@@ -1,0 +1,58 @@
+// The drives port: files named "X:NAME" on lettered drives. Abstract so tests can inject
+// faults (FaultyDrives in common/testing). The real implementation is HostDrives, which maps
+// each drive letter onto a host folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace labels {
+
+// An open file. Every failing operation throws Failure naming the file.
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to size bytes at offset; returns how many were there (fewer at the end).
+  virtual size_t ReadAt(uint64_t offset, char* data, size_t size) = 0;
+  // Writes all of data at offset, or throws.
+  virtual void WriteAt(uint64_t offset, std::string_view data) = 0;
+  virtual uint64_t Size() = 0;
+  // Forces what was written onto the disk.
+  virtual void Sync() = 0;
+  // Takes an exclusive lock held until the file is closed; false if another holds one.
+  virtual bool TryLock() = 0;
+  // Closes the file, reporting a failure; the destructor closes silently.
+  virtual void Close() = 0;
+  // The file's name as the programs know it, e.g. "B:LAB.000".
+  virtual const std::string& name() const = 0;
+};
+
+enum class OpenMode {
+  kReadExisting,  // sequential reading; a missing file is the failure "file not found"
+  kRandomAccess,  // reading and writing; a missing file is created empty
+  kCreate,        // sequential writing; an existing file is emptied
+};
+
+struct DirectoryEntry {
+  std::string name;  // upper case, e.g. "LAB.000"
+  uint64_t size = 0;
+};
+
+struct DriveListing {
+  std::vector<DirectoryEntry> entries;  // sorted by name
+  uint64_t free_bytes = 0;
+};
+
+class Drives {
+ public:
+  virtual ~Drives() = default;
+  // name is "X:NAME"; a name that breaks the file name rules throws "bad file name".
+  virtual std::unique_ptr<File> Open(std::string_view name, OpenMode mode) = 0;
+  // The files of a drive (letter upper or lower case).
+  virtual DriveListing List(char drive) = 0;
+};
+
+}  // namespace labels

@@ -1,0 +1,40 @@
+#include "common/file_name.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "common/failure.h"
+
+namespace labels {
+namespace {
+
+// The characters a short file name may hold besides letters and digits.
+bool IsNameCharacter(unsigned char c) {
+  return std::isalnum(c) || (c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr);
+}
+
+bool IsPart(std::string_view part, size_t max_length) {
+  if (part.empty() || part.size() > max_length) return false;
+  for (unsigned char c : part) {
+    if (c >= 128 || !IsNameCharacter(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DriveFileName ParseFileName(std::string_view text) {
+  auto bad = [&] { return Failure(FailureKind::kBadFileName, std::string(text.substr(0, 80))); };
+  if (text.size() < 3 || text[1] != ':' || !std::isalpha(static_cast<unsigned char>(text[0]))) throw bad();
+  std::string_view name = text.substr(2);
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  if (!IsPart(base, 8)) throw bad();
+  if (dot != std::string_view::npos && !IsPart(name.substr(dot + 1), 3)) throw bad();
+  DriveFileName result;
+  result.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  for (char c : name) result.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+}  // namespace labels

@@ -1,0 +1,26 @@
+// main() of every program: answers --help and --version without touching the terminal,
+// makes the real ports (TerminalConsole, LocalClock, HostDrives, the configured printer,
+// ExecLauncher), runs the program's entry function and handles a Failure that reaches it:
+// terminal restored, one line on standard error, the failure's code as exit status.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+
+namespace labels {
+
+struct ProgramInfo {
+  const char* name;     // "labsort"
+  const char* usage;    // "labsort" or "labentry LABEL-FILE RETURN-PROGRAM"
+  const char* summary;  // one line on what the program does
+};
+
+// args are the command-line arguments after the program name.
+using EntryFunction = std::function<int(Platform&, const std::vector<std::string>& args)>;
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFunction& entry);
+
+}  // namespace labels

@@ -1,0 +1,33 @@
+#include "common/host_settings.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace labels {
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+std::string HomeFolder() {
+  if (std::string home = Environment("LABELS_HOME"); !home.empty()) return home;
+  if (std::string data = Environment("XDG_DATA_HOME"); !data.empty()) return data + "/labels";
+  std::string user_home = Environment("HOME");
+  return (user_home.empty() ? std::string(".") : user_home) + "/.local/share/labels";
+}
+
+std::string DriveFolder(char drive) {
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  std::string setting = Environment((std::string("LABELS_DRIVE_") + letter).c_str());
+  return setting.empty() ? HomeFolder() + "/" + letter : setting;
+}
+
+std::string PrinterSetting() { return Environment("LABELS_PRINTER"); }
+
+std::string SpoolFolder() { return HomeFolder() + "/LPT1"; }
+
+}  // namespace labels

@@ -1,0 +1,95 @@
+#include "common/testing/faulty_drives.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/file_name.h"
+
+namespace labels::testing {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "labels-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+class FaultyFile : public File {
+ public:
+  FaultyFile(std::unique_ptr<File> inner, FaultyDrives& drives) : inner_(std::move(inner)), drives_(drives) {}
+
+  size_t ReadAt(uint64_t offset, char* data, size_t size) override {
+    drives_.Count(FileOp::kRead, name(), "read " + name() + " @" + std::to_string(offset) + " " + std::to_string(size));
+    return inner_->ReadAt(offset, data, size);
+  }
+  void WriteAt(uint64_t offset, std::string_view data) override {
+    drives_.Count(FileOp::kWrite, name(), "write " + name() + " @" + std::to_string(offset) + " " + std::to_string(data.size()));
+    inner_->WriteAt(offset, data);
+  }
+  uint64_t Size() override { return inner_->Size(); }
+  void Sync() override {
+    drives_.Count(FileOp::kSync, name(), "sync " + name());
+    inner_->Sync();
+  }
+  bool TryLock() override { return inner_->TryLock(); }
+  void Close() override {
+    drives_.Count(FileOp::kClose, name(), "close " + name());
+    inner_->Close();
+  }
+  const std::string& name() const override { return inner_->name(); }
+
+ private:
+  std::unique_ptr<File> inner_;
+  FaultyDrives& drives_;
+};
+
+}  // namespace
+
+FaultyDrives::FaultyDrives(std::string root)
+    : root_(std::move(root)), host_([this](char drive) { return root_ + "/" + drive; }) {}
+
+std::unique_ptr<File> FaultyDrives::Open(std::string_view name, OpenMode mode) {
+  Count(FileOp::kOpen, std::string(name), "open " + std::string(name));
+  return std::make_unique<FaultyFile>(host_.Open(name, mode), *this);
+}
+
+void FaultyDrives::Count(FileOp op, const std::string& file, const std::string& what) {
+  log_.push_back(what);
+  if (!fail_only_.empty() && std::find(fail_only_.begin(), fail_only_.end(), op) == fail_only_.end()) return;
+  ++ops_;
+  if (fail_at_ != 0 && ops_ == fail_at_) {
+    failed_ = true;
+    throw Failure(fail_kind_, file, "injected");
+  }
+}
+
+std::string FaultyDrives::Path(std::string_view name) const {
+  DriveFileName parsed = ParseFileName(name);
+  return root_ + "/" + parsed.drive + "/" + parsed.name;
+}
+
+bool FaultyDrives::Exists(std::string_view name) const { return std::filesystem::exists(Path(name)); }
+
+std::string FaultyDrives::ReadAll(std::string_view name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void FaultyDrives::WriteAll(std::string_view name, std::string_view bytes) const {
+  std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
+  std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace labels::testing

@@ -1,0 +1,60 @@
+// Drives over a temporary host folder (drive X is the folder X inside it) that can fail on
+// demand: the n-th file operation (open, read, write, sync, close) throws the chosen failure.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/drives.h"
+#include "common/failure.h"
+#include "common/host_drives.h"
+
+namespace labels::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+enum class FileOp { kOpen, kRead, kWrite, kSync, kClose };
+
+class FaultyDrives : public Drives {
+ public:
+  explicit FaultyDrives(std::string root);
+
+  std::unique_ptr<File> Open(std::string_view name, OpenMode mode) override;
+  DriveListing List(char drive) override { return host_.List(drive); }
+
+  // Host path of a drive file, e.g. Path("B:LAB.000").
+  std::string Path(std::string_view name) const;
+  bool Exists(std::string_view name) const;
+  std::string ReadAll(std::string_view name) const;
+  void WriteAll(std::string_view name, std::string_view bytes) const;
+
+  // Called by the files for every operation; throws when the plan says so.
+  void Count(FileOp op, const std::string& file, const std::string& what);
+
+  // The operation numbered fail_at_ (from 1, counting only ops in fail_only_ when that is
+  // set) fails with fail_kind_; 0 means never.
+  long fail_at_ = 0;
+  FailureKind fail_kind_ = FailureKind::kDiskFull;
+  std::vector<FileOp> fail_only_;
+  long ops_ = 0;                 // operations counted for the plan
+  std::vector<std::string> log_;  // "open B:LAB.000", "write B:LAB.000 @169 169", ...
+  bool failed_ = false;          // the planned failure happened
+
+ private:
+  std::string root_;
+  HostDrives host_;
+};
+
+}  // namespace labels::testing
