@@ -144,14 +144,8 @@ void TerminalConsole::Restore() {
   if (drawer_.joinable()) drawer_.join();
   active_ = false;
   wattrset(stdscr, A_NORMAL);
-  if (drawn_cursor_block_ != -1) {
-    const char* se = tigetstr("Se");
-    if (use_ss_ && se && se != reinterpret_cast<char*>(-1)) {
-      putp(se);
-    } else if (use_ss_ || use_decscusr_) {
-      putp("\x1b[0 q");
-    }
-  }
+  // Style 0 is the terminal's own default shape (terminfo Se often names a fixed one).
+  if (drawn_cursor_block_ != -1 && (use_ss_ || use_decscusr_)) SendCursorStyle(0);
   curs_set(1);
   endwin();
   delscreen(static_cast<SCREEN*>(terminal_));
@@ -343,7 +337,10 @@ void TerminalConsole::DrawCursor(int top, int left) {
 
 void TerminalConsole::SetCursorBlock(bool block) {
   drawn_cursor_block_ = block ? 1 : 0;
-  int style = block ? 1 : 3;  // blinking block, blinking underline, as on the PC
+  SendCursorStyle(block ? 1 : 3);  // blinking block, blinking underline, as on the PC
+}
+
+void TerminalConsole::SendCursorStyle(int style) {
   if (use_ss_) {
     putp(tparm(tigetstr("Ss"), style, 0, 0, 0, 0, 0, 0, 0, 0));
   } else {
@@ -351,6 +348,8 @@ void TerminalConsole::SetCursorBlock(bool block) {
     std::snprintf(sequence, sizeof sequence, "\x1b[%d q", style);
     putp(sequence);
   }
+  // putp writes through stdio, ncurses through its own buffer: keep them in order.
+  std::fflush(stdout);
 }
 
 }  // namespace labels

@@ -59,6 +59,7 @@ class TerminalConsole : public Console {
   void DrawBorder(int top, int left);
   void DrawCursor(int top, int left);
   void SetCursorBlock(bool block);
+  void SendCursorStyle(int decscusr_style);
   short PairOf(uint8_t fg, uint8_t bg);
   void CheckInterrupted();
 
