@@ -12,7 +12,7 @@ TEST(FailureTest, OneLineNamesProgramSubjectWhatAndCode) {
   EXPECT_EQ(FailureLine("labsort", Failure(FailureKind::kFileNotFound, "B:LAB.009")),
             "labsort: B:LAB.009: file not found (error 53)");
   EXPECT_EQ(FailureLine("labprint", Failure(FailureKind::kPrinterFailure, "LPT1:", "broken pipe")),
-            "labprint: LPT1:: printer failure (broken pipe) (error 25)");
+            "labprint: LPT1: printer failure (broken pipe) (error 25)");
 }
 
 TEST(FailureTest, TypedBytesCannotReachTheTerminalRaw) {
