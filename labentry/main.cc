@@ -1,0 +1,8 @@
+#include "common/host_main.h"
+#include "labentry/labentry.h"
+
+int main(int argc, char** argv) {
+  labels::ProgramInfo info{"labentry", "labentry LABEL-FILE RETURN-PROGRAM",
+                           "adds, fetches, changes and deletes the records of one label file on the entry form"};
+  return labels::RunProgram(argc, argv, info, labels::RunLabentry);
+}
