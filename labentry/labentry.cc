@@ -33,8 +33,8 @@ void OpenFiles(EntryState& state, Drives& drives, const std::string& label_file_
   if (next.corrected) {
     state.console.SetColours(kYellow, kBlue);
     ShowAt(state.console, kErrorLine,
-           "COUNTER SAID HIGHEST RECORD" + PlainNumber(counter_value - 1) + "BUT THE FILE HOLDS" +
-               PlainNumber(static_cast<double>(whole_records)) + "RECORDS");
+           "RECORD COUNTER WAS " + std::to_string(counter_value) + ": THE FILE HOLDS " + std::to_string(whole_records) +
+               " RECORDS, THE NEXT ADD IS RECORD " + std::to_string(state.next_record));
     state.console.SetColours(kYellow, kBlack);
   }
 }
