@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/fault_sweep.h"
 #include "labentry/labentry_fixture.h"
 
 namespace labels {
@@ -288,6 +289,28 @@ TEST_F(LabentryTest, ErrorReportReplacesTheCounterNote) {
   EXPECT_EQ(RunToFailure(""), 90);
   EXPECT_EQ(Row(24), "ERROR STATUS  90");
   EXPECT_EQ(CounterValue(), 2);
+}
+
+TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
+  const std::string list = testing::Bytes({MakeRecord({"ONE", "A", "", "", "", "", "", ""}), MakeRecord({"TWO", "B", "", "", "", "", "", ""})});
+  auto prepare = [&](testing::TestPlatform& t) {
+    t.drives.WriteAll("B:LAB.000", list);
+    t.drives.WriteAll("B:000", EncodeCounterRecord(3));
+    testing::Script(t.console, "ANEW<Enter>C<Enter><Tab><Tab><Tab><Tab>F1<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>F2<Enter>DX");
+  };
+  auto run = [](testing::TestPlatform& t) { RunLabentry(t.platform, {"B:LAB.000", "LABELS"}); };
+  auto check = [](testing::TestPlatform& t, const testing::FaultCase&) {
+    int64_t records = static_cast<int64_t>(t.drives.ReadAll("B:LAB.000").size() / kRecordLength);
+    int counter = DecodeCounter(t.drives.ReadAll("B:000"));
+    // The counter never counts a record that is not there; at most the record whose Add
+    // failed after its write lies beyond it.
+    EXPECT_LE(counter - 1, records);
+    EXPECT_GE(counter, records);
+    EXPECT_FALSE(t.launcher.started());
+    EXPECT_EQ(t.console.Row(24).rfind("ERROR STATUS ", 0), 0u);
+  };
+  testing::SweepResult result = testing::SweepFaults(prepare, run, check);
+  EXPECT_GT(result.operations, 10);
 }
 
 }  // namespace
