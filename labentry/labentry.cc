@@ -1,7 +1,7 @@
 #include "labentry/labentry.h"
 
 #include <cctype>
-#include <iostream>
+#include <string>
 
 #include "common/failure.h"
 #include "common/number_format.h"
@@ -124,7 +124,6 @@ int RunLabentry(Platform& platform, const std::vector<std::string>& args) {
   if (args.size() != 2) {
     console.Locate(1, 1);
     console.WriteLine(kUsage);
-    std::cerr << kUsage << "\n";
     return 2;
   }
   const std::string& label_file_name = args[0];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/number_format.h"
 #include "common/testing/fault_sweep.h"
 #include "labentry/labentry_fixture.h"
 
@@ -167,6 +168,35 @@ TEST_F(LabentryTest, MissingLabelFileEndsWithTheErrorReport) {
   EXPECT_FALSE(t.drives.Exists(kCounter));
   EXPECT_FALSE(t.drives.Exists(kList));
   EXPECT_FALSE(t.launcher.started());
+}
+
+TEST_F(LabentryTest, UnusableLabelFileNamesEndInTheErrorReport) {
+  struct Case {
+    const char* name;
+    FailureKind kind;
+  };
+  const Case cases[] = {
+      {"B:B:LAB.000", FailureKind::kBadFileName},
+      {"B:../LAB.000", FailureKind::kBadFileName},
+      {"B:LAB", FailureKind::kBadLabelFileName},  // no characters left to name the counter
+      {"Q:LAB.000", FailureKind::kDriveNotReady},
+  };
+  t.drives.WriteAll("B:LAB", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(t.console, "X");
+    try {
+      RunLabentry(t.platform, {c.name, "LABELS"});
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), c.kind);
+    }
+    EXPECT_EQ(Row(24), "ERROR STATUS " + PlainNumber(CodeOf(c.kind)).substr(0, 3));
+    EXPECT_EQ(Row(2).substr(80 - std::string(c.name).size()), c.name);
+    EXPECT_FALSE(t.launcher.started());
+    t.console.script_.clear();
+  }
+  EXPECT_EQ(t.drives.ReadAll("B:LAB"), "");
 }
 
 TEST_F(LabentryTest, FailedWriteInAnAddKeepsTheCounterAtTheLastGoodAdd) {
