@@ -4,16 +4,16 @@
 
 #include <random>
 
+#include "common/failure.h"
+#include "common/testing/label_list.h"
+
 namespace labels {
 namespace {
 
 std::vector<ZipEntry> TableOf(const std::vector<std::string>& zips) {
   std::vector<ZipEntry> table;
   for (size_t i = 0; i < zips.size(); ++i) {
-    ZipEntry entry{};
-    for (size_t b = 0; b < 5; ++b) entry.zip[b] = static_cast<unsigned char>(zips[i][b]);
-    entry.record_number = static_cast<int32_t>(i + 1);
-    table.push_back(entry);
+    table.push_back({ZipKey(zips[i]), static_cast<int32_t>(i + 1)});
   }
   return table;
 }
@@ -42,13 +42,14 @@ TEST(ZipTableTest, SortsByZipKeepingRecordOrderForEqualZips) {
   for (const Case& c : cases) EXPECT_EQ(Sorted(c.zips), c.order) << c.what;
 }
 
-// The exchange sort over adjacent entries that swaps only strictly greater zips: the order
-// the key file has always had.
-std::vector<int32_t> ExchangeSorted(std::vector<ZipEntry> table) {
+// The exchange sort over adjacent entries that swaps only strictly greater zips (compared as
+// unsigned bytes by the string comparison): the order the key file has always had.
+std::vector<int32_t> ExchangeSorted(const std::vector<std::string>& zips) {
+  std::vector<ZipEntry> table = TableOf(zips);
   for (size_t bound = table.size(); bound > 1; --bound) {
     bool swapped = false;
     for (size_t i = 0; i + 1 < bound; ++i) {
-      if (table[i + 1].zip < table[i].zip) {
+      if (std::string_view(zips[table[i + 1].record_number - 1]) < std::string_view(zips[table[i].record_number - 1])) {
         std::swap(table[i], table[i + 1]);
         swapped = true;
       }
@@ -67,9 +68,36 @@ TEST(ZipTableTest, GivesTheExchangeSortOrderOnRandomZipsWithManyTies) {
       for (int b = 0; b < 5; ++b) zip += alphabet[random() % (b < 3 ? 2 : alphabet.size())];
     }
     std::vector<ZipEntry> table = TableOf(zips);
-    std::vector<int32_t> expected = ExchangeSorted(table);
+    std::vector<int32_t> expected = ExchangeSorted(zips);
     SortByZip(table);
     ASSERT_EQ(RecordNumbers(table), expected) << "round " << round;
+  }
+}
+
+TEST(ZipTableTest, LoadsEveryRecordAcrossReadBlocksAndStopsAtTheEndOfTheFile) {
+  testing::TempDir dir;
+  testing::FaultyDrives drives(dir.path());
+  std::vector<LabelRecord> records;
+  for (int n = 1; n <= 1100; ++n) {
+    char zip[6];
+    std::snprintf(zip, sizeof zip, "%05d", 99999 - n);
+    records.push_back(testing::MakeRecord({"LEE", "TOM", "", "", "X", zip, n % 3 == 0 ? 'D' : ' '}));
+  }
+  testing::WriteLabelList(drives, "000", records);
+  LabelFile file = LabelFile::OpenForUse(drives, "B:LAB.000");
+  std::vector<ZipEntry> table = LoadZips(file, 1100);
+  ASSERT_EQ(table.size(), 1100u);
+  for (size_t i = 0; i < table.size(); ++i) {
+    ASSERT_EQ(table[i].record_number, static_cast<int32_t>(i + 1));
+    ASSERT_EQ(table[i].key, ZipKey(records[i].Get(Field::kZip))) << i;
+  }
+  EXPECT_TRUE(LoadZips(file, 0).empty());
+  try {
+    LoadZips(file, 1101);  // a counter ahead of its records
+    ADD_FAILURE() << "read past the end";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kInputPastEnd);
+    EXPECT_EQ(failure.detail(), "record 1101");
   }
 }
 
