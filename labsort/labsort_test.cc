@@ -4,6 +4,7 @@
 
 #include "common/failure.h"
 #include "common/record_counter.h"
+#include "common/testing/fault_sweep.h"
 #include "common/testing/label_list.h"
 #include "common/testing/test_platform.h"
 
@@ -141,6 +142,20 @@ TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
     for (const std::string& op : fresh.drives.log_) EXPECT_EQ(op.find("read B:LAB"), std::string::npos) << op;
     EXPECT_FALSE(fresh.launcher.started());
   }
+}
+
+TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
+  auto prepare = [](TestPlatform& test) {
+    std::vector<LabelRecord> records;
+    for (const char* zip : {"30000", "10000", "20000"}) records.push_back(MakeRecord({"LEE", "TOM", "", "", "X", zip}));
+    WriteLabelList(test.drives, "003", records);
+    test.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");
+    test.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+  };
+  auto run = [](TestPlatform& test) { RunLabsort(test.platform, {}); };
+  auto check = [](TestPlatform& test, const testing::FaultCase&) { EXPECT_FALSE(test.launcher.started()); };
+  testing::SweepResult result = testing::SweepFaults(prepare, run, check);
+  EXPECT_GT(result.operations, 5);
 }
 
 }  // namespace
