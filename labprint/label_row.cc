@@ -8,14 +8,14 @@
 namespace labels {
 namespace {
 
-void PrintTagLine(Printer& printer, std::string_view definition, double left, double right) {
-  std::string line = std::string(41, ' ') + std::string(definition) + Hashes(left) + "\t" + std::string(34, ' ') +
-                     std::string(definition) + Hashes(right);
-  printer.PrintLine(line);
+// A row goes to the printer in one piece.
+std::string TagLine(std::string_view definition, double left, double right) {
+  return std::string(41, ' ') + std::string(definition) + Hashes(left) + "\t" + std::string(34, ' ') +
+         std::string(definition) + Hashes(right) + "\r\n";
 }
 
-void PrintTextLine(Printer& printer, std::string_view left, std::string_view right) {
-  printer.PrintLine("     " + std::string(left) + "\t" + std::string(right));
+std::string TextLine(std::string_view left, std::string_view right) {
+  return "     " + std::string(left) + "\t" + std::string(right) + "\r\n";
 }
 
 }  // namespace
@@ -26,14 +26,16 @@ void SendPrinterSetup(Printer& printer, Console& console, Clock& clock) {
 }
 
 void PrintLabelRow(Printer& printer, std::string_view definition, const LabelSide& left, const LabelSide& right) {
-  PrintTagLine(printer, definition, static_cast<double>(left.record_number), static_cast<double>(right.record_number));
-  for (size_t i = 0; i < left.text.size(); ++i) PrintTextLine(printer, left.text[i], right.text[i]);
+  std::string row = TagLine(definition, static_cast<double>(left.record_number), static_cast<double>(right.record_number));
+  for (size_t i = 0; i < left.text.size(); ++i) row += TextLine(left.text[i], right.text[i]);
+  printer.Print(row);
 }
 
 void PrintAlignmentRow(Printer& printer, std::string_view definition) {
-  PrintTagLine(printer, definition, 1234, 5678);
+  std::string row = TagLine(definition, 1234, 5678);
   const std::string marks(41, 'x');
-  for (int i = 0; i < 4; ++i) PrintTextLine(printer, marks, marks);
+  for (int i = 0; i < 4; ++i) row += TextLine(marks, marks);
+  printer.Print(row);
 }
 
 }  // namespace labels
