@@ -107,7 +107,7 @@ TEST(LabprintE2eTest, AListMadeWithLabentryIsSortedAndPrintedInZipOrderThroughTh
   int n = 0;
   for (const Entry& entry : kEntries) {
     session.Type("A");
-    ASSERT_TRUE(session.WaitFor("NUMBER " + Number4(++n)));
+    ASSERT_TRUE(session.WaitFor("NUMBER  " + Number4(++n)));
     TypeText(session, entry.last, 13);
     TypeText(session, entry.first, 27);
     TypeText(session, entry.address1, 41);
