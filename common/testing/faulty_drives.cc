@@ -34,6 +34,7 @@ class FaultyFile : public File {
   void WriteAt(uint64_t offset, std::string_view data) override {
     drives_.Count(FileOp::kWrite, name(), "write " + name() + " @" + std::to_string(offset) + " " + std::to_string(data.size()));
     inner_->WriteAt(offset, data);
+    drives_.RecordState(name());
   }
   uint64_t Size() override { return inner_->Size(); }
   void Sync() override {
@@ -59,7 +60,9 @@ FaultyDrives::FaultyDrives(std::string root)
 
 std::unique_ptr<File> FaultyDrives::Open(std::string_view name, OpenMode mode) {
   Count(FileOp::kOpen, std::string(name), "open " + std::string(name));
-  return std::make_unique<FaultyFile>(host_.Open(name, mode), *this);
+  auto file = std::make_unique<FaultyFile>(host_.Open(name, mode), *this);
+  RecordState(file->name());
+  return file;
 }
 
 void FaultyDrives::Count(FileOp op, const std::string& file, const std::string& what) {
@@ -70,6 +73,10 @@ void FaultyDrives::Count(FileOp op, const std::string& file, const std::string& 
     failed_ = true;
     throw Failure(fail_kind_, file, "injected");
   }
+}
+
+void FaultyDrives::RecordState(const std::string& name) {
+  if (record_states_) states_[name].insert(ReadAll(name));
 }
 
 std::string FaultyDrives::Path(std::string_view name) const {

@@ -2,7 +2,9 @@
 // demand: the n-th file operation (open, read, write, sync, close) throws the chosen failure.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ class FaultyDrives : public Drives {
   long ops_ = 0;                 // operations counted for the plan
   std::vector<std::string> log_;  // "open B:LAB.000", "write B:LAB.000 @169 169", ...
   bool failed_ = false;          // the planned failure happened
+  // When set, every content a file takes (after an open or a completed write) is kept here.
+  bool record_states_ = false;
+  std::map<std::string, std::set<std::string>> states_;  // file name -> contents seen
+
+  // Keeps the present content of a file in states_.
+  void RecordState(const std::string& name);
 
  private:
   std::string root_;
