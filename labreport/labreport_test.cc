@@ -11,6 +11,7 @@
 #include "common/failure.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
+#include "common/testing/fault_sweep.h"
 #include "common/testing/test_platform.h"
 
 namespace labels {
@@ -178,6 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"CounterPromisesMoreRecords", "LAB.001", "B:LAB.001", 5, FailureKind::kInputPastEnd,
                                   "B:LAB.001: input past end of file (record 4)"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(LabreportTest, AFailingFileOperationStopsTheReportWithTheListAsItWas) {
+  testing::SweepResult result = testing::SweepFaults(
+      [](TestPlatform& t) {
+        InstallList(t, "mixed", RecordsIn("mixed") + 1);
+        AnswerDialogue(t, "ACME", "LAB.001", "F");
+      },
+      [](TestPlatform& t) { RunLabreport(t.platform, {}); },
+      [](TestPlatform& t, const testing::FaultCase&) {
+        EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), ReadTestData("mixed.lab"));
+        EXPECT_FALSE(t.launcher.started());
+      });
+  EXPECT_GT(result.operations, RecordsIn("mixed"));
+}
 
 }  // namespace
 }  // namespace labels
