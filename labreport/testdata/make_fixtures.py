@@ -64,13 +64,13 @@ def hashes(n):
     return str(n).rjust(4)
 
 
-def page_heading(company, page, kind):
+def page_heading(company, page, kind, date=DATE, time=TIME):
     out = FF + esc_mode(56)
     indent = max(0, 34 - (len(company) + 14) // 2)
     out += (" " * indent + company + " MAILING LIST ").encode("latin-1") + CRLF
     out += esc_mode(20)
     out += (" " * 88 + "PREPARED BY ZELTRAMONIX COMPUTER SERVICES (555) 010-3344" + " " * 50
-            + DATE + " / " + TIME + "   PAGE " + " " + str(page) + " ").encode() + CRLF
+            + date + " / " + time + "   PAGE " + " " + str(page) + " ").encode() + CRLF
     if kind == "listing":
         out += b" " + CRLF
     else:
@@ -87,7 +87,7 @@ def listing_line(n, rec):
     return line.encode("latin-1") + CRLF
 
 
-def expected_stream(records, company, kind, test_lines=1):
+def expected_stream(records, company, kind, test_lines=1, date=DATE, time=TIME):
     out = b"THIS IS THE FIRST LINE" + CRLF
     out *= test_lines
     page = 0
@@ -97,7 +97,7 @@ def expected_stream(records, company, kind, test_lines=1):
     for n, rec in enumerate(records, start=1):
         if count > 56:
             page += 1
-            out += page_heading(company, page, "listing")
+            out += page_heading(company, page, "listing", date, time)
             count = 0
         f = fields_of(rec)
         entry = table.setdefault(f["zip"], [f["city"], 0])
@@ -110,7 +110,7 @@ def expected_stream(records, company, kind, test_lines=1):
     for summary, key in (("city", lambda e: (e[1].encode("latin-1"), e[0].encode("latin-1"))),
                          ("zip", lambda e: e[0].encode("latin-1"))):
         page += 1
-        out += page_heading(company, page, summary)
+        out += page_heading(company, page, summary, date, time)
         entries.sort(key=key)
         out += esc_mode(24)
         count = 0
@@ -121,7 +121,7 @@ def expected_stream(records, company, kind, test_lines=1):
             count += 1
             if count > 56:
                 page += 1
-                out += page_heading(company, page, summary)
+                out += page_heading(company, page, summary, date, time)
                 out += esc_mode(24)
                 count = 0
     return out
@@ -170,11 +170,23 @@ FIXTURES = {
 }
 
 
+# The list typed into labentry by the end-to-end test, and its report with the date and time
+# masked.
+E2E_RECORDS = [
+    record("SMITH", "JOHN", "12 MAIN ST", "", "SPRINGFIELD IL", "217", "5551234", "62704"),
+    record("BROWN", "MARY", "77 ELM ST", "APT 2", "SPRINGFIELD IL", "217", "5559876", "62701"),
+    record("LOWELL", "AMY", "9 BEACON ST", "", "boston ma", "617", "5552222", "02108"),
+]
+E2E_COMPANY = "ACME MAILING CO"
+
+
 def main():
     for name, (records, runs) in FIXTURES.items():
         (HERE / (name + ".lab")).write_bytes(b"".join(records))
         for expected, company, kind in runs:
             (HERE / (expected + ".prn")).write_bytes(expected_stream(records, company, kind))
+    (HERE / "e2e_full.prn").write_bytes(
+        expected_stream(E2E_RECORDS, E2E_COMPANY, "full", test_lines=2, date="MM-DD-YYYY", time="HH:MM:SS"))
 
 
 if __name__ == "__main__":
