@@ -35,7 +35,9 @@ Failure::Failure(FailureKind kind, std::string subject, std::string detail)
 
 std::string FailureLine(const std::string& program, const Failure& failure) {
   std::string line = program + ": ";
-  if (!failure.subject().empty()) line += failure.subject() + ": ";
+  // A device name such as "LPT1:" brings its own colon.
+  const std::string& subject = failure.subject();
+  if (!subject.empty()) line += subject + (subject.back() == ':' ? " " : ": ");
   line += DescriptionOf(failure.kind());
   if (!failure.detail().empty()) line += " (" + failure.detail() + ")";
   line += " (error " + std::to_string(failure.code()) + ")";

@@ -1,0 +1,94 @@
+#include "common/host_main.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "common/clock.h"
+#include "common/exec_launcher.h"
+#include "common/failure.h"
+#include "common/host_drives.h"
+#include "common/host_printers.h"
+#include "common/terminal_console.h"
+
+namespace labels {
+namespace {
+
+void PrintHelp(const ProgramInfo& info) {
+  std::printf(
+      "Usage: %s\n"
+      "%s\n"
+      "\n"
+      "Part of the label suite; it runs full screen on a terminal of at least 80x25.\n"
+      "\n"
+      "Settings (environment):\n"
+      "  LABELS_HOME     the suite's home (default $XDG_DATA_HOME/labels or ~/.local/share/labels)\n"
+      "  LABELS_DRIVE_X  the folder of drive X (default the folder X in the home)\n"
+      "  LABELS_PRINTER  a file to append print jobs to, or |command to pipe each job into\n"
+      "                  (default a new file per job in the folder LPT1 of the home)\n"
+      "\n"
+      "Options:\n"
+      "  --help     show this text\n"
+      "  --version  show the version\n",
+      info.usage, info.summary);
+}
+
+void EndJobQuietly(Printer* printer) {
+  if (!printer) return;
+  try {
+    printer->EndJob();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFunction& entry) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!args.empty() && args[0] == "--help") {
+    PrintHelp(info);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION);
+    return 0;
+  }
+
+  std::unique_ptr<TerminalConsole> console;
+  std::unique_ptr<Printer> printer;
+  auto restore = [&] {
+    if (console) console->Restore();
+  };
+  try {
+    console = std::make_unique<TerminalConsole>();
+    LocalClock clock;
+    HostDrives drives;
+    printer = MakeHostPrinter();
+    ExecLauncher launcher([&] {
+      printer->EndJob();
+      restore();
+    });
+    Platform platform{*console, clock, drives, *printer, launcher};
+    int status = entry(platform, args);
+    printer->EndJob();
+    restore();
+    return status;
+  } catch (const Failure& failure) {
+    restore();
+    EndJobQuietly(printer.get());
+    std::fprintf(stderr, "%s\n", FailureLine(info.name, failure).c_str());
+    return failure.code();
+  } catch (const std::exception& error) {
+    restore();
+    EndJobQuietly(printer.get());
+    std::fprintf(stderr, "%s: unexpected error: %s\n", info.name, error.what());
+    return 1;
+  } catch (...) {
+    restore();
+    EndJobQuietly(printer.get());
+    std::fprintf(stderr, "%s: unexpected error\n", info.name);
+    return 1;
+  }
+}
+
+}  // namespace labels

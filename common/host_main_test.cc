@@ -1,0 +1,252 @@
+#include "common/host_main.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/failure.h"
+#include "common/testing/faulty_drives.h"
+
+namespace labels {
+namespace {
+
+using testing::TempDir;
+
+const ProgramInfo kInfo = {"labtest", "labtest FILE", "tries out the host main"};
+
+struct Outcome {
+  int status = -1;   // exit status, or -1 when the child did not exit by itself
+  std::string out;   // standard output, or the terminal's output when run on one
+  std::string err;
+  bool modes_restored = false;
+};
+
+enum class Stdin { kNotATerminal, kTerminal, kTerminalThatGoesAway };
+
+// Runs RunProgram in a child process, with standard input either /dev/null or a fresh 80x25
+// pseudo-terminal, and collects what it wrote and its exit status.
+Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entry, Stdin terminal = Stdin::kTerminal) {
+  int err_pipe[2], report_pipe[2], out_pipe[2];
+  if (pipe(err_pipe) != 0 || pipe(report_pipe) != 0 || pipe(out_pipe) != 0) throw std::runtime_error("pipe");
+  int master = -1;
+  pid_t child;
+  if (terminal == Stdin::kNotATerminal) {
+    child = fork();
+  } else {
+    winsize size{25, 80, 0, 0};
+    child = forkpty(&master, nullptr, nullptr, &size);
+  }
+  if (child < 0) throw std::runtime_error("fork");
+  if (child == 0) {
+    if (terminal == Stdin::kNotATerminal) {
+      int null = open("/dev/null", O_RDONLY);
+      dup2(null, STDIN_FILENO);
+      dup2(out_pipe[1], STDOUT_FILENO);
+    }
+    dup2(err_pipe[1], STDERR_FILENO);
+    setenv("TERM", "xterm-256color", 1);
+    std::vector<std::string> strings = {"labtest"};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    termios before{}, after{};
+    tcgetattr(STDIN_FILENO, &before);
+    int status = RunProgram(static_cast<int>(strings.size()), argv.data(), kInfo, entry);
+    tcgetattr(STDIN_FILENO, &after);
+    bool same = before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag;
+    std::fflush(stdout);
+    if (write(report_pipe[1], same ? "R" : "C", 1) < 0) _exit(120);
+    _exit(status);
+  }
+  close(err_pipe[1]);
+  close(report_pipe[1]);
+  close(out_pipe[1]);
+  Outcome outcome;
+  std::string report;
+  int out_fd = terminal == Stdin::kNotATerminal ? out_pipe[0] : master;
+  std::vector<std::pair<int, std::string*>> sources = {{out_fd, &outcome.out}, {err_pipe[0], &outcome.err}, {report_pipe[0], &report}};
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!sources.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::vector<pollfd> fds;
+    for (auto& source : sources) fds.push_back({source.first, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), 100) <= 0) continue;
+    for (size_t i = fds.size(); i-- > 0;) {
+      if (!fds[i].revents) continue;
+      char buffer[4096];
+      ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        sources[i].second->append(buffer, static_cast<size_t>(count));
+        if (terminal == Stdin::kTerminalThatGoesAway && fds[i].fd == master && outcome.out.size() > 100) {
+          close(master);  // the terminal window is closed under the program
+          sources.erase(sources.begin() + static_cast<long>(i));
+        }
+      } else {
+        if (fds[i].fd != master || terminal != Stdin::kTerminalThatGoesAway) close(fds[i].fd);
+        sources.erase(sources.begin() + static_cast<long>(i));
+      }
+    }
+  }
+  if (!sources.empty()) kill(child, SIGKILL);
+  for (auto& source : sources) close(source.first);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  outcome.modes_restored = report == "R";
+  return outcome;
+}
+
+TEST(RunProgramTest, HelpAndVersionAreAnsweredWithoutATerminal) {
+  bool ran = false;
+  auto entry = [&](Platform&, const std::vector<std::string>&) { ran = true; return 0; };
+  Outcome version = RunChild({"--version"}, entry, Stdin::kNotATerminal);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("labtest (label suite) ") + LABELS_VERSION + "\n");
+  Outcome help = RunChild({"--help"}, entry, Stdin::kNotATerminal);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: labtest FILE\ntries out the host main\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("LABELS_PRINTER"), std::string::npos);
+  EXPECT_FALSE(ran);
+}
+
+TEST(RunProgramTest, AStandardInputThatIsNoTerminalIsAFailure) {
+  Outcome outcome = RunChild({}, [](Platform&, const std::vector<std::string>&) { return 0; }, Stdin::kNotATerminal);
+  EXPECT_EQ(outcome.status, 83);
+  EXPECT_EQ(outcome.err, "labtest: terminal: terminal cannot be used (standard input is not a terminal) (error 83)\n");
+}
+
+TEST(RunProgramTest, EveryWayOutRestoresTheTerminal) {
+  TempDir dir;
+  std::string printed = dir.path() + "/printed";
+  setenv("LABELS_HOME", dir.path().c_str(), 1);
+  struct Case {
+    const char* name;
+    const char* printer;
+    EntryFunction entry;
+    int status;
+    std::string err;  // the start of standard error
+  } cases[] = {
+      {"normal end", printed.c_str(),
+       [](Platform& p, const std::vector<std::string>& args) {
+         p.console.Write("HELLO");
+         p.printer.Print(args.at(0));
+         return 7;
+       },
+       7, ""},
+      {"failure", printed.c_str(),
+       [](Platform&, const std::vector<std::string>&) -> int { throw Failure(FailureKind::kFileNotFound, "B:LAB.009"); },
+       53, "labtest: B:LAB.009: file not found (error 53)\n"},
+      {"other exception", printed.c_str(),
+       [](Platform&, const std::vector<std::string>&) -> int { throw std::runtime_error("boom"); },
+       1, "labtest: unexpected error: boom\n"},
+      {"print job that fails at its end", "|exit 4",
+       [](Platform& p, const std::vector<std::string>&) {
+         p.printer.Print("x");
+         return 0;
+       },
+       25, "labtest: LPT1: printer failure (|exit 4: exit status 4) (error 25)\n"},
+      {"signal", printed.c_str(),
+       [](Platform& p, const std::vector<std::string>&) {
+         p.console.SetCursorShape(7, 0);
+         p.console.ReadKey();
+         raise(SIGTERM);
+         while (true) p.console.ReadKey();
+         return 0;
+       },
+       90, "labtest: terminal: interrupted (signal TERM) (error 90)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(printed.c_str());
+    setenv("LABELS_PRINTER", c.printer, 1);
+    Outcome outcome = RunChild({"JOB"}, c.entry);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_TRUE(outcome.modes_restored);
+  }
+  std::ifstream in(printed);
+  std::string job;
+  std::getline(in, job);
+  EXPECT_EQ(job, "") << "only the first case prints to the file, and it was removed after";
+  unsetenv("LABELS_PRINTER");
+  unsetenv("LABELS_HOME");
+}
+
+TEST(RunProgramTest, TheCursorShapeIsPutBack) {
+  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+    p.console.SetCursorShape(7, 0);
+    p.console.ReadKey();
+    return 0;
+  });
+  // Block while the program runs, the terminal's own shape again before it leaves the
+  // program's screen.
+  size_t block = outcome.out.find("\x1b[1 q");
+  size_t reset = outcome.out.find("\x1b[0 q");
+  size_t leave = outcome.out.rfind("\x1b[?1049l");
+  ASSERT_NE(block, std::string::npos);
+  ASSERT_NE(reset, std::string::npos);
+  EXPECT_LT(block, reset);
+  EXPECT_LT(reset, leave);
+}
+
+TEST(RunProgramTest, ANormalEndHandsOverThePrintJob) {
+  TempDir dir;
+  std::string printed = dir.path() + "/printed";
+  setenv("LABELS_PRINTER", ("|cat > " + printed).c_str(), 1);
+  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+    p.printer.PrintLine("LABEL");
+    return 0;
+  });
+  unsetenv("LABELS_PRINTER");
+  EXPECT_EQ(outcome.status, 0);
+  std::ifstream in(printed);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "LABEL\r\n");
+}
+
+TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {
+  TempDir dir;
+  std::string stub = dir.path() + "/labstub";
+  std::ofstream(stub) << "#!/bin/sh\necho \"args: $*\" >&2\nstty -a >&2\nexit 3\n";
+  chmod(stub.c_str(), 0755);
+  std::string path = std::getenv("PATH");
+  setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+    p.console.Write("MENU");
+    p.console.ReadKey();
+    p.launcher.Start("LABSTUB", {"B:LAB.000", "LABELS"});
+    return 0;
+  });
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_NE(outcome.err.find("args: B:LAB.000 LABELS\n"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find(" icanon"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find("-icanon"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find("-echo "), std::string::npos) << outcome.err;
+}
+
+TEST(RunProgramTest, ATerminalThatGoesAwayEndsTheProgram) {
+  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+    for (int i = 0; i < 25; ++i) p.console.WriteLine("SOME TEXT TO SHOW");
+    while (true) p.console.ReadKey();
+    return 0;
+  }, Stdin::kTerminalThatGoesAway);
+  EXPECT_EQ(outcome.status, 90) << outcome.err;
+  EXPECT_NE(outcome.err.find("(error 90)"), std::string::npos) << outcome.err;
+}
+
+}  // namespace
+}  // namespace labels

@@ -1,0 +1,81 @@
+// The real printers of "LPT1:", chosen by LABELS_PRINTER (host_settings.h). Each opens its
+// output on the first byte of a job, so a program that prints nothing leaves nothing behind,
+// and each failure is Failure(printer failure, "LPT1:", reason).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/printer.h"
+
+namespace labels {
+
+// A new file for each job in a folder (made when missing), named
+// JOB-YYYYMMDD-HHMMSS-<pid>-<n>.PRN.
+class SpoolPrinter : public Printer {
+ public:
+  explicit SpoolPrinter(std::string folder);
+  ~SpoolPrinter() override;
+  void EndJob() override;
+  // The file of the current or last job; empty before the first.
+  const std::string& job_path() const { return job_path_; }
+
+ protected:
+  void Send(std::string_view bytes) override;
+
+ private:
+  std::string folder_;
+  std::string job_path_;
+  int fd_ = -1;
+  int jobs_ = 0;
+};
+
+// Every job appended to one file.
+class FilePrinter : public Printer {
+ public:
+  explicit FilePrinter(std::string path);
+  ~FilePrinter() override;
+  void EndJob() override;
+
+ protected:
+  void Send(std::string_view bytes) override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Each job piped into /bin/sh -c command, started on the first byte. The command's output is
+// kept away from the screen; the first line it writes on its error output is shown in the
+// failure when it fails.
+class PipePrinter : public Printer {
+ public:
+  explicit PipePrinter(std::string command);
+  ~PipePrinter() override;
+  // Closes the pipe and waits for the command; a non-zero exit is a failure.
+  void EndJob() override;
+
+ protected:
+  void Send(std::string_view bytes) override;
+
+ private:
+  void Start();
+  // Waits for the command; returns why it failed, empty when it ended well.
+  std::string Wait();
+  void Reset();
+
+  std::string command_;
+  pid_t child_ = -1;
+  int fd_ = -1;
+  std::FILE* errors_ = nullptr;  // the command's error output
+};
+
+// The printer the environment asks for: "|command" a PipePrinter, another value a FilePrinter,
+// unset a SpoolPrinter in the folder LPT1 of the home.
+std::unique_ptr<Printer> MakeHostPrinter();
+
+}  // namespace labels

@@ -1,0 +1,170 @@
+#include "common/host_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "common/failure.h"
+#include "common/testing/faulty_drives.h"
+
+namespace labels {
+namespace {
+
+using testing::TempDir;
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void ExpectPrinterFailure(const std::function<void()>& action, const std::string& reason_part) {
+  try {
+    action();
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kPrinterFailure);
+    EXPECT_EQ(failure.subject(), "LPT1:");
+    EXPECT_NE(failure.detail().find(reason_part), std::string::npos) << failure.detail();
+  }
+}
+
+TEST(SpoolPrinterTest, EachJobIsANewFileMadeOnItsFirstByte) {
+  TempDir dir;
+  std::string folder = dir.path() + "/home/LPT1";
+  SpoolPrinter printer(folder);
+  printer.SetWidth(Printer::kNoLineBreak);
+  printer.EndJob();
+  EXPECT_TRUE(FilesIn(folder).empty()) << "a job without bytes leaves no file";
+
+  printer.Print("FIRST\r\n");
+  printer.Print("\x1b@");
+  std::string first = printer.job_path();
+  printer.EndJob();
+  printer.PrintLine("SECOND");
+  printer.EndJob();
+
+  std::vector<std::string> files = FilesIn(folder);
+  ASSERT_EQ(files.size(), 2u);
+  for (const std::string& name : files) {
+    EXPECT_EQ(name.rfind("JOB-", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".PRN") << name;
+  }
+  EXPECT_EQ(ReadFile(first), "FIRST\r\n\x1b@");
+  EXPECT_EQ(ReadFile(printer.job_path()), "SECOND\r\n");
+}
+
+TEST(SpoolPrinterTest, AFolderThatCannotBeMadeIsAPrinterFailure) {
+  TempDir dir;
+  std::ofstream(dir.path() + "/file") << "x";
+  SpoolPrinter printer(dir.path() + "/file/LPT1");
+  ExpectPrinterFailure([&] { printer.Print("x"); }, "spool folder");
+}
+
+TEST(FilePrinterTest, JobsAreAppendedToOneFile) {
+  TempDir dir;
+  std::string path = dir.path() + "/printer.txt";
+  std::ofstream(path) << "OLD\n";
+  FilePrinter printer(path);
+  printer.PrintLine("ONE");
+  printer.EndJob();
+  printer.PrintLine("TWO");
+  printer.EndJob();
+  EXPECT_EQ(ReadFile(path), "OLD\nONE\r\nTWO\r\n");
+}
+
+TEST(FilePrinterTest, AFileThatCannotBeOpenedIsAPrinterFailureOnTheFirstByte) {
+  TempDir dir;
+  FilePrinter printer(dir.path() + "/missing/printer.txt");
+  printer.EndJob();
+  ExpectPrinterFailure([&] { printer.Print("x"); }, "cannot open");
+}
+
+TEST(PipePrinterTest, EachJobGoesThroughTheCommand) {
+  TempDir dir;
+  std::string path = dir.path() + "/out.txt";
+  PipePrinter printer("cat >> '" + path + "'");
+  printer.SetWidth(Printer::kNoLineBreak);
+  printer.PrintLine("HELLO");
+  printer.Print(std::string(200000, 'x'));  // more than a pipe holds
+  printer.EndJob();
+  printer.PrintLine("AGAIN");
+  printer.EndJob();
+  std::string expected = "HELLO\r\n" + std::string(200000, 'x') + "AGAIN\r\n";
+  EXPECT_TRUE(ReadFile(path) == expected) << "got " << ReadFile(path).size() << " bytes";
+}
+
+TEST(PipePrinterTest, NothingIsStartedForAJobWithoutBytes) {
+  TempDir dir;
+  std::string marker = dir.path() + "/started";
+  PipePrinter printer("touch '" + marker + "'");
+  printer.EndJob();
+  struct stat info;
+  EXPECT_NE(stat(marker.c_str(), &info), 0);
+}
+
+TEST(PipePrinterTest, ACommandThatFailsIsAPrinterFailure) {
+  {
+    PipePrinter printer("echo no paper >&2; exit 3");
+    ExpectPrinterFailure(
+        [&] {
+          printer.Print("x");
+          printer.EndJob();
+        },
+        "exit status 3 (no paper)");
+  }
+  {
+    // The command ends at once without reading: the writes fail, or the exit reports it.
+    PipePrinter printer("exit 1");
+    ExpectPrinterFailure(
+        [&] {
+          for (int i = 0; i < 100; ++i) printer.Print(std::string(10000, 'x'));
+          printer.EndJob();
+        },
+        "exit status 1");
+    printer.EndJob();  // ended already: nothing more to report
+  }
+  {
+    PipePrinter printer("");
+    ExpectPrinterFailure([&] { printer.Print("x"); }, "no command");
+  }
+}
+
+TEST(MakeHostPrinterTest, TheSettingChoosesThePrinter) {
+  TempDir dir;
+  setenv("LABELS_HOME", dir.path().c_str(), 1);
+  struct Case {
+    const char* setting;
+    bool spool, file, pipe;
+  } cases[] = {{"", true, false, false}, {"/tmp/x.prn", false, true, false}, {"|lp -o raw", false, false, true}};
+  for (const Case& c : cases) {
+    setenv("LABELS_PRINTER", c.setting, 1);
+    std::unique_ptr<Printer> printer = MakeHostPrinter();
+    EXPECT_EQ(dynamic_cast<SpoolPrinter*>(printer.get()) != nullptr, c.spool) << c.setting;
+    EXPECT_EQ(dynamic_cast<FilePrinter*>(printer.get()) != nullptr, c.file) << c.setting;
+    EXPECT_EQ(dynamic_cast<PipePrinter*>(printer.get()) != nullptr, c.pipe) << c.setting;
+  }
+  unsetenv("LABELS_PRINTER");
+  unsetenv("LABELS_HOME");
+}
+
+}  // namespace
+}  // namespace labels
