@@ -2,8 +2,9 @@
 
 #include "common/dialogue.h"
 #include "common/failure.h"
-#include "common/label_file.h"
+#include "common/label_file_reader.h"
 #include "common/record_counter.h"
+#include "labreport/buffered_printer.h"
 #include "labreport/report_dialogue.h"
 #include "labreport/report_lines.h"
 #include "labreport/report_pages.h"
@@ -19,16 +20,10 @@ constexpr size_t kShortestLabelFileName = 7;
 
 }  // namespace
 
-int RunLabreport(Platform& platform, const std::vector<std::string>& /*args*/) {
-  Console& console = platform.console;
-  Printer& printer = platform.printer;
-  StartScreen(console);
-  ShowBanner(console, platform.clock, kTitle);
-  console.SetColours(kYellow, kBlue);
-  printer.SetWidth(Printer::kNoLineBreak);
+namespace {
 
-  AlignFirstLine(console, printer);
-  ReportRequest request = AskForReport(console);
+// The report after the dialogue: opening, the record loop and the summaries.
+void PrintReport(Platform& platform, const ReportRequest& request, Printer& printer) {
   ReportPages pages(printer, platform.clock, request.company);
   if (request.kind == ReportKind::kSummary) pages.ResetLineCount();
 
@@ -36,7 +31,7 @@ int RunLabreport(Platform& platform, const std::vector<std::string>& /*args*/) {
   if (request.label_file_name.size() < kShortestLabelFileName) {
     throw Failure(FailureKind::kBadLabelFileName, file_name);
   }
-  LabelFile file = LabelFile::OpenForUse(platform.drives, file_name);
+  LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, file_name);
   int64_t highest = ReadCounter(platform.drives, CounterNameFromBareName(request.label_file_name)) - 1;
 
   ZipTable table;
@@ -48,10 +43,32 @@ int RunLabreport(Platform& platform, const std::vector<std::string>& /*args*/) {
   }
   printer.PrintLine(" ");
   printer.PrintLine("END OF FILE");
-  PrintSummaries(pages, table, printer, console);
-
+  PrintSummaries(pages, table, printer, platform.console);
   file.Close();
-  printer.EndJob();
+}
+
+}  // namespace
+
+int RunLabreport(Platform& platform, const std::vector<std::string>& /*args*/) {
+  Console& console = platform.console;
+  StartScreen(console);
+  ShowBanner(console, platform.clock, kTitle);
+  console.SetColours(kYellow, kBlue);
+  platform.printer.SetWidth(Printer::kNoLineBreak);
+
+  // The test line goes to the paper at once: the operator looks at it before answering.
+  AlignFirstLine(console, platform.printer);
+  ReportRequest request = AskForReport(console);
+
+  BufferedPrinter printer(platform.printer);
+  try {
+    PrintReport(platform, request, printer);
+  } catch (const Failure&) {
+    printer.FlushAfterFailure();  // what was printed before the failure still reaches the paper
+    throw;
+  }
+  printer.Flush();
+  platform.printer.EndJob();
   console.Beep();
   console.Beep();
   platform.launcher.Start("LABELS", {});

@@ -180,6 +180,38 @@ INSTANTIATE_TEST_SUITE_P(
                                   "B:LAB.001: input past end of file (record 4)"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
+TEST(LabreportTest, PrintsEveryRecordBeforeTheOneThatCannotBeRead) {
+  TestPlatform t;
+  std::string list = ReadTestData("records58.lab").substr(0, 40 * kRecordLength);
+  t.drives.WriteAll("B:LAB.001", list);
+  t.drives.WriteAll("B:001", EncodeCounterRecord(59));
+  AnswerDialogue(t, "ACME", "LAB.001", "F");
+
+  EXPECT_THROW(RunLabreport(t.platform, {}), Failure);
+
+  const std::string& printed = t.printer.bytes_;
+  EXPECT_NE(printed.find("  40  NAME40*"), std::string::npos);
+  EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n");
+  EXPECT_EQ(printed.find("END OF FILE"), std::string::npos);
+}
+
+TEST(LabreportTest, APrinterFailureStopsTheReportWithoutStartingTheMenu) {
+  TestPlatform t;
+  InstallList(t, "records58", RecordsIn("records58") + 1);
+  AnswerDialogue(t, "ACME", "LAB.001", "F");
+  t.printer.fail_after_bytes_ = 5000;
+
+  try {
+    RunLabreport(t.platform, {});
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kPrinterFailure);
+  }
+  EXPECT_EQ(t.printer.bytes_.size(), 5000u);
+  EXPECT_FALSE(t.launcher.started());
+  EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), ReadTestData("records58.lab"));
+}
+
 TEST(LabreportTest, AFailingFileOperationStopsTheReportWithTheListAsItWas) {
   testing::SweepResult result = testing::SweepFaults(
       [](TestPlatform& t) {
@@ -191,7 +223,8 @@ TEST(LabreportTest, AFailingFileOperationStopsTheReportWithTheListAsItWas) {
         EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), ReadTestData("mixed.lab"));
         EXPECT_FALSE(t.launcher.started());
       });
-  EXPECT_GT(result.operations, RecordsIn("mixed"));
+  // the existence check, the list's open, read and close, the counter's open, read and close
+  EXPECT_GE(result.operations, 8);
 }
 
 }  // namespace

@@ -46,7 +46,12 @@ std::string ListingLine(int64_t record_number, const LabelRecord& record) {
 }
 
 std::string SummaryLine(const ZipEntry& entry) {
-  return entry.zip + "   " + entry.city_state + "   " + Hashes(entry.count);
+  std::string line(entry.zip());
+  line += "   ";
+  line += entry.city_state();
+  line += "   ";
+  line += Hashes(entry.count);
+  return line;
 }
 
 }  // namespace labels

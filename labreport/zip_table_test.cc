@@ -9,7 +9,7 @@ std::string City(const std::string& text) { return (text + "*").append(31 - text
 
 std::vector<std::string> Zips(const ZipTable& table) {
   std::vector<std::string> zips;
-  for (const ZipEntry& entry : table.entries()) zips.push_back(entry.zip);
+  for (const ZipEntry& entry : table.entries()) zips.emplace_back(entry.zip());
   return zips;
 }
 
@@ -21,8 +21,8 @@ TEST(ZipTableTest, CountsEachZipUnderTheCityOfItsFirstRecord) {
   table.Gather("62704", City("SPRINGFIELD IL"));
 
   ASSERT_EQ(table.entries().size(), 2u);
-  EXPECT_EQ(table.entries()[0].zip, "62704");
-  EXPECT_EQ(table.entries()[0].city_state, City("SPRINGFIELD IL"));
+  EXPECT_EQ(table.entries()[0].zip(), "62704");
+  EXPECT_EQ(table.entries()[0].city_state(), City("SPRINGFIELD IL"));
   EXPECT_EQ(table.entries()[0].count, 3);
   EXPECT_EQ(table.entries()[1].count, 1);
 }
