@@ -83,12 +83,51 @@ TmuxSession::TmuxSession(SessionOptions options)
       socket_(UniqueSocketName()),
       home_(dir_.path() + "/home"),
       printer_file_(dir_.path() + "/printer.out"),
-      stderr_file_(dir_.path() + "/stderr.txt") {
+      stderr_file_(dir_.path() + "/stderr.txt"),
+      sanitizer_log_(dir_.path() + "/sanitizer") {
   std::filesystem::create_directories(home_);
 }
 
 TmuxSession::~TmuxSession() {
-  if (started_) Tmux({"kill-server"});
+  if (!started_) return;
+  EndServer();
+  if (std::string reports = SanitizerReports(); !reports.empty()) {
+    ADD_FAILURE() << "a program of the session wrote sanitizer reports:\n" << reports;
+  }
+}
+
+void TmuxSession::EndServer() {
+  pid_t pane = ProgramPid();
+  std::vector<pid_t> programs = {pane};
+  // The pane's process and its children (a shell around the program), read before the
+  // server goes and takes the pane with it.
+  std::ifstream children("/proc/" + std::to_string(pane) + "/task/" + std::to_string(pane) + "/children");
+  for (pid_t child; children >> child;) programs.push_back(child);
+  Tmux({"kill-server"});
+  // The hang-up ends the programs; each then writes its leak report, which is waited for.
+  auto deadline = std::chrono::steady_clock::now() + 5s;
+  for (pid_t pid : programs) {
+    while (pid > 0 && std::chrono::steady_clock::now() < deadline) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) break;  // gone
+      size_t close = line.rfind(')');
+      if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') break;  // ended
+      std::this_thread::sleep_for(kPollInterval);
+    }
+  }
+}
+
+std::string TmuxSession::SanitizerReports() const {
+  std::string reports;
+  std::string prefix = std::filesystem::path(sanitizer_log_).filename().string() + ".";
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::string text = ReadWhole(entry.path().string());
+    if (!text.empty()) reports += "== " + name + "\n" + text + "\n";
+  }
+  return reports;
 }
 
 std::vector<std::string> TmuxSession::Environment() const {
@@ -99,6 +138,9 @@ std::vector<std::string> TmuxSession::Environment() const {
       {"LC_ALL", "C.UTF-8"},
       {"LABELS_HOME", home_},
       {"LABELS_PRINTER", printer_file_},
+      // Read only by a program built with the sanitizers; a leak is reported, not ignored.
+      {"ASAN_OPTIONS", "log_path=" + sanitizer_log_ + ":detect_leaks=1"},
+      {"UBSAN_OPTIONS", "log_path=" + sanitizer_log_ + ":print_stacktrace=1"},
   };
   if (const char* tmpdir = std::getenv("TMUX_TMPDIR")) values["TMUX_TMPDIR"] = tmpdir;
   for (const auto& [name, value] : options_.environment) values[name] = value;

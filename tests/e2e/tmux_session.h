@@ -15,6 +15,11 @@
 // can be checked exactly. Once the program has ended the pane stays, and tmux writes its
 // "Pane is dead" note on the last row, which scrolls the last screen up by one row; the
 // cursor flags of a dead pane say nothing (StartFromShell shows the terminal left behind).
+//
+// Under the sanitizers every program of the session writes its reports (memory errors,
+// undefined behaviour, leaks) to a log of its own in the session's folder; when the session
+// ends, after the programs in it have ended, a report found there fails the test. A program
+// that ends by starting the next one in its place never runs its leak check.
 #pragma once
 
 #include <sys/types.h>
@@ -123,6 +128,9 @@ class TmuxSession {
   const std::string& printer_file() const { return printer_file_; }
   std::string PrinterOutput() const;
   std::string Stderr() const;
+  // The sanitizer reports written so far by the programs of the session, each introduced by
+  // its log's name; empty when there are none.
+  std::string SanitizerReports() const;
 
  private:
   struct Result {
@@ -135,6 +143,8 @@ class TmuxSession {
                                          std::vector<std::string>& argv) const;
   ::testing::AssertionResult StartShellCommand(const std::string& command);
   std::vector<std::string> Environment() const;
+  // Ends the tmux server and waits a little for the programs it ran to end.
+  void EndServer();
 
   SessionOptions options_;
   testing::TempDir dir_;
@@ -142,6 +152,7 @@ class TmuxSession {
   std::string home_;
   std::string printer_file_;
   std::string stderr_file_;
+  std::string sanitizer_log_;  // prefix of the logs; each program adds ".<pid>"
   bool started_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace labels::e2e {
@@ -75,6 +76,25 @@ TEST(TmuxSessionE2eTest, AProgramThatIsNotBuiltIsAClearFailure) {
   EXPECT_FALSE(result);
   EXPECT_NE(std::string(result.message()).find("no-such-program"), std::string::npos) << result.message();
   EXPECT_FALSE(session.Running());
+}
+
+TEST(TmuxSessionE2eTest, ASanitizerReportOfAProgramFailsTheTest) {
+  // The command writes a report where a sanitizer would, in the log its options name.
+  EXPECT_NONFATAL_FAILURE(
+      {
+        TmuxSession session;
+        ASSERT_TRUE(session.StartCommand(
+            {"/bin/sh", "-c",
+             "log=${ASAN_OPTIONS#log_path=}; log=${log%%:*}; "
+             "echo 'ERROR: LeakSanitizer: detected memory leaks' >\"$log.$$\"; read x"}));
+        ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return !session.SanitizerReports().empty(); },
+                                      "a report"));
+      },
+      "LeakSanitizer: detected memory leaks");
+  TmuxSession clean;
+  ASSERT_TRUE(clean.StartCommand({"/bin/sh", "-c", "exit 0"}));
+  ASSERT_TRUE(clean.WaitForExit());
+  EXPECT_EQ(clean.SanitizerReports(), "");
 }
 
 }  // namespace
