@@ -1,5 +1,6 @@
 #include "labels/labels_menu.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -52,7 +53,9 @@ void ShowMenu(Platform& platform, const std::string& message) {
     row += 2;
   }
   if (!message.empty()) {
-    console.Locate(kMessageRow, kChoiceColumn);
+    // A long message moves left so that it ends on its row, its error code included.
+    int column = std::max(1, std::min(kChoiceColumn, static_cast<int>(Screen::kColumns - message.size()) + 1));
+    console.Locate(kMessageRow, column);
     console.SetColours(kBrightWhite, kBlue);
     console.Write(message);
     console.SetColours(kYellow, kBlue);

@@ -12,6 +12,7 @@
 #include "common/label_record.h"
 #include "common/record_counter.h"
 #include "common/testing/fault_sweep.h"
+#include "common/testing/list_rules.h"
 #include "common/testing/test_platform.h"
 
 namespace labels {
@@ -221,6 +222,7 @@ TEST(LabreportTest, AFailingFileOperationStopsTheReportWithTheListAsItWas) {
       [](TestPlatform& t) { RunLabreport(t.platform, {}); },
       [](TestPlatform& t, const testing::FaultCase&) {
         EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), ReadTestData("mixed.lab"));
+        testing::ExpectCountersCountOnlyWrittenRecords(t.drives);
         EXPECT_FALSE(t.launcher.started());
       });
   // the existence check, the list's open, read and close, the counter's open, read and close

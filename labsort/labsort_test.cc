@@ -6,6 +6,7 @@
 #include "common/record_counter.h"
 #include "common/testing/fault_sweep.h"
 #include "common/testing/label_list.h"
+#include "common/testing/list_rules.h"
 #include "common/testing/test_platform.h"
 
 namespace labels {
@@ -153,7 +154,11 @@ TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
     test.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
   };
   auto run = [](TestPlatform& test) { RunLabsort(test.platform, {}); };
-  auto check = [](TestPlatform& test, const testing::FaultCase&) { EXPECT_FALSE(test.launcher.started()); };
+  auto check = [](TestPlatform& test, const testing::FaultCase&) {
+    EXPECT_FALSE(test.launcher.started());
+    testing::ExpectKeyFileAsItWasEmptiedOrComplete(test.drives, "A:SRTLAB.KEY", " 1 \r\n", " 2 \r\n 3 \r\n 1 \r\n");
+    testing::ExpectCountersCountOnlyWrittenRecords(test.drives);
+  };
   testing::SweepResult result = testing::SweepFaults(prepare, run, check);
   EXPECT_GT(result.operations, 5);
 }
