@@ -96,14 +96,18 @@ TmuxSession::~TmuxSession() {
   }
 }
 
-void TmuxSession::EndServer() {
+void TmuxSession::EndServer() { EndPane({"kill-server"}); }
+
+void TmuxSession::ClosePane() { EndPane({"kill-pane", "-t", kSession}); }
+
+void TmuxSession::EndPane(const std::vector<std::string>& args) {
   pid_t pane = ProgramPid();
   std::vector<pid_t> programs = {pane};
   // The pane's process and its children (a shell around the program), read before the
-  // server goes and takes the pane with it.
+  // pane goes.
   std::ifstream children("/proc/" + std::to_string(pane) + "/task/" + std::to_string(pane) + "/children");
   for (pid_t child; children >> child;) programs.push_back(child);
-  Tmux({"kill-server"});
+  Tmux(args);
   // The hang-up ends the programs; each then writes its leak report, which is waited for.
   auto deadline = std::chrono::steady_clock::now() + 5s;
   for (pid_t pid : programs) {

@@ -110,6 +110,9 @@ class TmuxSession {
   // The pid of the program in the pane (kept across exec of the next program).
   pid_t ProgramPid();
   void Signal(int signal);
+  // Closes the pane, as an operator closes the terminal window (the program gets a hang-up
+  // and loses its terminal), and waits a little for the programs in it to end.
+  void ClosePane();
   void Resize(int columns, int rows);
   // A tmux format of the pane, e.g. "#{cursor_x},#{cursor_y}" or "#{alternate_on}".
   std::string Format(std::string_view format);
@@ -145,6 +148,8 @@ class TmuxSession {
   std::vector<std::string> Environment() const;
   // Ends the tmux server and waits a little for the programs it ran to end.
   void EndServer();
+  // Runs tmux args that take the pane away, then waits for its programs to end.
+  void EndPane(const std::vector<std::string>& args);
 
   SessionOptions options_;
   testing::TempDir dir_;
