@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,12 @@ bool MakeFolders(const std::string& path) {
   }
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Bytes written into the pipe that the command has not read yet.
+size_t Unread(int fd) {
+  int bytes = 0;
+  return ioctl(fd, FIONREAD, &bytes) == 0 && bytes > 0 ? static_cast<size_t>(bytes) : 0;
 }
 
 void CloseQuietly(int& fd) {
@@ -169,10 +176,26 @@ void PipePrinter::Send(std::string_view bytes) {
 
 void PipePrinter::EndJob() {
   if (child_ < 0) return;
+  size_t unread = UnreadWhenEnded();
   CloseQuietly(fd_);
   std::string ended = Wait();
   Reset();
   if (!ended.empty()) Fail("|" + command_ + ": " + ended);
+  // A command that ends well without reading the whole job has not printed it.
+  if (unread > 0) Fail("|" + command_ + " ended without taking the job (" + std::to_string(unread) + " bytes not read)");
+}
+
+size_t PipePrinter::UnreadWhenEnded() {
+  for (;;) {
+    size_t unread = Unread(fd_);
+    if (unread == 0) return 0;
+    siginfo_t info{};
+    // WNOWAIT leaves the ended command to Wait().
+    if (waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child_) {
+      return Unread(fd_);
+    }
+    usleep(2000);
+  }
 }
 
 std::string PipePrinter::Wait() {

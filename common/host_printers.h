@@ -56,7 +56,8 @@ class PipePrinter : public Printer {
  public:
   explicit PipePrinter(std::string command);
   ~PipePrinter() override;
-  // Closes the pipe and waits for the command; a non-zero exit is a failure.
+  // Closes the pipe and waits for the command; a non-zero exit, or an end before the command
+  // read the whole job, is a failure.
   void EndJob() override;
 
  protected:
@@ -66,6 +67,9 @@ class PipePrinter : public Printer {
   void Start();
   // Waits for the command; returns why it failed, empty when it ended well.
   std::string Wait();
+  // Waits until the command has read every byte sent (0) or has ended; returns the bytes it
+  // left unread.
+  size_t UnreadWhenEnded();
   void Reset();
 
   std::string command_;

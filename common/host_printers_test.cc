@@ -148,6 +148,19 @@ TEST(PipePrinterTest, ACommandThatFailsIsAPrinterFailure) {
   }
 }
 
+TEST(PipePrinterTest, ACommandThatEndsWellWithoutReadingTheJobIsAPrinterFailure) {
+  // A small job fits in the pipe, so its writes succeed whether or not the command reads.
+  for (const char* command : {"exit 0", "head -c 3 >/dev/null"}) {
+    PipePrinter printer(command);
+    ExpectPrinterFailure(
+        [&] {
+          printer.Print(std::string(1000, 'x'));
+          printer.EndJob();
+        },
+        "ended without taking the job");
+  }
+}
+
 TEST(MakeHostPrinterTest, TheSettingChoosesThePrinter) {
   TempDir dir;
   setenv("LABELS_HOME", dir.path().c_str(), 1);

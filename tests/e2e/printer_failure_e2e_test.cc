@@ -1,0 +1,95 @@
+// labprint and labreport on a printer that fails: a pipe command that ends without taking
+// the job, one that fails, and a spool folder that cannot be made. Each ends the program
+// with one clear line and the printer's code, on a sane terminal, with the list unchanged.
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/failure.h"
+#include "common/record_counter.h"
+#include "common/testing/label_list.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace labels::e2e {
+namespace {
+
+struct BadPrinter {
+  std::string setting;  // LABELS_PRINTER
+  bool block_spool_folder = false;
+};
+
+const BadPrinter kBadPrinters[] = {
+    {"|exit 0"},                // ends at once without reading a byte
+    {"|false"},                 // fails
+    {"|head -c 10 >/dev/null"}, // takes part of the job and goes
+    {"", true},                 // the spool folder LPT1 of the home is a plain file
+};
+
+std::string ListBytes() {
+  std::string bytes;
+  for (const char* name : {"SMITH", "JONES"}) bytes += testing::MakeRecord({name, "ANN", "1 MAIN ST", "", "BOSTON MA", "02108"}).bytes();
+  return bytes;
+}
+
+void Answer(TmuxSession& session, std::string_view text) {
+  session.Type(text);
+  session.Press("Enter");
+}
+
+// Runs program with the printer set up as bad says and answers its dialogue with answers
+// (each awaited prompt, then the answer); checks the way it ended.
+void ExpectPrinterFailure(const std::string& program, const BadPrinter& bad,
+                          const std::vector<std::pair<std::string, std::string>>& dialogue) {
+  SCOPED_TRACE(program + " printing to \"" + bad.setting + "\"");
+  SessionOptions options;
+  options.environment["LABELS_PRINTER"] = bad.setting;
+  TmuxSession session(options);
+  session.WriteFile("B:LAB.003", ListBytes());
+  session.WriteFile("B:003", EncodeCounterRecord(3));
+  if (bad.block_spool_folder) std::ofstream(session.home() + "/LPT1") << "not a folder";
+  ASSERT_TRUE(session.StartFromShell(program));
+  for (const auto& [prompt, answer] : dialogue) {
+    if (session.Screen().find("ENDED") != std::string::npos) break;
+    ASSERT_TRUE(session.WaitUntil(
+        [&](const std::string& screen) { return screen.find(prompt) != std::string::npos || screen.find("ENDED") != std::string::npos; },
+        prompt));
+    if (session.Screen().find("ENDED") != std::string::npos) break;
+    Answer(session, answer);
+  }
+  ASSERT_TRUE(session.WaitFor("ENDED " + std::to_string(CodeOf(FailureKind::kPrinterFailure)) + " TTY SAME"));
+  std::string err = session.Stderr();
+  EXPECT_TRUE(err.starts_with(program + ": LPT1: ")) << err;
+  EXPECT_TRUE(err.ends_with("(error 25)\n")) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(session.ReadFile("B:LAB.003"), ListBytes());
+  EXPECT_EQ(session.ReadFile("B:003"), EncodeCounterRecord(3));
+  EXPECT_FALSE(session.Screen().find("PRESS 1 TO 6") != std::string::npos) << "the menu was started";
+}
+
+TEST(PrinterFailureE2eTest, LabprintEndsWithThePrintersCode) {
+  for (const BadPrinter& bad : kBadPrinters) {
+    ExpectPrinterFailure("labprint", bad,
+                         {{"LABEL DEFINITION", "ABC"},
+                          {"ALIGN THE LABELS", "N"},
+                          {"ASSUMED", "LAB.003"},
+                          {"SORTED BY ZIP", "N"},
+                          {"STARTING LABEL NUMBER", "1"},
+                          {"LAST LABEL", ""},
+                          {"PRINT AGAIN", "N"}});
+  }
+}
+
+TEST(PrinterFailureE2eTest, LabreportEndsWithThePrintersCode) {
+  for (const BadPrinter& bad : kBadPrinters) {
+    ExpectPrinterFailure("labreport", bad,
+                         {{"FIRST LINE CORRECT", "Y"},
+                          {"COMPANY NAME", "ACME"},
+                          {"ASSUMED", "LAB.003"},
+                          {"F OR S", "F"}});
+  }
+}
+
+}  // namespace
+}  // namespace labels::e2e
