@@ -247,6 +247,18 @@ TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {
   EXPECT_EQ(outcome.err.find("-echo "), std::string::npos) << outcome.err;
 }
 
+TEST(RunProgramTest, WhatIsWrittenBeforeALongComputationIsShown) {
+  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+    p.console.ReadKey();
+    p.console.Write("SORTING");
+    usleep(300000);  // busy, reading no keys
+    raise(SIGKILL);  // ends without any drawing on the way out
+    return 0;
+  });
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_NE(outcome.out.find("SORTING"), std::string::npos);
+}
+
 TEST(RunProgramTest, ATerminalThatGoesAwayEndsTheProgram) {
   Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
     for (int i = 0; i < 25; ++i) p.console.WriteLine("SOME TEXT TO SHOW");

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -171,6 +172,11 @@ TerminalConsole::TerminalConsole() {
   ReadSize();
   snapshot_ = screen_;
   dirty_ = true;
+  draw_timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+  if (draw_timer_ < 0) {
+    Restore();
+    throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot make a timer: ") + std::strerror(errno));
+  }
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);  // signals go to the program's own thread
@@ -182,12 +188,16 @@ TerminalConsole::~TerminalConsole() { Restore(); }
 
 void TerminalConsole::Restore() {
   if (!active_) return;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+  if (drawer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      ArmTimer(1);
+    }
+    drawer_.join();
   }
-  wake_.notify_all();
-  if (drawer_.joinable()) drawer_.join();
+  if (draw_timer_ >= 0) close(draw_timer_);
+  draw_timer_ = -1;
   active_ = false;
   // Style 0 is the terminal's own default shape (terminfo Se often names a fixed one).
   if (drawn_cursor_block_ != -1 && (use_ss_ || use_decscusr_)) SendCursorStyle(0);
@@ -205,24 +215,28 @@ void TerminalConsole::Changed() {
   snapshot_ = screen_;
   if (!dirty_) {
     dirty_ = true;
-    dirty_since_ = Clock::now();
-    wake_.notify_one();
+    // A timer rather than a wake-up of the thread: in a polling loop ReadKey draws first and
+    // disarms it, so the thread is not woken at all.
+    ArmTimer(kDrawIntervalMs * 1000000L);
   }
 }
 
+void TerminalConsole::ArmTimer(long nanoseconds) {
+  itimerspec when{};
+  when.it_value.tv_sec = nanoseconds / 1000000000L;
+  when.it_value.tv_nsec = nanoseconds % 1000000000L;
+  timerfd_settime(draw_timer_, 0, &when, nullptr);
+  timer_armed_ = nanoseconds != 0;
+}
+
 void TerminalConsole::DrawThread() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    wake_.wait(lock, [this] { return dirty_ || stopping_; });
-    // Give the program the interval to reach ReadKey, which draws at once.
-    while (!stopping_ && dirty_) {
-      auto due = dirty_since_ + std::chrono::milliseconds(kDrawIntervalMs);
-      if (Clock::now() >= due) {
-        DrawLocked();
-        break;
-      }
-      wake_.wait_until(lock, due, [this] { return stopping_; });
-    }
+  while (true) {
+    uint64_t expirations = 0;
+    ssize_t got = read(draw_timer_, &expirations, sizeof expirations);
+    std::lock_guard lock(mutex_);
+    if (stopping_ || (got < 0 && errno != EINTR && errno != EAGAIN)) return;
+    timer_armed_ = false;
+    if (dirty_) DrawLocked();
   }
 }
 
@@ -318,6 +332,7 @@ void TerminalConsole::DrawLocked() {
     ReadSize();
   }
   dirty_ = false;
+  if (timer_armed_) ArmTimer(0);
   if (rows_ < Screen::kRows || columns_ < Screen::kColumns) {
     if (!too_small_) {
       too_small_ = true;

@@ -7,7 +7,7 @@
 // - Only cells that changed since the last drawing are sent, with the fewest moves and colour
 //   changes, so a clock tick costs a few bytes. Changes are drawn at the next ReadKey() or
 //   Beep(), or by a drawing thread kDrawIntervalMs after they were made when the program goes
-//   on without reading keys.
+//   on without reading keys (a program busy writing is drawn at that pace).
 // - ReadKey() waits up to kPollMs for a key (poll on the terminal), so polling costs no CPU.
 // - A terminal larger than 80x25 shows the screen centred in the border colour; a smaller one
 //   shows a request for a larger window until it grows.
@@ -22,8 +22,6 @@
 #include <termios.h>
 
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -58,7 +56,6 @@ class TerminalConsole : public Console {
   void Changed() override;
 
  private:
-  using Clock = std::chrono::steady_clock;
   struct Attributes {
     int fg = -1;  // -1: not known
     int bg = -1;
@@ -81,12 +78,14 @@ class TerminalConsole : public Console {
   void Flush();
   void CheckInterrupted();
 
+  void ArmTimer(long nanoseconds);  // 0 disarms
+
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::thread drawer_;
+  int draw_timer_ = -1;  // timerfd: wakes the drawing thread when changes wait too long
+  bool timer_armed_ = false;
   bool stopping_ = false;
   bool dirty_ = false;
-  Clock::time_point dirty_since_;
   Screen snapshot_;  // the model as of the last change, for the drawing thread
 
   bool active_ = false;
