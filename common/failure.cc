@@ -1,8 +1,28 @@
 #include "common/failure.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace labels {
+namespace {
+
+// The line goes to a terminal: a byte of a typed name that is not plain ASCII is written as
+// \xNN, so that it can neither act as a terminal command nor garble the line.
+std::string Printable(const std::string& text) {
+  std::string printable;
+  for (unsigned char c : text) {
+    if (c >= 32 && c < 127 && c != '\\') {
+      printable += static_cast<char>(c);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      printable += escape;
+    }
+  }
+  return printable;
+}
+
+}  // namespace
 
 int CodeOf(FailureKind kind) { return static_cast<int>(kind); }
 
@@ -36,10 +56,10 @@ Failure::Failure(FailureKind kind, std::string subject, std::string detail)
 std::string FailureLine(const std::string& program, const Failure& failure) {
   std::string line = program + ": ";
   // A device name such as "LPT1:" brings its own colon.
-  const std::string& subject = failure.subject();
+  const std::string subject = Printable(failure.subject());
   if (!subject.empty()) line += subject + (subject.back() == ':' ? " " : ": ");
   line += DescriptionOf(failure.kind());
-  if (!failure.detail().empty()) line += " (" + failure.detail() + ")";
+  if (!failure.detail().empty()) line += " (" + Printable(failure.detail()) + ")";
   line += " (error " + std::to_string(failure.code()) + ")";
   return line;
 }

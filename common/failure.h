@@ -49,7 +49,8 @@ class Failure : public std::runtime_error {
 };
 
 // The one line a program prints on standard error when a failure ends it:
-// "labsort: B:LAB.009: file not found (error 53)".
+// "labsort: B:LAB.009: file not found (error 53)". Bytes of the subject and detail outside
+// printable ASCII, and the backslash itself, are written as \xNN.
 std::string FailureLine(const std::string& program, const Failure& failure);
 
 // Maps an errno value of a host file operation onto a failure kind.

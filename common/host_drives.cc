@@ -84,15 +84,19 @@ class HostFile : public File {
 
 }  // namespace
 
-HostDrives::HostDrives(std::function<std::string(char)> folder_of) : folder_of_(std::move(folder_of)) {}
+HostDrives::HostDrives(std::function<std::string(char)> folder_of, std::function<bool(char)> made_when_missing)
+    : folder_of_(std::move(folder_of)), made_when_missing_(std::move(made_when_missing)) {
+  if (!made_when_missing_) made_when_missing_ = [](char drive) { return drive == 'A' || drive == 'B'; };
+}
 
-HostDrives::HostDrives() : HostDrives(DriveFolder) {}
+HostDrives::HostDrives()
+    : HostDrives(DriveFolder, [](char drive) { return (drive == 'A' || drive == 'B') && !DriveFolderIsSet(drive); }) {}
 
 std::string HostDrives::ReadyFolder(char drive, const std::string& subject) {
   std::string folder = folder_of_(drive);
   struct stat info{};
   if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return folder;
-  if (drive == 'A' || drive == 'B') {
+  if (made_when_missing_(drive)) {
     std::string path;
     for (size_t i = 0; i <= folder.size(); ++i) {
       if (i == folder.size() || (folder[i] == '/' && i > 0)) {
@@ -116,7 +120,7 @@ std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
     case OpenMode::kCreate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
   }
   int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0 && mode == OpenMode::kRandomAccess && (errno == EACCES || errno == EROFS)) {
+  if (fd < 0 && mode == OpenMode::kRandomAccess && (errno == EACCES || errno == EPERM || errno == EROFS)) {
     // A write-protected file can still be read; writing it then fails.
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   }

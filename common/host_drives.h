@@ -1,6 +1,8 @@
 // The real drives: drive X is a host folder (host_settings.h). Names are kept in upper case
-// on the host, so "lab.000" and "LAB.000" are the same file. The folders of A and B are
-// created when missing; any other drive whose folder is missing is "drive not ready".
+// on the host, so "lab.000" and "LAB.000" are the same file. The home's own folders of A and
+// B are created when missing; a folder named by a LABELS_DRIVE_X setting is never created
+// (like a diskette left out of its drive), and any drive whose folder is missing is "drive
+// not ready".
 #pragma once
 
 #include <functional>
@@ -12,8 +14,9 @@ namespace labels {
 
 class HostDrives : public Drives {
  public:
-  // folder_of maps an upper-case drive letter onto its folder.
-  explicit HostDrives(std::function<std::string(char)> folder_of);
+  // folder_of maps an upper-case drive letter onto its folder; made_when_missing tells which
+  // drives' folders are created when they are not there (by default A and B).
+  explicit HostDrives(std::function<std::string(char)> folder_of, std::function<bool(char)> made_when_missing = {});
   // The drives of the environment's settings.
   HostDrives();
 
@@ -25,6 +28,7 @@ class HostDrives : public Drives {
   std::string ReadyFolder(char drive, const std::string& subject);
 
   std::function<std::string(char)> folder_of_;
+  std::function<bool(char)> made_when_missing_;
 };
 
 }  // namespace labels

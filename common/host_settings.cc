@@ -26,6 +26,11 @@ std::string DriveFolder(char drive) {
   return setting.empty() ? HomeFolder() + "/" + letter : setting;
 }
 
+bool DriveFolderIsSet(char drive) {
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  return !Environment((std::string("LABELS_DRIVE_") + letter).c_str()).empty();
+}
+
 std::string PrinterSetting() { return Environment("LABELS_PRINTER"); }
 
 std::string SpoolFolder() { return HomeFolder() + "/LPT1"; }

@@ -12,6 +12,8 @@ namespace labels {
 std::string HomeFolder();
 // The folder of a drive letter (upper or lower case).
 std::string DriveFolder(char drive);
+// True when LABELS_DRIVE_X names the drive's folder.
+bool DriveFolderIsSet(char drive);
 // LABELS_PRINTER, empty when unset.
 std::string PrinterSetting();
 std::string SpoolFolder();

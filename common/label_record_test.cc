@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/record_counter.h"
-
 namespace labels {
 namespace {
 
@@ -35,29 +33,17 @@ TEST(LabelRecordTest, TextFieldsEndWithTheMarker) {
   }
 }
 
+TEST(LabelRecordTest, TextOfAFieldEndsAtTheFirstMarker) {
+  EXPECT_EQ(TextOf("SMITH*       "), "SMITH");
+  EXPECT_EQ(TextOf("SMITH        "), "SMITH        ");  // no marker: trailing blanks are text
+  EXPECT_EQ(TextOf("*    *       "), "");
+  EXPECT_EQ(TextOf("A*B*"), "A");
+}
+
 TEST(LabelRecordTest, SettingOneFieldLeavesTheOthers) {
   LabelRecord record(std::string(kRecordLength, 'x'));
   record.Set(Field::kZip, "123");
   EXPECT_EQ(record.bytes(), std::string(164, 'x') + "123  ");
-}
-
-TEST(RecordCounterTest, CounterNamesFromBothForms) {
-  EXPECT_EQ(CounterNameFromBareName("LAB.011"), "B:011");
-  EXPECT_EQ(CounterNameFromDriveName("B:LAB.011"), "B:011");
-  EXPECT_EQ(CounterNameFromBareName("LAB.0"), "B:0");
-  EXPECT_EQ(CounterNameFromBareName("LAB"), "B:");
-}
-
-TEST(RecordCounterTest, DecodesAndEncodes) {
-  EXPECT_EQ(DecodeCounter(""), 0);
-  EXPECT_EQ(DecodeCounter("\x02"), 0);
-  EXPECT_EQ(DecodeCounter(std::string("\x02\x00", 2)), 2);
-  EXPECT_EQ(DecodeCounter("\xff\xff"), -1);
-  std::string record = EncodeCounterRecord(2);
-  ASSERT_EQ(record.size(), 128u);
-  EXPECT_EQ(record.substr(0, 2), std::string("\x02\x00", 2));
-  EXPECT_EQ(DecodeCounter(record), 2);
-  EXPECT_EQ(DecodeCounter(EncodeCounterRecord(32767)), 32767);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Any bytes from the terminal, split into reads at any points and times: the keys do not
-// depend on where the reads were split as long as the bytes come within the Escape wait,
-// nothing is left waiting once the wait has run out, and no key is a NUL.
+// Any bytes from the terminal, in any chunks and at any times: the decoder never crashes or
+// stalls, and once the escape wait has passed nothing is left undecided. As long as the bytes
+// come within the wait, the keys do not depend on where the reads were split, and no key is
+// a NUL.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,35 +12,44 @@ using namespace labels;
 
 namespace {
 
-std::vector<Key> DecodeAll(const std::string& bytes, const std::vector<size_t>& cuts) {
+std::vector<Key> DecodeInReadsOf(std::string_view bytes, size_t read_size) {
   KeyDecoder decoder;
   std::vector<Key> keys;
-  size_t start = 0;
   int64_t now = 0;
-  for (size_t cut : cuts) {
-    decoder.Feed(std::string_view(bytes).substr(start, cut - start), now);
+  for (size_t at = 0; at < bytes.size(); at += read_size, ++now) {
+    decoder.Feed(bytes.substr(at, read_size), now);
     while (auto key = decoder.Next(now)) keys.push_back(*key);
-    start = cut;
-    now += 1;
   }
-  decoder.Feed(std::string_view(bytes).substr(start), now);
   now += KeyDecoder::kEscapeWaitMs;
   while (auto key = decoder.Next(now)) keys.push_back(*key);
-  if (decoder.MsUntilDecided(now) != -1) std::abort();
   return keys;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  KeyDecoder decoder;
+  int64_t now = 0;
+  size_t i = 0;
+  // The first byte of each chunk says how long it waited and how many bytes follow.
+  while (i < size) {
+    uint8_t control = data[i++];
+    now += control & 0x0F ? (control & 0x0F) * 7 : 0;
+    size_t length = std::min<size_t>(size - i, (control >> 4) + 1);
+    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + i), length), now);
+    i += length;
+    while (decoder.Next(now)) {
+    }
+  }
+  now += KeyDecoder::kEscapeWaitMs + 1;
+  while (decoder.Next(now)) {
+  }
+  if (decoder.MsUntilDecided(now) != -1) std::abort();
+
   if (size < 1) return 0;
-  // The first byte picks where the reads are split.
-  unsigned step = data[0] % 7 + 1;
-  std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::vector<size_t> cuts;
-  for (size_t at = step; at < bytes.size(); at += step) cuts.push_back(at);
-  std::vector<Key> whole = DecodeAll(bytes, {});
-  if (DecodeAll(bytes, cuts) != whole) std::abort();
+  std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::vector<Key> whole = DecodeInReadsOf(bytes, bytes.size() + 1);
+  if (DecodeInReadsOf(bytes, data[0] % 7 + 1) != whole) std::abort();
   for (Key key : whole) {
     if (key.code == 0) std::abort();
   }

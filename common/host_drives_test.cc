@@ -1,0 +1,160 @@
+#include "common/host_drives.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "common/failure.h"
+#include "common/testing/faulty_drives.h"
+
+namespace labels {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostDrivesTest : public ::testing::Test {
+ protected:
+  std::string Folder(char drive) const { return dir_.path() + "/home/" + drive; }
+  HostDrives Drives() const {
+    return HostDrives([this](char drive) { return Folder(drive); });
+  }
+  static FailureKind KindOf(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const Failure& failure) {
+      return failure.kind();
+    }
+    ADD_FAILURE() << "no failure";
+    return FailureKind::kTerminal;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(HostDrivesTest, MakesTheFoldersOfAAndBButNoOther) {
+  HostDrives drives = Drives();
+  drives.Open("B:LAB.000", OpenMode::kRandomAccess)->Close();
+  EXPECT_TRUE(fs::is_regular_file(Folder('B') + "/LAB.000"));
+  EXPECT_TRUE(drives.List('a').entries.empty());
+  EXPECT_TRUE(fs::is_directory(Folder('A')));
+
+  EXPECT_EQ(KindOf([&] { drives.Open("C:LAB.000", OpenMode::kRandomAccess); }), FailureKind::kDriveNotReady);
+  EXPECT_EQ(KindOf([&] { drives.List('C'); }), FailureKind::kDriveNotReady);
+  EXPECT_FALSE(fs::exists(Folder('C')));
+}
+
+TEST_F(HostDrivesTest, AFolderThatIsNotToBeMadeIsNotReady) {
+  HostDrives drives([this](char drive) { return Folder(drive) + "/deeper"; }, [](char) { return false; });
+  EXPECT_EQ(KindOf([&] { drives.Open("B:LAB.000", OpenMode::kRandomAccess); }), FailureKind::kDriveNotReady);
+  EXPECT_FALSE(fs::exists(Folder('B')));
+}
+
+TEST_F(HostDrivesTest, SettingsNameTheFoldersAndASetFolderIsNeverMade) {
+  std::string missing = dir_.path() + "/diskette";
+  ::setenv("LABELS_HOME", (dir_.path() + "/home").c_str(), 1);
+  ::setenv("LABELS_DRIVE_B", missing.c_str(), 1);
+  HostDrives drives;
+  EXPECT_EQ(KindOf([&] { drives.Open("B:LAB.000", OpenMode::kRandomAccess); }), FailureKind::kDriveNotReady);
+  EXPECT_FALSE(fs::exists(missing));
+  drives.Open("A:SRTLAB.KEY", OpenMode::kCreate)->Close();  // the home's own A is made
+  EXPECT_TRUE(fs::exists(Folder('A') + "/SRTLAB.KEY"));
+
+  fs::create_directory(missing);
+  drives.Open("b:lab.000", OpenMode::kRandomAccess)->Close();
+  EXPECT_TRUE(fs::exists(missing + "/LAB.000"));
+  ::unsetenv("LABELS_DRIVE_B");
+  ::unsetenv("LABELS_HOME");
+}
+
+TEST_F(HostDrivesTest, NamesAreKeptInUpperCase) {
+  HostDrives drives = Drives();
+  drives.Open("b:lab.000", OpenMode::kRandomAccess)->WriteAt(0, "abc");
+  EXPECT_TRUE(fs::exists(Folder('B') + "/LAB.000"));
+  EXPECT_FALSE(fs::exists(Folder('B') + "/lab.000"));
+  std::unique_ptr<File> same = drives.Open("B:LAB.000", OpenMode::kReadExisting);
+  EXPECT_EQ(same->Size(), 3u);
+  EXPECT_EQ(same->name(), "B:LAB.000");
+}
+
+TEST_F(HostDrivesTest, OpenModes) {
+  HostDrives drives = Drives();
+  EXPECT_EQ(KindOf([&] { drives.Open("B:LAB.000", OpenMode::kReadExisting); }), FailureKind::kFileNotFound);
+  EXPECT_FALSE(fs::exists(Folder('B') + "/LAB.000"));
+
+  drives.Open("B:LAB.000", OpenMode::kRandomAccess)->WriteAt(2, "xy");
+  std::unique_ptr<File> file = drives.Open("B:LAB.000", OpenMode::kRandomAccess);
+  char bytes[8];
+  ASSERT_EQ(file->ReadAt(0, bytes, sizeof bytes), 4u);  // reads stop at the end
+  EXPECT_EQ(std::string(bytes, 4), std::string("\0\0xy", 4));
+  EXPECT_EQ(file->ReadAt(10, bytes, 2), 0u);
+
+  drives.Open("B:LAB.000", OpenMode::kCreate)->Close();  // empties it
+  EXPECT_EQ(fs::file_size(Folder('B') + "/LAB.000"), 0u);
+  EXPECT_EQ(KindOf([&] { drives.Open("B:../x", OpenMode::kCreate); }), FailureKind::kBadFileName);
+  fs::create_directory(Folder('B') + "/DIR");
+  EXPECT_EQ(KindOf([&] { drives.Open("B:DIR", OpenMode::kReadExisting); }), FailureKind::kBadFileName);
+}
+
+// Makes a file unwritable: by its mode, or, for the superuser whom modes do not bind, by the
+// immutable flag. False when neither works here.
+bool MakeUnwritable(const std::string& path) {
+  if (::geteuid() != 0) return ::chmod(path.c_str(), 0444) == 0;
+  int fd = ::open(path.c_str(), O_RDONLY);
+  int flags = 0;
+  bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+              (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  if (fd >= 0) ::close(fd);
+  return done;
+}
+
+void MakeWritable(const std::string& path) {
+  if (::geteuid() != 0) return;
+  int fd = ::open(path.c_str(), O_RDONLY);
+  int flags = 0;
+  if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+TEST_F(HostDrivesTest, AWriteProtectedFileOpenedForRandomAccessReadsButCannotBeWritten) {
+  HostDrives drives = Drives();
+  drives.Open("B:LAB.000", OpenMode::kRandomAccess)->WriteAt(0, "abc");
+  std::string path = Folder('B') + "/LAB.000";
+  if (!MakeUnwritable(path)) GTEST_SKIP() << "cannot write-protect a file here";
+  struct Unprotect {
+    std::string path;
+    ~Unprotect() { MakeWritable(path); }
+  } unprotect{path};
+  std::unique_ptr<File> file = drives.Open("B:LAB.000", OpenMode::kRandomAccess);
+  char bytes[3];
+  EXPECT_EQ(file->ReadAt(0, bytes, 3), 3u);
+  EXPECT_EQ(KindOf([&] { file->WriteAt(0, "x"); }), FailureKind::kAccessDenied);
+  EXPECT_EQ(KindOf([&] { drives.Open("B:LAB.000", OpenMode::kCreate); }), FailureKind::kAccessDenied);
+  EXPECT_EQ(fs::file_size(path), 3u);
+}
+
+TEST_F(HostDrivesTest, ListingShowsDriveFilesOnlySortedWithSizes) {
+  HostDrives drives = Drives();
+  fs::create_directories(Folder('B') + "/SUB");
+  for (const char* name : {"LAB.001", "LAB.000", "lower.txt", "TOO-LONG-NAME.TXT", ".HIDDEN"}) {
+    std::ofstream(Folder('B') + "/" + name) << "12345";
+  }
+  DriveListing listing = drives.List('b');
+  ASSERT_EQ(listing.entries.size(), 2u);
+  EXPECT_EQ(listing.entries[0].name, "LAB.000");
+  EXPECT_EQ(listing.entries[1].name, "LAB.001");
+  EXPECT_EQ(listing.entries[1].size, 5u);
+  EXPECT_GT(listing.free_bytes, 0u);
+}
+
+}  // namespace
+}  // namespace labels

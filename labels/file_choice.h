@@ -1,0 +1,19 @@
+// The menu's second screen: the twelve offered label files with what each holds, chosen by
+// the letters A to L. Escape goes back to the menu.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/console.h"
+#include "labels/label_file_status.h"
+
+namespace labels {
+
+// Returns the chosen file with its drive ("B:LAB.003"), or nothing when the operator went
+// back. A file that does not exist yet is not taken: a message says to create it first.
+std::optional<std::string> ChooseLabelFile(Console& console, Clock& clock, const std::vector<LabelFileStatus>& files);
+
+}  // namespace labels

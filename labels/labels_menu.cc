@@ -1,0 +1,107 @@
+#include "labels/labels_menu.h"
+
+#include <cctype>
+#include <optional>
+
+#include "common/dialogue.h"
+#include "common/failure.h"
+#include "labels/file_choice.h"
+#include "labels/label_file_status.h"
+#include "labels/menu_key_wait.h"
+
+namespace labels {
+namespace {
+
+struct MenuChoice {
+  char digit;
+  char letter;
+  std::string_view text;
+  std::string_view program;  // empty: end the suite
+};
+
+constexpr MenuChoice kChoices[] = {
+    {'1', 'E', "ENTER LABELS: ADD, FETCH, CHANGE AND DELETE", "labentry"},
+    {'2', 'P', "PRINT LABELS", "labprint"},
+    {'3', 'R', "PRINT THE MAILING LIST REPORT", "labreport"},
+    {'4', 'S', "SORT A LABEL FILE BY ZIP CODE", "labsort"},
+    {'5', 'N', "CREATE A NEW LABEL FILE", "labnew"},
+    {'6', 'X', "END THE LABEL SUITE", ""},
+};
+
+constexpr std::string_view kSubtitle = "MAILING LIST AND ADDRESS LABELS";
+constexpr int kSubtitleRow = 3;
+constexpr int kFirstChoiceRow = 6;
+constexpr int kChoiceColumn = 17;
+constexpr int kPromptRow = 19;
+constexpr int kMessageRow = 22;
+
+void ShowMenu(Platform& platform, const std::string& message) {
+  Console& console = platform.console;
+  StartScreen(console);
+  ShowBanner(console, platform.clock, kMenuTitle);
+  console.SetColours(kYellow, kBlue);
+  console.Locate(kSubtitleRow, static_cast<int>(Screen::kColumns - kSubtitle.size()) / 2 + 1);
+  console.Write(kSubtitle);
+  int row = kFirstChoiceRow;
+  for (const MenuChoice& choice : kChoices) {
+    console.Locate(row, kChoiceColumn);
+    console.SetColours(kBrightWhite, kBlue);
+    console.Write(std::string{choice.digit, ' ', ' ', choice.letter});
+    console.SetColours(kYellow, kBlue);
+    console.Write("   " + std::string(choice.text));
+    row += 2;
+  }
+  if (!message.empty()) {
+    console.Locate(kMessageRow, kChoiceColumn);
+    console.SetColours(kBrightWhite, kBlue);
+    console.Write(message);
+    console.SetColours(kYellow, kBlue);
+  }
+  console.Locate(kPromptRow, kChoiceColumn);
+  console.Write("PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE ");
+}
+
+const MenuChoice* ChoiceOf(Key key) {
+  if (key.extended) return nullptr;
+  for (const MenuChoice& choice : kChoices) {
+    if (key.code == choice.digit || std::toupper(key.code) == choice.letter) return &choice;
+  }
+  return nullptr;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+int RunLabels(Platform& platform, const std::vector<std::string>&) {
+  std::string message;
+  for (;;) {
+    ShowMenu(platform, message);
+    message.clear();
+    const MenuChoice* choice = nullptr;
+    while (!(choice = ChoiceOf(WaitMenuKey(platform.console, platform.clock)))) platform.console.Beep();
+    if (choice->program.empty()) return 0;
+    if (choice->program != "labentry") {
+      platform.launcher.Start(std::string(choice->program), {});
+      return 0;
+    }
+    std::vector<LabelFileStatus> files;
+    try {
+      files = ReadLabelFileStatus(platform.drives);
+    } catch (const Failure& failure) {
+      // The menu stays: the operator can mend the drive and choose again.
+      message = "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " +
+                std::to_string(failure.code()) + ")";
+      continue;
+    }
+    if (std::optional<std::string> file = ChooseLabelFile(platform.console, platform.clock, files)) {
+      platform.launcher.Start("labentry", {*file, "LABELS"});
+      return 0;
+    }
+  }
+}
+
+}  // namespace labels

@@ -1,0 +1,156 @@
+#include "labels/labels_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "common/dialogue.h"
+#include "common/testing/test_platform.h"
+
+namespace labels {
+namespace {
+
+using testing::TestPlatform;
+
+const std::vector<std::string> kMenuRows = {
+    "",
+    "                        MAILING LIST AND ADDRESS LABELS",
+    "",
+    "",
+    "                1  E   ENTER LABELS: ADD, FETCH, CHANGE AND DELETE",
+    "",
+    "                2  P   PRINT LABELS",
+    "",
+    "                3  R   PRINT THE MAILING LIST REPORT",
+    "",
+    "                4  S   SORT A LABEL FILE BY ZIP CODE",
+    "",
+    "                5  N   CREATE A NEW LABEL FILE",
+    "",
+    "                6  X   END THE LABEL SUITE",
+    "",
+    "",
+    "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE",
+};
+
+TEST(LabelsMenuTest, ShowsTheMenuInTheSuitesColours) {
+  TestPlatform t;
+  t.console.Then([&] {
+    const Screen& screen = t.console.screen();
+    EXPECT_EQ(screen.RowText(1), BannerLine(t.clock, kMenuTitle));
+    EXPECT_EQ(screen.RowText(1).substr(23, 36), "        L A B E L S  M E N U        ");
+    EXPECT_EQ(screen.At(1, 80), (Cell{'X', kYellow, kBlack}));
+    for (size_t i = 0; i < kMenuRows.size(); ++i) EXPECT_EQ(t.console.Row(2 + static_cast<int>(i)), kMenuRows[i]);
+    EXPECT_EQ(screen.At(6, 17), (Cell{'1', kBrightWhite, kBlue}));
+    EXPECT_EQ(screen.At(6, 24), (Cell{'E', kYellow, kBlue}));
+    EXPECT_EQ(screen.At(25, 1), (Cell{' ', kYellow, kBlue}));
+    EXPECT_EQ(screen.Border(), kRed);
+    EXPECT_EQ(screen.CursorRow(), 19);
+    EXPECT_EQ(screen.CursorColumn(), 60);
+  });
+  t.console.Type("6");
+  EXPECT_EQ(RunLabels(t.platform, {}), 0);
+  EXPECT_FALSE(t.launcher.started());
+}
+
+TEST(LabelsMenuTest, StartsTheChosenProgramByDigitOrLetter) {
+  struct Case {
+    std::string keys;
+    std::string program;  // empty: the suite ends
+  } cases[] = {
+      {"2", "labprint"}, {"p", "labprint"}, {"3", "labreport"}, {"R", "labreport"}, {"4", "labsort"},
+      {"s", "labsort"},  {"5", "labnew"},   {"N", "labnew"},    {"6", ""},          {"x", ""},
+      {"9Q 5", "labnew"},  // keys that choose nothing beep and are ignored
+  };
+  for (const Case& c : cases) {
+    TestPlatform t;
+    t.console.Type(c.keys);
+    EXPECT_EQ(RunLabels(t.platform, {}), 0) << c.keys;
+    EXPECT_EQ(t.launcher.program_, c.program) << c.keys;
+    EXPECT_TRUE(t.launcher.args_.empty()) << c.keys;
+    EXPECT_EQ(t.console.beeps_, static_cast<int>(c.keys.size()) - 1) << c.keys;
+  }
+}
+
+TEST(LabelsMenuTest, ExtendedKeysChooseNothing) {
+  TestPlatform t;
+  t.console.Press(Extended(kKeyF1)).Press(Extended(kKeyUp)).Type("x");
+  RunLabels(t.platform, {});
+  EXPECT_EQ(t.console.beeps_, 2);
+  EXPECT_FALSE(t.launcher.started());
+}
+
+class LabelsEntryChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.drives.WriteAll("B:LAB.000", std::string(3 * 169, ' '));
+    t.drives.WriteAll("B:000", std::string("\x04\x00", 2));
+    t.drives.WriteAll("B:LAB.003", "");
+    t.drives.WriteAll("B:LAB.011", std::string(169, ' '));
+    t.drives.WriteAll("B:011", std::string("\x02\x00", 2) + std::string(126, '\0'));
+  }
+  TestPlatform t;
+};
+
+TEST_F(LabelsEntryChoiceTest, ListsTheOfferedFilesAndStartsLabentryOnOne) {
+  t.console.Type("1").Then([&] {
+    EXPECT_EQ(t.console.Row(3), "           CHOOSE THE LABEL FILE TO ENTER");
+    EXPECT_EQ(t.console.Row(6), "           A   LAB.000    3 RECORDS   NEXT RECORD NUMBER    4");
+    EXPECT_EQ(t.console.Row(7), "           B   LAB.001   NOT CREATED");
+    EXPECT_EQ(t.console.Row(9), "           D   LAB.003    0 RECORDS   NO COUNTER FILE YET");
+    EXPECT_EQ(t.console.Row(17), "           L   LAB.011    1 RECORD    NEXT RECORD NUMBER    2");
+    EXPECT_EQ(t.console.Row(20), "           PRESS THE LETTER OF A LABEL FILE, OR ESC TO GO BACK");
+    EXPECT_EQ(t.console.screen().At(6, 12), (Cell{'A', kBrightWhite, kBlue}));
+  });
+  t.console.Type("d");
+
+  RunLabels(t.platform, {});
+
+  EXPECT_EQ(t.launcher.program_, "labentry");
+  EXPECT_EQ(t.launcher.args_, (std::vector<std::string>{"B:LAB.003", "LABELS"}));
+  EXPECT_FALSE(t.drives.Exists("B:003"));  // the menu made no counter file
+}
+
+TEST_F(LabelsEntryChoiceTest, AMissingFileIsNotStartedAndEscapeGoesBack) {
+  t.console.Type("1b").Then([&] {
+    EXPECT_EQ(t.console.Row(22), "           LAB.001 DOES NOT EXIST YET: CREATE IT WITH CHOICE 5");
+    EXPECT_EQ(t.console.CursorRow(), 20);
+    EXPECT_FALSE(t.launcher.started());
+  });
+  t.console.Type("z").Press(Plain(kKeyEscape)).Then([&] {
+    EXPECT_EQ(t.console.Row(19), "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE");
+  });
+  t.console.Type("1L");
+
+  RunLabels(t.platform, {});
+
+  EXPECT_EQ(t.console.beeps_, 2);
+  EXPECT_EQ(t.launcher.args_, (std::vector<std::string>{"B:LAB.011", "LABELS"}));
+  EXPECT_FALSE(t.drives.Exists("B:LAB.001"));
+  EXPECT_EQ(t.drives.List('B').entries.size(), 5u);
+}
+
+TEST_F(LabelsEntryChoiceTest, ADriveThatCannotBeReadIsReportedOnTheMenu) {
+  t.drives.fail_only_ = {testing::FileOp::kOpen};
+  t.drives.fail_at_ = 1;
+  t.drives.fail_kind_ = FailureKind::kDeviceIo;
+  t.console.Type("1").Then([&] {
+    EXPECT_EQ(t.console.Row(22), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
+    EXPECT_EQ(t.console.Row(19), "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE");
+  });
+  t.console.Type("1a");
+
+  RunLabels(t.platform, {});
+
+  EXPECT_EQ(t.launcher.args_, (std::vector<std::string>{"B:LAB.000", "LABELS"}));
+}
+
+TEST(LabelsMenuTest, KeepsTheTimeCurrentWhileWaiting) {
+  TestPlatform t;
+  t.console.Then([&] { t.clock.seconds_ += 75; }).Type("x");
+  t.console.Then([] {});
+  RunLabels(t.platform, {});
+  EXPECT_EQ(t.console.screen().RowText(1).substr(59, 8), "10:31:15");
+  EXPECT_EQ(t.console.screen().At(1, 60).bg, kBlack);
+}
+
+}  // namespace
+}  // namespace labels

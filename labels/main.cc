@@ -1,0 +1,7 @@
+#include "common/host_main.h"
+#include "labels/labels_menu.h"
+
+int main(int argc, char** argv) {
+  return labels::RunProgram(argc, argv, {"labels", "labels", "the menu of the label suite: starts its five programs"},
+                            labels::RunLabels);
+}

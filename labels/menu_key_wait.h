@@ -1,0 +1,11 @@
+// The menu's key wait: while no key is there, the time on the banner line is kept current.
+#pragma once
+
+#include "common/clock.h"
+#include "common/console.h"
+
+namespace labels {
+
+Key WaitMenuKey(Console& console, Clock& clock);
+
+}  // namespace labels

@@ -1,0 +1,97 @@
+#include "labentry/field_entry.h"
+
+#include <string>
+
+namespace labels {
+
+void FieldEntry::Run() {
+  int step = kLastNameStep;
+  while (step < kEntryFieldCount) {
+    // The phone fields belong to the entry only while CAPTURE PHONE# is on; the look is
+    // made again when the Up arrow comes back from the phone number.
+    if (step == kAreaCodeStep && !toggles_.on(Toggle::kCapturePhone)) return;
+    const EntryField& entry = EntryFieldAt(step);
+    console_.Locate(entry.row, entry.column);
+    console_.ShowCursor(true);
+    if (!Skipped(step) && Edit(step) == FieldEnd::kUp) {
+      --step;
+      continue;
+    }
+    ClosingRedisplay(step);
+    ++step;
+  }
+}
+
+bool FieldEntry::Skipped(int step) const {
+  switch (step) {
+    case kAddress1Step: return toggles_.on(Toggle::kSameAdd1);
+    case kAddress2Step: return toggles_.on(Toggle::kSameAdd2);
+    case kCityStateStep:
+    case kZipStep:
+    case kAreaCodeStep: return toggles_.on(Toggle::kSameCityStateZip);
+    default: return false;
+  }
+}
+
+FieldEnd FieldEntry::Edit(int step) {
+  const EntryField& entry = EntryFieldAt(step);
+  int p = 1;
+  for (;;) {
+    const int row = console_.CursorRow();
+    const int column = console_.CursorColumn();
+    for (;;) {  // each pass waits for one key; break starts the next key cycle
+      Key key = keys_.ForEntry(row, column);
+      if (p > entry.width) return FieldEnd::kDone;  // the Right arrow left the last cell
+      if (column < entry.column) {                  // the Left arrow left the first cell
+        console_.Locate(row, column + 1);
+        console_.ShowCursor(true);
+        p = 1;
+        break;
+      }
+      if (key.code == kKeyEnter && entry.text) {
+        cells_.At(step, p) = static_cast<uint8_t>(kEndMarker);
+        return FieldEnd::kDone;
+      }
+      if (key.extended && key.code == kKeyLeft) {
+        console_.Locate(row, column - 1);
+        console_.ShowCursor(true);
+        --p;
+        break;
+      }
+      if (key.extended && key.code == kKeyRight) {
+        console_.Locate(row, column + 1);
+        console_.ShowCursor(true);
+        ++p;
+        break;
+      }
+      if (key.code == kKeyTab) return FieldEnd::kDone;
+      if (key.extended && key.code == kKeyUp && step != kLastNameStep) return FieldEnd::kUp;
+      if (key.extended || key.code < 32) {
+        console_.Locate(row, column);
+        console_.ShowCursor(true);
+        continue;
+      }
+      cells_.At(step, p) = key.code;
+      console_.Write(std::string(1, static_cast<char>(key.code)));
+      if (++p > entry.width) return FieldEnd::kDone;
+      break;
+    }
+  }
+}
+
+void FieldEntry::ClosingRedisplay(int step) {
+  const EntryField& entry = EntryFieldAt(step);
+  console_.Locate(entry.row, entry.column);
+  console_.ShowCursor(true);
+  if (entry.text) {
+    bool marker_met = false;
+    for (int p = 1; p <= entry.width; ++p) {
+      FieldCell& cell = cells_.At(step, p);
+      if (marker_met) cell = static_cast<uint8_t>(' ');
+      if (cell == static_cast<uint8_t>(kEndMarker)) marker_met = true;
+    }
+  }
+  cells_.Show(console_, step);
+}
+
+}  // namespace labels

@@ -1,0 +1,37 @@
+// The field entry of Add and Change: the eight field steps in order, each edited key by
+// key into the field cells, with going back by the Up arrow and the fields the entry
+// toggles skip. There is no key that abandons it; every run ends after its last step.
+#pragma once
+
+#include "common/console.h"
+#include "labentry/entry_toggles.h"
+#include "labentry/field_cells.h"
+#include "labentry/key_wait.h"
+
+namespace labels {
+
+enum class FieldEnd { kDone, kUp };
+
+class FieldEntry {
+ public:
+  FieldEntry(Console& console, KeyWait& keys, const EntryToggles& toggles, FieldCells& cells)
+      : console_(console), keys_(keys), toggles_(toggles), cells_(cells) {}
+
+  void Run();
+
+  // Edits one field from its first cell; the cursor must stand on that cell.
+  FieldEnd Edit(int step);
+  // Redraws the field from its first column. A text field is normalised first: every cell
+  // after the end marker becomes a blank.
+  void ClosingRedisplay(int step);
+
+ private:
+  bool Skipped(int step) const;
+
+  Console& console_;
+  KeyWait& keys_;
+  const EntryToggles& toggles_;
+  FieldCells& cells_;
+};
+
+}  // namespace labels

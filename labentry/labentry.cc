@@ -1,0 +1,151 @@
+#include "labentry/labentry.h"
+
+#include <cctype>
+#include <string>
+
+#include "common/failure.h"
+#include "common/number_format.h"
+#include "labentry/entry_form.h"
+#include "labentry/entry_state.h"
+#include "labentry/next_record_number.h"
+#include "labentry/transactions.h"
+
+namespace labels {
+namespace {
+
+constexpr const char* kUsage = "usage: labentry LABEL-FILE RETURN-PROGRAM";
+
+// Opens the label file, takes the one-writer lock, then the counter.
+void OpenFiles(EntryState& state, Drives& drives, const std::string& label_file_name) {
+  state.label_file = LabelFile::OpenForUse(drives, label_file_name);
+  if (!state.label_file->TryLock()) throw Failure(FailureKind::kFileInUse, state.label_file->name());
+
+  std::string counter_name = CounterNameFromDriveName(label_file_name);
+  if (counter_name.size() <= 2) throw Failure(FailureKind::kBadLabelFileName, label_file_name);
+  CounterFile counter = CounterFile::Open(drives, counter_name);
+  int16_t counter_value = counter.Read();
+  // Only a counter whose value was read is written back by the error report.
+  state.counter_file = std::move(counter);
+
+  int64_t whole_records = state.label_file->RecordCount();
+  NextRecord next = ReconcileNextRecord(counter_value, whole_records);
+  state.next_record = next.number;
+  if (next.corrected) {
+    state.console.SetColours(kYellow, kBlue);
+    ShowAt(state.console, kErrorLine,
+           "RECORD COUNTER WAS " + std::to_string(counter_value) + ": THE FILE HOLDS " + std::to_string(whole_records) +
+               " RECORDS, THE NEXT ADD IS RECORD " + std::to_string(state.next_record));
+    state.console.SetColours(kYellow, kBlack);
+  }
+}
+
+void CloseCounter(EntryState& state) {
+  std::optional<CounterFile> counter = std::move(state.counter_file);
+  state.counter_file.reset();
+  if (counter) counter->Close();
+}
+
+void CloseLabelFile(EntryState& state) {
+  std::optional<LabelFile> file = std::move(state.label_file);
+  state.label_file.reset();
+  if (file) file->Close();
+}
+
+// The one error report: the code on row 24, the label file closed, the counter saved. Each
+// step is tried even when an earlier one fails.
+void ReportFailure(EntryState& state, const Failure& failure) {
+  Console& console = state.console;
+  console.SetColours(kYellow, kBlue);  // row 24 as the form left it: clears a counter note
+  ShowAt(console, kErrorLine, std::string(Screen::kColumns, ' '));
+  console.SetColours(kYellow, kBlack);
+  ShowAt(console, kErrorLine, "ERROR STATUS " + PlainNumber(failure.code()));
+  try {
+    CloseLabelFile(state);
+  } catch (const Failure&) {
+  }
+  try {
+    if (state.counter_file) state.counter_file->Write(static_cast<int16_t>(state.next_record));
+  } catch (const Failure&) {
+  }
+  try {
+    CloseCounter(state);
+  } catch (const Failure&) {
+  }
+}
+
+void ShowFetchOutcome(Console& console, FetchOutcome outcome) {
+  switch (outcome) {
+    case FetchOutcome::kInvalid:
+      ShowAt(console, kStatusWord, kInvalid);
+      console.NewLine();
+      break;
+    case FetchOutcome::kActive: ShowAt(console, kStatusWord, kActiveWord); break;
+    case FetchOutcome::kDeleted: ShowAt(console, kStatusWord, kDeletedWord); break;
+  }
+}
+
+// Runs requests until the exit request.
+void RequestLoop(EntryState& state) {
+  Console& console = state.console;
+  for (;;) {
+    console.Locate(kRequestCell.row, kRequestCell.column);
+    console.ShowCursor(true);
+    console.Write("_");
+    Key key;
+    do {
+      key = state.keys.ForRequest(kRequestCell.row, kRequestCell.column);
+    } while (key.extended);
+    // A control key echoes as a blank: it names no request.
+    char echo = key.code < 32 ? ' ' : static_cast<char>(key.code);
+    ShowAt(console, kRequestCell, std::string(1, echo));
+    console.NewLine();
+    char request = static_cast<char>(std::toupper(key.code));
+    if (request == 'X') return;
+    console.Locate(kNumberCell.row, kNumberCell.column);
+    console.ShowCursor(true);
+    switch (request) {
+      case 'A': AddRecord(state); break;
+      case 'F': ShowFetchOutcome(console, FetchRecord(state)); break;
+      case 'C':
+        if (state.fetched) ChangeRecord(state);
+        break;
+      case 'D':
+        if (state.fetched) DeleteRecord(state);
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+int RunLabentry(Platform& platform, const std::vector<std::string>& args) {
+  Console& console = platform.console;
+  if (args.size() != 2) {
+    console.Locate(1, 1);
+    console.WriteLine(kUsage);
+    return 2;
+  }
+  const std::string& label_file_name = args[0];
+  const std::string& return_program = args[1];
+
+  EntryState state(console, platform.clock);
+  try {
+    DrawEntryForm(console, platform.clock, label_file_name);
+    OpenFiles(state, platform.drives, label_file_name);
+    ShowNumberAt(console, kHighestRecord, state.highest_record());
+
+    RequestLoop(state);
+
+    state.counter_file->Write(static_cast<int16_t>(state.next_record));
+    CloseCounter(state);
+    CloseLabelFile(state);
+    platform.launcher.Start(return_program, {});
+    return 0;
+  } catch (const Failure& failure) {
+    ReportFailure(state, failure);
+    throw;
+  }
+}
+
+}  // namespace labels

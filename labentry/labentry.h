@@ -1,0 +1,15 @@
+// labentry LABEL-FILE RETURN-PROGRAM: the entry form on one label file. Ends by the exit
+// request, which writes the counter and starts the return program, or by its error report,
+// which shows the failure's code on row 24, saves the counter and rethrows the Failure.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+
+namespace labels {
+
+int RunLabentry(Platform& platform, const std::vector<std::string>& args);
+
+}  // namespace labels

@@ -1,0 +1,15 @@
+// labnew: creates empty label files on drive B, lists the drive, and starts "LABELS".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+
+namespace labels {
+
+// Takes no arguments. A failure of the drives (a name the drive refuses, a missing or
+// write-protected drive) is not caught here: it ends the program without starting "LABELS".
+int RunLabnew(Platform& platform, const std::vector<std::string>& args);
+
+}  // namespace labels
