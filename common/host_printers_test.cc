@@ -149,15 +149,16 @@ TEST(PipePrinterTest, ACommandThatFailsIsAPrinterFailure) {
 }
 
 TEST(PipePrinterTest, ACommandThatEndsWellWithoutReadingTheJobIsAPrinterFailure) {
-  // A small job fits in the pipe, so its writes succeed whether or not the command reads.
-  for (const char* command : {"exit 0", "head -c 3 >/dev/null"}) {
+  // A small job fits in the pipe, so its writes succeed unless the command has already
+  // ended; either way the job was not printed.
+  for (std::string command : {"exit 0", "head -c 3 >/dev/null"}) {
     PipePrinter printer(command);
     ExpectPrinterFailure(
         [&] {
           printer.Print(std::string(1000, 'x'));
           printer.EndJob();
         },
-        "ended without taking the job");
+        "|" + command);
   }
 }
 
