@@ -1,0 +1,200 @@
+// labprint on lists, counters, key files and answers that do not make sense: each is refused
+// with a clear failure or asked again, and no file is changed.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "common/failure.h"
+#include "common/key_file.h"
+#include "common/record_counter.h"
+#include "common/testing/test_platform.h"
+#include "labprint/fixture_list.h"
+#include "labprint/labprint.h"
+
+namespace labels {
+namespace {
+
+using testing::FixtureRecords;
+using testing::MakeRecord;
+using testing::TestPlatform;
+
+std::string ListBytes(const std::vector<LabelRecord>& records) {
+  std::string bytes;
+  for (const LabelRecord& record : records) bytes += record.bytes();
+  return bytes;
+}
+
+// The failure a run ends with; kinds other than Failure end the test.
+std::optional<FailureKind> RunToEnd(TestPlatform& t) {
+  try {
+    RunLabprint(t.platform, {});
+    return std::nullopt;
+  } catch (const Failure& failure) {
+    return failure.kind();
+  }
+}
+
+std::map<std::string, std::string> Files(TestPlatform& t) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"B:LAB.000", "B:000", "A:SRTLAB.KEY"}) {
+    if (t.drives.Exists(name)) files[name] = t.drives.ReadAll(name);
+  }
+  return files;
+}
+
+TEST(LabprintBadInputTest, ListsAndCountersThatDisagree) {
+  const std::string two = ListBytes({FixtureRecords()[0], FixtureRecords()[1]});
+  struct Case {
+    const char* what;
+    std::string list;
+    std::string counter;
+    std::optional<FailureKind> failure;  // none: the run ends well
+    size_t labels_printed;
+  } cases[] = {
+      {"a torn last record not counted", two + std::string(50, 'x'), EncodeCounterRecord(3), std::nullopt, 2},
+      {"a torn last record counted", two + std::string(50, 'x'), EncodeCounterRecord(4), FailureKind::kInputPastEnd, 2},
+      {"a counter beyond the records", two, EncodeCounterRecord(9), FailureKind::kInputPastEnd, 2},
+      {"a negative counter (FF FF)", two, "\xff\xff", std::nullopt, 0},
+      {"a counter file of one byte", two, "\x03", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform t;
+    t.drives.WriteAll("B:LAB.000", c.list);
+    t.drives.WriteAll("B:000", c.counter);
+    for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", "", "N"}) t.console.Type(answer).Enter();
+    t.console.Type("x");  // the key after "NO LABELS"
+    EXPECT_EQ(RunToEnd(t), c.failure);
+    if (c.labels_printed == 0) {
+      EXPECT_EQ(t.console.Row(3), "NO LABELS");
+    }
+    // each label's tag line carries its definition
+    size_t tags = 0;
+    for (size_t at = t.printer.bytes_.find("ABC"); at != std::string::npos; at = t.printer.bytes_.find("ABC", at + 1)) ++tags;
+    EXPECT_EQ(tags, c.labels_printed);
+    EXPECT_EQ(t.drives.ReadAll("B:LAB.000"), c.list);
+    EXPECT_EQ(t.drives.ReadAll("B:000"), c.counter);
+    EXPECT_EQ(t.launcher.started(), !c.failure.has_value());
+  }
+}
+
+TEST(LabprintBadInputTest, KeyFilesThatCannotBeUsedAreRefusedOnTheScreenBeforePrinting) {
+  const std::string rest = " 2 \r\n 4 \r\n 5 \r\n 3 \r\n 1 \r\n 6 \r\n";  // all but record 7
+  struct Case {
+    const char* what;
+    std::string key_file;
+    const char* shown;  // the reason on the screen, or nullptr when the file is used
+  } cases[] = {
+      {"record 0", " 0 \r\n" + rest, "NUMBER 1 IS RECORD 0, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
+      {"a negative number", " -3 \r\n" + rest, "NUMBER 1 IS \"-3\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
+      {"a record past the list", " 99999 \r\n" + rest, "NUMBER 1 IS RECORD 99999, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
+      {"letters", " SEVEN \r\n" + rest, "NUMBER 1 IS \"SEVEN\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
+      {"a line of a million digits", " " + std::string(1 << 20, '7') + " \r\n" + rest,
+       "NUMBER 1 IS \"777777777777...\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
+      {"no line end after the last number", " 7 \r\n" + rest.substr(0, rest.size() - 3), nullptr},
+      {"CR without LF", " 7 \r 2 \r 4 \r 5 \r 3 \r 1 \r 6 \r", nullptr},
+      {"a million blanks before the numbers", std::string(1 << 20, ' ') + " 7 \r\n" + rest, nullptr},
+  };
+  auto prepare = [](TestPlatform& t, const std::string& key_file) {
+    testing::WriteLabelList(t.drives, "000", FixtureRecords());
+    t.drives.WriteAll("A:SRTLAB.KEY", key_file);
+  };
+  TestPlatform sound;
+  prepare(sound, EncodeKeyLines(testing::kFixtureZipOrder));
+  for (const char* answer : {"ABC", "N", "LAB.000", "Y", "A", "1", "", "N"}) sound.console.Type(answer).Enter();
+  ASSERT_EQ(RunToEnd(sound), std::nullopt);
+  ASSERT_FALSE(sound.printer.bytes_.empty());
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform t;
+    prepare(t, c.key_file);
+    const std::map<std::string, std::string> before = Files(t);
+    for (const char* answer : {"ABC", "N", "LAB.000", "Y", "A"}) t.console.Type(answer).Enter();
+    if (c.shown) {
+      t.console.Then([&] {
+        EXPECT_EQ(t.console.Row(6), "SRTLAB.KEY DOES NOT FIT THE LABEL FILE:");
+        EXPECT_EQ(t.console.Row(7), c.shown);
+      });
+      t.console.Type("x");
+      EXPECT_EQ(RunToEnd(t), FailureKind::kBadKeyFile);
+      EXPECT_EQ(t.printer.bytes_, "");
+    } else {
+      for (const char* answer : {"1", "", "N"}) t.console.Type(answer).Enter();
+      EXPECT_EQ(RunToEnd(t), std::nullopt);
+      EXPECT_EQ(t.printer.bytes_, sound.printer.bytes_);
+    }
+    EXPECT_EQ(Files(t), before);
+  }
+}
+
+TEST(LabprintBadInputTest, NamesAndDrivesThatAreNoFileNameAreRefused) {
+  struct Case {
+    std::string file;
+    std::string drive;  // the key file's drive; empty: record order
+    FailureKind kind;
+  } cases[] = {
+      {"LAB/000", "", FailureKind::kBadFileName},
+      {"../B/LAB.000", "", FailureKind::kBadFileName},
+      {"..", "", FailureKind::kBadFileName},
+      {"A:LAB.000", "", FailureKind::kBadFileName},
+      {"LAB.*", "", FailureKind::kBadFileName},
+      {"LAB.00?", "", FailureKind::kBadFileName},
+      {std::string(300, 'L'), "", FailureKind::kBadFileName},
+      {"LAB.000", "-", FailureKind::kBadFileName},  // an empty answer: the line entry has it as ""
+      {"LAB.000", "AB", FailureKind::kBadFileName},
+      {"LAB.000", "1", FailureKind::kBadFileName},
+      {"LAB.000", "b:", FailureKind::kBadFileName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.substr(0, 20) + " " + c.drive);
+    TestPlatform t;
+    testing::WriteLabelList(t.drives, "000", FixtureRecords());
+    t.drives.WriteAll("A:SRTLAB.KEY", EncodeKeyLines(testing::kFixtureZipOrder));
+    const std::map<std::string, std::string> before = Files(t);
+    for (const char* answer : {"ABC", "N"}) t.console.Type(answer).Enter();
+    t.console.Type(c.file).Enter();
+    if (!c.drive.empty()) t.console.Type("Y").Enter().Type(c.drive == "-" ? "" : c.drive).Enter();
+    EXPECT_EQ(RunToEnd(t), c.kind);
+    EXPECT_EQ(t.printer.bytes_, "");
+    EXPECT_EQ(Files(t), before);
+    EXPECT_EQ(t.drives.List('B').entries.size(), 2u);
+    EXPECT_FALSE(t.launcher.started());
+  }
+}
+
+TEST(LabprintBadInputTest, AnswersOfTenThousandCharactersAreAskedAgain) {
+  TestPlatform t;
+  testing::WriteLabelList(t.drives, "000", FixtureRecords());
+  const std::string huge(10000, '9');
+  t.console.Type(huge).Enter();  // the definition: not three characters
+  for (const char* answer : {"ABC", "N", "LAB.000", "N"}) t.console.Type(answer).Enter();
+  t.console.Type(huge).Enter();  // starting label past the list
+  t.console.Type("1").Enter();
+  t.console.Type(huge).Enter();  // last label past the list
+  for (const char* answer : {"", "N"}) t.console.Type(answer).Enter();
+  EXPECT_EQ(RunToEnd(t), std::nullopt);
+  EXPECT_EQ(t.printer.bytes_, testing::ExpectedStream("record_order.prn"));
+}
+
+TEST(LabprintBadInputTest, ControlAndHighBytesInARecordArePrintedAsStored) {
+  std::string odd;
+  for (int byte = 1; byte < 32; ++byte) odd += static_cast<char>(byte);
+  std::string high;
+  for (int byte = 128; byte < 256; byte += 9) high += static_cast<char>(byte);
+  LabelRecord record = MakeRecord({"LEE", "TOM", odd.substr(0, 30), high, "X\x1b[2J\x9b", ""});
+  record.Set(Field::kZip, std::string("\x07\x00\xff" "12", 5));
+  TestPlatform t;
+  testing::WriteLabelList(t.drives, "000", {record});
+  for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", "", "N"}) t.console.Type(answer).Enter();
+  EXPECT_EQ(RunToEnd(t), std::nullopt);
+  const std::string& printed = t.printer.bytes_;
+  EXPECT_NE(printed.find(odd.substr(0, 30)), std::string::npos);
+  EXPECT_NE(printed.find(high), std::string::npos);
+  EXPECT_NE(printed.find("X\x1b[2J\x9b"), std::string::npos);
+  EXPECT_NE(printed.find(std::string("\x07\x00\xff" "12", 5)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace labels
