@@ -178,7 +178,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // the counter file would be "B:0", made by the open
                       FailureCase{"NameTooShortForCounter", "LAB.0", "B:LAB.0", 4, FailureKind::kBadLabelFileName, "B:LAB.0"},
                       FailureCase{"CounterPromisesMoreRecords", "LAB.001", "B:LAB.001", 5, FailureKind::kInputPastEnd,
-                                  "B:LAB.001: input past end of file (record 4)"}),
+                                  "B:LAB.001: input past end of file (record 4)"},
+                      FailureCase{"SlashInName", "LAB/001", nullptr, 4, FailureKind::kBadFileName, "B:LAB/001"},
+                      FailureCase{"DotsOutOfTheDrive", "../A/LAB.001", nullptr, 4, FailureKind::kBadFileName, "bad file name"},
+                      FailureCase{"SecondDrive", "B:LAB.001", "B:LAB.001", 4, FailureKind::kBadFileName, "B:B:LAB.001"},
+                      FailureCase{"Star", "LAB.**1", nullptr, 4, FailureKind::kBadFileName, "B:LAB.**1"},
+                      FailureCase{"QuestionMark", "LAB.00?", nullptr, 4, FailureKind::kBadFileName, "B:LAB.00?"},
+                      FailureCase{"NameOf300Characters", "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                  "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                  "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                  "LLLLLLLLLLLLLLLLLLLL", nullptr, 4, FailureKind::kBadFileName, "bad file name"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(LabreportTest, PrintsEveryRecordBeforeTheOneThatCannotBeRead) {
@@ -227,6 +236,57 @@ TEST(LabreportTest, AFailingFileOperationStopsTheReportWithTheListAsItWas) {
       });
   // the existence check, the list's open, read and close, the counter's open, read and close
   EXPECT_GE(result.operations, 8);
+}
+
+TEST(LabreportTest, CountersThatCountNoRecordGiveAnEmptyReport) {
+  struct Case {
+    const char* what;
+    std::string counter;
+  } cases[] = {
+      {"negative (FF FF)", "\xff\xff"},
+      {"one byte", "\x05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform t;
+    InstallList(t, "empty", -1);
+    t.drives.WriteAll("B:001", c.counter);
+    AnswerDialogue(t, "ACME", "LAB.001", "F");
+    RunLabreport(t.platform, {});
+    EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("empty_full.prn")), "none");
+    EXPECT_EQ(t.drives.ReadAll("B:001"), c.counter);
+    EXPECT_EQ(t.launcher.program_, "LABELS");
+  }
+}
+
+TEST(LabreportTest, ATornLastRecordThatIsNotCountedIsNotRead) {
+  TestPlatform t;
+  const std::string list = ReadTestData("mixed.lab");
+  t.drives.WriteAll("B:LAB.001", list + std::string(100, 'x'));
+  t.drives.WriteAll("B:001", EncodeCounterRecord(static_cast<int16_t>(RecordsIn("mixed") + 1)));
+  AnswerDialogue(t, "ACME MAILING CO", "LAB.001", "F");
+  RunLabreport(t.platform, {});
+  EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("mixed_full.prn")), "none");
+  EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), list + std::string(100, 'x'));
+}
+
+TEST(LabreportTest, AHugeCompanyNameAndControlBytesInRecordsArePrintedAsTyped) {
+  TestPlatform t;
+  LabelRecord record;
+  std::string odd = "\x1b[2J\x07\x9b\xff\x01";
+  record.SetText(Field::kLastName, odd);
+  record.Set(Field::kZip, std::string("\x00\x0c\x1b\x80\xfe", 5));
+  t.drives.WriteAll("B:LAB.001", std::string(record.bytes()));
+  t.drives.WriteAll("B:001", EncodeCounterRecord(2));
+  AnswerDialogue(t, std::string(10000, 'C'), "LAB.001", "F");
+  RunLabreport(t.platform, {});
+  const std::string& printed = t.printer.bytes_;
+  // the answer stops at 255 characters; the title carries them all
+  EXPECT_NE(printed.find(std::string(255, 'C') + " MAILING LIST "), std::string::npos);
+  EXPECT_EQ(printed.find(std::string(256, 'C')), std::string::npos);
+  EXPECT_NE(printed.find(odd + "*"), std::string::npos);
+  EXPECT_NE(printed.find(std::string("\x00\x0c\x1b\x80\xfe", 5)), std::string::npos);
+  EXPECT_EQ(t.launcher.program_, "LABELS");
 }
 
 }  // namespace
