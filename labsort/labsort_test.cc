@@ -123,6 +123,15 @@ TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
       {"../LAB.003", "A", FailureKind::kBadFileName},
       {"LAB.003", "A:", FailureKind::kBadFileName},   // the drive must be the letter alone
       {"LAB.003", "Q", FailureKind::kDriveNotReady},
+      {"LAB/003", "A", FailureKind::kBadFileName},
+      {"B:LAB.003", "A", FailureKind::kBadFileName},
+      {"LAB.**3", "A", FailureKind::kBadFileName},
+      {"LAB.00?", "A", FailureKind::kBadFileName},
+      {std::string(300, 'L'), "A", FailureKind::kBadFileName},
+      {"LAB.003", "", FailureKind::kBadFileName},
+      {"LAB.003", "AB", FailureKind::kBadFileName},
+      {"LAB.003", "1", FailureKind::kBadFileName},
+      {"LAB.003", "b:", FailureKind::kBadFileName},
   };
   for (const Case& c : cases) {
     TestPlatform fresh;
@@ -142,6 +151,41 @@ TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
     EXPECT_FALSE(fresh.drives.Exists("A:SRTLAB.KEY")) << c.file_name;
     for (const std::string& op : fresh.drives.log_) EXPECT_EQ(op.find("read B:LAB"), std::string::npos) << op;
     EXPECT_FALSE(fresh.launcher.started());
+  }
+}
+
+TEST_F(LabsortTest, CountersAndListsThatDisagree) {
+  const std::string two = std::string(MakeRecord({"LEE", "TOM", "", "", "X", "20000"}).bytes()) +
+                          std::string(MakeRecord({"LEE", "ANN", "", "", "X", "10000"}).bytes());
+  struct Case {
+    const char* what;
+    std::string list;
+    std::string counter;
+    bool fails;
+    std::string key_file;  // afterwards
+  } cases[] = {
+      {"a torn last record not counted", two + "xyz", EncodeCounterRecord(3), false, " 2 \r\n 1 \r\n"},
+      {"a torn last record counted", two + "xyz", EncodeCounterRecord(4), true, ""},
+      {"a counter beyond the records", two, EncodeCounterRecord(30), true, ""},
+      {"a negative counter (FF FF)", two, "\xff\xff", false, ""},
+      {"a counter file of one byte", two, "\x03", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform t;
+    t.drives.WriteAll("B:LAB.003", c.list);
+    t.drives.WriteAll("B:003", c.counter);
+    t.drives.WriteAll("A:SRTLAB.KEY", " 9 \r\n");
+    t.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+    if (c.fails) {
+      EXPECT_THROW(RunLabsort(t.platform, {}), Failure);
+    } else {
+      EXPECT_EQ(RunLabsort(t.platform, {}), 0);
+    }
+    EXPECT_EQ(t.drives.ReadAll("A:SRTLAB.KEY"), c.key_file);
+    EXPECT_EQ(t.drives.ReadAll("B:LAB.003"), c.list);
+    EXPECT_EQ(t.drives.ReadAll("B:003"), c.counter);
+    EXPECT_EQ(t.launcher.started(), !c.fails);
   }
 }
 
