@@ -127,6 +127,11 @@ TEST(LabnewTest, RefusedNamesEndTheProgramWithoutStartingTheMenu) {
       {"LAB.0000", FailureKind::kBadFileName},
       {std::string(300, 'A'), FailureKind::kBadFileName},  // the answer stops at 255
       {"LAB\xe9.000", FailureKind::kBadFileName},
+      {"LAB/000", FailureKind::kBadFileName},
+      {"A:LAB.000", FailureKind::kBadFileName},
+      {"LAB.*", FailureKind::kBadFileName},
+      {"LAB.00?", FailureKind::kBadFileName},
+      {"..", FailureKind::kBadFileName},
   };
   for (const Case& c : cases) {
     TestPlatform t;
@@ -140,6 +145,14 @@ TEST(LabnewTest, RefusedNamesEndTheProgramWithoutStartingTheMenu) {
     EXPECT_FALSE(t.launcher.started()) << c.typed;
     EXPECT_TRUE(t.drives.List('B').entries.empty()) << c.typed;
   }
+}
+
+TEST(LabnewTest, ControlKeysTypedIntoTheNameAreNotPartOfIt) {
+  TestPlatform t;
+  ScriptPass(t, std::string("LAB\0.0\x07" "01", 10), "n");
+  RunLabnew(t.platform, {});
+  ASSERT_EQ(t.drives.List('B').entries.size(), 1u);
+  EXPECT_EQ(t.drives.List('B').entries[0].name, "LAB.001");
 }
 
 TEST(LabnewTest, YesRunsTheDialogueAgainOnAClearedScreen) {
