@@ -180,6 +180,10 @@ TEST_F(LabentryTest, UnusableLabelFileNamesEndInTheErrorReport) {
       {"B:../LAB.000", FailureKind::kBadFileName},
       {"B:LAB", FailureKind::kBadLabelFileName},  // no characters left to name the counter
       {"Q:LAB.000", FailureKind::kDriveNotReady},
+      {"B:LAB/000", FailureKind::kBadFileName},
+      {"B:LAB.**0", FailureKind::kBadFileName},
+      {"B:LAB.00?", FailureKind::kBadFileName},
+      {"LAB.000", FailureKind::kBadFileName},  // every drive file name starts with its drive
   };
   t.drives.WriteAll("B:LAB", "");
   for (const Case& c : cases) {
@@ -197,6 +201,19 @@ TEST_F(LabentryTest, UnusableLabelFileNamesEndInTheErrorReport) {
     t.console.script_.clear();
   }
   EXPECT_EQ(t.drives.ReadAll("B:LAB"), "");
+}
+
+TEST_F(LabentryTest, ANameOf300CharactersEndsInTheErrorReport) {
+  Script(t.console, "X");
+  try {
+    RunLabentry(t.platform, {"B:" + std::string(300, 'L'), "LABELS"});
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kBadFileName);
+  }
+  EXPECT_EQ(Row(24), "ERROR STATUS  64");
+  EXPECT_FALSE(t.launcher.started());
+  EXPECT_TRUE(t.drives.List('B').entries.empty());
 }
 
 TEST_F(LabentryTest, FailedWriteInAnAddKeepsTheCounterAtTheLastGoodAdd) {
