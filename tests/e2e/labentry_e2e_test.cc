@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/cp437.h"
 #include "common/failure.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
@@ -173,6 +174,47 @@ TEST(LabentryE2eTest, HangUpAfterAnAddKeepsTheRecordCountedAndTheTerminalSane) {
   EXPECT_EQ(session.ReadFile("B:003"), EncodeCounterRecord(2));
   EXPECT_EQ(session.ReadFile("B:LAB.003").size(), kRecordLength);
   EXPECT_EQ(session.ReadFile("B:LAB.003").substr(0, 8), " KILLED*");
+}
+
+// The glyphs that show bytes on the screen.
+std::string Glyphs(std::string_view bytes) {
+  std::string text;
+  for (unsigned char byte : bytes) text += Utf8Of(byte);
+  return text;
+}
+
+TEST(LabentryE2eTest, ControlAndHighBytesOfAFetchedRecordShowAsGlyphsNeverAsTerminalCommands) {
+  TmuxSession session;
+  // Clear screen, bell, an 8-bit CSI with a colour, a title change, bytes 1 to 31 and
+  // bytes above 127.
+  const std::string last = "\x1b[2J\x07";
+  const std::string first = "\x9b" "31m\x1b]0;X\x07";
+  std::string low;
+  for (int byte = 1; byte < 32; ++byte) low += static_cast<char>(byte);
+  std::string high;
+  for (int byte = 128; byte < 256; byte += 4) high += static_cast<char>(byte);
+  LabelRecord record = Record(last.c_str(), first.c_str(), low.c_str(), high.c_str(), "TOWN", "12345", "555", "1234567");
+  const std::string list(record.bytes());
+  session.WriteFile("B:LAB.003", list);
+  session.WriteFile("B:003", EncodeCounterRecord(2));
+  ASSERT_TRUE(session.Start("labentry", {"B:LAB.003", "LABELS"}));
+  ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD    1"));
+  const std::string banner = session.Row(1);
+  session.Type("F1");
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitFor("ACTIVE"));
+
+  std::string screen = session.Screen();
+  EXPECT_NE(screen.find(Glyphs(last + "*")), std::string::npos) << screen;
+  EXPECT_NE(screen.find(Glyphs(first + "*")), std::string::npos) << screen;
+  EXPECT_NE(screen.find(Glyphs(low)), std::string::npos) << screen;
+  EXPECT_NE(screen.find(Glyphs(high)), std::string::npos) << screen;
+  EXPECT_EQ(session.Row(1), banner);  // not cleared
+  EXPECT_EQ(session.Format("#{pane_title}").find('X'), std::string::npos);
+  EXPECT_EQ(session.CellAt(6, 20).fg, session.CellAt(6, 25).fg);  // no colour was set by the bytes
+  session.Type("X");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));  // the return program
+  EXPECT_EQ(session.ReadFile("B:LAB.003"), list);
 }
 
 }  // namespace
