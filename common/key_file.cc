@@ -1,0 +1,120 @@
+#include "common/key_file.h"
+
+#include <algorithm>
+
+#include "common/failure.h"
+
+namespace labels {
+namespace {
+
+constexpr size_t kChunkSize = 64 * 1024;
+// A token longer than this is not a record number; only this much of it is kept.
+constexpr size_t kLongestToken = 12;
+
+bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// Hands out the numbers of a key file one token at a time, reading it in chunks.
+class TokenReader {
+ public:
+  explicit TokenReader(File& file) : file_(file) {}
+
+  // The next token, or false at the end of the file.
+  bool Next(std::string& token) {
+    token.clear();
+    bool in_token = false;
+    for (;;) {
+      if (at_ == buffer_.size() && !Fill()) return in_token;
+      char c = buffer_[at_];
+      if (c == kKeyFileEnd) {
+        ended_ = true;
+        return in_token;
+      }
+      ++at_;
+      if (IsSeparator(c)) {
+        if (in_token) return true;
+        continue;
+      }
+      in_token = true;
+      if (token.size() < kLongestToken + 1) token += c;
+    }
+  }
+
+ private:
+  bool Fill() {
+    if (ended_) return false;
+    buffer_.resize(kChunkSize);
+    size_t got = file_.ReadAt(offset_, buffer_.data(), buffer_.size());
+    buffer_.resize(got);
+    offset_ += got;
+    at_ = 0;
+    if (got == 0) ended_ = true;
+    return got != 0;
+  }
+
+  File& file_;
+  std::string buffer_;
+  size_t at_ = 0;
+  uint64_t offset_ = 0;
+  bool ended_ = false;
+};
+
+// The record number a token names, or -1 when it is not a number of digits alone.
+int64_t RecordNumberOf(const std::string& token) {
+  if (token.empty() || token.size() > kLongestToken) return -1;
+  int64_t value = 0;
+  for (char c : token) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::string Shown(const std::string& token) {
+  return token.size() > kLongestToken ? token.substr(0, kLongestToken) + "..." : token;
+}
+
+}  // namespace
+
+std::string KeyFileName(std::string_view drive_answer) { return std::string(drive_answer) + ":" + std::string(kKeyFileName); }
+
+std::string KeyLine(int32_t record_number) { return " " + std::to_string(record_number) + " \r\n"; }
+
+std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
+  std::string bytes;
+  bytes.reserve(record_numbers.size() * 8);
+  for (int32_t number : record_numbers) bytes += KeyLine(number);
+  return bytes;
+}
+
+std::vector<int32_t> ReadKeyList(Drives& drives, std::string_view name, int64_t highest) {
+  std::unique_ptr<File> file = drives.Open(name, OpenMode::kReadExisting);
+  auto refuse = [&](const std::string& what) {
+    return Failure(FailureKind::kBadKeyFile, file->name(), what + "; sort the list again");
+  };
+  std::vector<int32_t> numbers;
+  if (highest > 0) {
+    numbers.reserve(static_cast<size_t>(highest));
+    std::vector<bool> seen(static_cast<size_t>(highest) + 1, false);
+    TokenReader reader(*file);
+    std::string token;
+    for (int64_t position = 1; position <= highest; ++position) {
+      if (!reader.Next(token)) {
+        throw refuse("it holds " + std::to_string(position - 1) + " of the " + std::to_string(highest) +
+                     " record numbers needed");
+      }
+      int64_t number = RecordNumberOf(token);
+      std::string where = "number " + std::to_string(position);
+      if (number < 0) throw refuse(where + " is \"" + Shown(token) + "\", not a record number");
+      if (number < 1 || number > highest) {
+        throw refuse(where + " is record " + token + ", the label file has records 1 to " + std::to_string(highest));
+      }
+      if (seen[static_cast<size_t>(number)]) throw refuse(where + " repeats record " + token);
+      seen[static_cast<size_t>(number)] = true;
+      numbers.push_back(static_cast<int32_t>(number));
+    }
+  }
+  file->Close();
+  return numbers;
+}
+
+}  // namespace labels

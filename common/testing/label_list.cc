@@ -1,0 +1,26 @@
+#include "common/testing/label_list.h"
+
+#include "common/record_counter.h"
+
+namespace labels::testing {
+
+LabelRecord MakeRecord(const RecordTexts& texts) {
+  LabelRecord record;
+  record.set_status(texts.status);
+  record.SetText(Field::kLastName, texts.last_name);
+  record.SetText(Field::kFirstName, texts.first_name);
+  record.SetText(Field::kAddress1, texts.address1);
+  record.SetText(Field::kAddress2, texts.address2);
+  record.SetText(Field::kCityState, texts.city_state);
+  record.Set(Field::kZip, texts.zip);
+  return record;
+}
+
+void WriteLabelList(FaultyDrives& drives, std::string_view nnn, const std::vector<LabelRecord>& records) {
+  std::string bytes;
+  for (const LabelRecord& record : records) bytes += record.bytes();
+  drives.WriteAll("B:LAB." + std::string(nnn), bytes);
+  drives.WriteAll("B:" + std::string(nnn), EncodeCounterRecord(static_cast<int16_t>(records.size() + 1)));
+}
+
+}  // namespace labels::testing

@@ -1,0 +1,31 @@
+// The four text lines of one label, composed from its record.
+//
+// Each text field is cut at its end marker: the piece is the text and one blank in place of
+// the "*", or the whole field, trailing blanks included, when it holds no "*".
+//   line 1  first name piece, one blank only when the first name holds no "*" before its
+//           27th byte, last name piece
+//   then    address 1 piece, address 2 piece, and the city line: city state piece, two
+//           blanks, the zip as stored
+// An address whose first byte is "*" is empty (its piece one blank) and the lines after it
+// move up:
+//   address 1 empty, address 2 not:  address 2, city line, address 1
+//   both empty:                      city line, address 2, address 1
+// An address of blanks without a "*" keeps its place, and so does an empty address 2 under
+// an address 1 that is not empty.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/label_record.h"
+
+namespace labels {
+
+using LabelText = std::array<std::string, 4>;
+
+LabelText ComposeLabel(const LabelRecord& record);
+
+// labprint skips records whose status is "D" or "d".
+bool IsDeletedForPrinting(const LabelRecord& record);
+
+}  // namespace labels

@@ -1,0 +1,56 @@
+#include "labsort/labsort.h"
+
+#include "common/checked_counter_name.h"
+#include "common/dialogue.h"
+#include "common/key_file.h"
+#include "common/label_file.h"
+#include "common/record_counter.h"
+#include "labsort/zip_table.h"
+
+namespace labels {
+
+int RunLabsort(Platform& platform, const std::vector<std::string>&) {
+  Console& console = platform.console;
+  StartScreen(console);
+  console.NewLine();
+  std::string answer = AskLine(console, "ENTER THE LABEL FILE NAME (B: IS ASSUMED SO DON'T ENTER DRIVE) ", PromptForm::kPlain);
+  std::string label_file_name = "B:" + answer;
+  CheckExists(platform.drives, label_file_name);
+  std::string counter_name = CheckedCounterName(answer);
+  LabelFile label_file = LabelFile::OpenOrCreate(platform.drives, label_file_name);
+  int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
+
+  console.NewLine();
+  std::string drive = AskText(console, "WHICH DRIVE DO YOU WANT TO SORTED ZIP CODES TO GO (JUST ENTER THE LETTER) ", PromptForm::kPlain);
+  // Emptied now, so a run that stops before the end leaves no stale order behind.
+  std::unique_ptr<File> key_file = platform.drives.Open(KeyFileName(drive), OpenMode::kCreate);
+
+  console.NewLine();
+  console.Beep();
+  console.WriteLine("STARTING TO READ THE ZIPS FROM B INTO MEMORY ");
+  console.NewLine();
+  std::vector<ZipEntry> table = LoadZips(label_file, highest);
+  console.Beep();
+  console.WriteLine("FINISHED READING THE ZIP CODES INTO MEMORY");
+  console.NewLine();
+
+  console.WriteLine("NOW STARTING THE SORT " + platform.clock.Time());
+  console.WriteLine(" ");
+  SortByZip(table);
+  console.Beep();
+  console.WriteLine("DONE SORTING " + platform.clock.Time());
+  console.NewLine();
+
+  key_file->WriteAt(0, EncodeKeyLines(RecordNumbers(table)));
+  console.Beep();
+  console.Write("DONE WRITING THE SRTLAB.KEY FILE TO " + drive);
+  key_file->Close();
+  label_file.Close();
+  console.WriteLine(" ");
+
+  WaitAnyKey(console);
+  platform.launcher.Start("LABELS", {});
+  return 0;
+}
+
+}  // namespace labels

@@ -1,0 +1,162 @@
+#include "labsort/labsort.h"
+
+#include <gtest/gtest.h>
+
+#include "common/failure.h"
+#include "common/record_counter.h"
+#include "common/testing/fault_sweep.h"
+#include "common/testing/label_list.h"
+#include "common/testing/test_platform.h"
+
+namespace labels {
+namespace {
+
+using testing::FakeConsole;
+using testing::FileOp;
+using testing::MakeRecord;
+using testing::TestPlatform;
+using testing::WriteLabelList;
+
+// Remembers the cursor row of every beep, so the beeps can be placed among the messages.
+class BeepRowConsole : public FakeConsole {
+ public:
+  void Beep() override {
+    FakeConsole::Beep();
+    beep_rows_.push_back(CursorRow());
+  }
+  std::vector<int> beep_rows_;
+};
+
+struct LabsortTest : ::testing::Test {
+  TestPlatform fakes;
+  BeepRowConsole console;
+  Platform platform{console, fakes.clock, fakes.drives, fakes.printer, fakes.launcher};
+
+  void WriteZips(const std::vector<std::pair<std::string, char>>& zips_and_status) {
+    std::vector<LabelRecord> records;
+    for (const auto& [zip, status] : zips_and_status) {
+      records.push_back(MakeRecord({"SMITH", "MARY", "1 MAIN ST", "", "SPRINGFIELD IL", zip, status}));
+    }
+    WriteLabelList(fakes.drives, "003", records);
+  }
+  void Answer(const std::string& file_name, const std::string& drive) {
+    console.Type(file_name).Enter().Type(drive).Enter().Type("x");
+  }
+};
+
+TEST_F(LabsortTest, WritesTheZipOrderAndShowsEveryStep) {
+  WriteZips({{"99999", ' '}, {"11111", 'D'}, {"11111", ' '}, {"1111 ", ' '}});
+  fakes.drives.WriteAll("A:SRTLAB.KEY", std::string(200, '9'));  // the order of an earlier sort
+  fakes.clock.step_ = true;
+  Answer("LAB.003", " a ");
+  EXPECT_EQ(RunLabsort(platform, {}), 0);
+
+  EXPECT_EQ(fakes.drives.ReadAll("A:SRTLAB.KEY"), " 4 \r\n 2 \r\n 3 \r\n 1 \r\n");
+  const std::vector<std::string> rows = {
+      "",
+      "ENTER THE LABEL FILE NAME (B: IS ASSUMED SO DON'T ENTER DRIVE) LAB.003",
+      "",
+      "WHICH DRIVE DO YOU WANT TO SORTED ZIP CODES TO GO (JUST ENTER THE LETTER)  a",
+      "",
+      "STARTING TO READ THE ZIPS FROM B INTO MEMORY",
+      "",
+      "FINISHED READING THE ZIP CODES INTO MEMORY",
+      "",
+      "NOW STARTING THE SORT 10:30:00",
+      "",
+      "DONE SORTING 10:30:01",
+      "",
+      "DONE WRITING THE SRTLAB.KEY FILE TO a",
+      "ENTER ANY KEY TO CONTINUE",
+      "",
+  };
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(console.Row(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
+  EXPECT_EQ(console.screen().RowText(14).substr(0, 38), "DONE WRITING THE SRTLAB.KEY FILE TO a ");
+  EXPECT_EQ(console.screen().RowText(11).substr(0, 1), " ");
+  EXPECT_EQ(console.beep_rows_, (std::vector<int>{6, 8, 12, 14}));
+  EXPECT_EQ(console.screen().Foreground(), kYellow);
+  EXPECT_EQ(console.screen().Border(), kRed);
+  EXPECT_EQ(console.screen().At(1, 1).bg, kBlue);
+  EXPECT_TRUE(console.script_.empty());
+  EXPECT_EQ(fakes.launcher.program_, "LABELS");
+  EXPECT_EQ(fakes.drives.ReadAll("B:003"), EncodeCounterRecord(5));  // the counter is not changed
+}
+
+TEST_F(LabsortTest, AnEmptyListGivesAnEmptyKeyFileWithEveryMessage) {
+  for (int16_t counter : {1, 0}) {  // highest record number 0, and -1 for a counter never written
+    fakes.drives.WriteAll("B:LAB.003", "");
+    fakes.drives.WriteAll("B:003", counter == 0 ? "" : EncodeCounterRecord(counter));
+    fakes.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");
+    console.beep_rows_.clear();
+    console.Clear();
+    Answer("LAB.003", "A");
+    RunLabsort(platform, {});
+    EXPECT_EQ(fakes.drives.ReadAll("A:SRTLAB.KEY"), "") << counter;
+    EXPECT_EQ(console.beep_rows_.size(), 4u);
+    EXPECT_EQ(console.Row(14), "DONE WRITING THE SRTLAB.KEY FILE TO A");
+    EXPECT_EQ(fakes.launcher.program_, "LABELS");
+  }
+}
+
+TEST_F(LabsortTest, TheKeyFileIsEmptiedBeforeAnyZipIsRead) {
+  WriteZips({{"22222", ' '}, {"11111", ' '}});
+  fakes.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n 2 \r\n");
+  fakes.drives.fail_only_ = {FileOp::kRead};
+  fakes.drives.fail_at_ = 2;  // the counter is the first read, record 1 the second
+  fakes.drives.fail_kind_ = FailureKind::kDeviceIo;
+  Answer("LAB.003", "A");
+  EXPECT_THROW(RunLabsort(platform, {}), Failure);
+  EXPECT_TRUE(fakes.drives.failed_);
+  EXPECT_EQ(fakes.drives.ReadAll("A:SRTLAB.KEY"), "");
+  EXPECT_FALSE(fakes.launcher.started());
+}
+
+TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
+  struct Case {
+    std::string file_name;
+    std::string drive;
+    FailureKind kind;
+  } cases[] = {
+      {"LAB.009", "A", FailureKind::kFileNotFound},  // no such label file
+      {"LAB.00", "A", FailureKind::kBadLabelFileName},
+      {"../LAB.003", "A", FailureKind::kBadFileName},
+      {"LAB.003", "A:", FailureKind::kBadFileName},   // the drive must be the letter alone
+      {"LAB.003", "Q", FailureKind::kDriveNotReady},
+  };
+  for (const Case& c : cases) {
+    TestPlatform fresh;
+    FakeConsole& keys = fresh.console;
+    std::vector<LabelRecord> records = {MakeRecord({"SMITH", "MARY", "", "", "X", "12345"})};
+    WriteLabelList(fresh.drives, "003", records);
+    fresh.drives.WriteAll("B:LAB.00", "");
+    fresh.drives.log_.clear();
+    keys.Type(c.file_name).Enter().Type(c.drive).Enter().Type("x");
+    try {
+      RunLabsort(fresh.platform, {});
+      ADD_FAILURE() << c.file_name << " " << c.drive << " accepted";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), c.kind) << c.file_name << " " << c.drive << ": " << failure.what();
+    }
+    EXPECT_FALSE(fresh.drives.Exists("B:00")) << c.file_name;
+    EXPECT_FALSE(fresh.drives.Exists("A:SRTLAB.KEY")) << c.file_name;
+    for (const std::string& op : fresh.drives.log_) EXPECT_EQ(op.find("read B:LAB"), std::string::npos) << op;
+    EXPECT_FALSE(fresh.launcher.started());
+  }
+}
+
+TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
+  auto prepare = [](TestPlatform& test) {
+    std::vector<LabelRecord> records;
+    for (const char* zip : {"30000", "10000", "20000"}) records.push_back(MakeRecord({"LEE", "TOM", "", "", "X", zip}));
+    WriteLabelList(test.drives, "003", records);
+    test.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");
+    test.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+  };
+  auto run = [](TestPlatform& test) { RunLabsort(test.platform, {}); };
+  auto check = [](TestPlatform& test, const testing::FaultCase&) { EXPECT_FALSE(test.launcher.started()); };
+  testing::SweepResult result = testing::SweepFaults(prepare, run, check);
+  EXPECT_GT(result.operations, 5);
+}
+
+}  // namespace
+}  // namespace labels
