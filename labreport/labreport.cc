@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::string_view kTitle = "       L A B E L  R E P O R T       ";
 
-}  // namespace
-
-namespace {
-
 // The report after the dialogue: opening, the record loop and the summaries.
 void PrintReport(Platform& platform, const ReportRequest& request, Printer& printer) {
   ReportPages pages(printer, platform.clock, request.company);
