@@ -158,23 +158,44 @@ TmuxSession::Result TmuxSession::Tmux(const std::vector<std::string>& args) {
   return result;
 }
 
-::testing::AssertionResult TmuxSession::Start(const std::string& program, const std::vector<std::string>& args) {
+::testing::AssertionResult TmuxSession::ProgramArgv(const std::string& program, const std::vector<std::string>& args,
+                                                    std::vector<std::string>& argv) const {
   std::string folder = ProgramFolder();
   if (folder.empty()) return ::testing::AssertionFailure() << "LABELS_BIN is not set: run the tests through ctest";
   std::string path = folder + "/" + program;
   if (::access(path.c_str(), X_OK) != 0) return ::testing::AssertionFailure() << "no program " << path << " (is it built?)";
-  std::vector<std::string> argv = {path};
+  argv = {path};
   argv.insert(argv.end(), args.begin(), args.end());
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TmuxSession::Start(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> argv;
+  if (::testing::AssertionResult found = ProgramArgv(program, args, argv); !found) return found;
   return StartCommand(argv);
 }
 
 ::testing::AssertionResult TmuxSession::StartCommand(const std::vector<std::string>& argv) {
-  if (started_) return ::testing::AssertionFailure() << "the session has started already";
   // exec keeps the pane's process the program itself, so its pid and exit status are the
   // program's.
   std::string command = "exec";
   for (const std::string& word : argv) command += " " + ShellQuoted(word);
-  command += " 2>" + ShellQuoted(stderr_file_);
+  return StartShellCommand(command + " 2>" + ShellQuoted(stderr_file_));
+}
+
+::testing::AssertionResult TmuxSession::StartFromShell(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> argv;
+  if (::testing::AssertionResult found = ProgramArgv(program, args, argv); !found) return found;
+  std::string command = "saved=$(stty -g);";
+  for (const std::string& word : argv) command += " " + ShellQuoted(word);
+  command += " 2>" + ShellQuoted(stderr_file_) +
+             "; status=$?; if [ \"$(stty -g)\" = \"$saved\" ]; then tty=SAME; else tty=CHANGED; fi;"
+             " echo \"ENDED $status TTY $tty\"; exec sleep 86400";
+  return StartShellCommand(command);
+}
+
+::testing::AssertionResult TmuxSession::StartShellCommand(const std::string& command) {
+  if (started_) return ::testing::AssertionFailure() << "the session has started already";
   // The options come before the session, so the program never sees a status line, and a
   // program that ends at once still leaves its pane.
   Result result = Tmux({"start-server", ";",

@@ -13,7 +13,8 @@
 // Programs are looked up in the folder named by LABELS_BIN (set by the test registration).
 // Standard error of the program goes to a file (Stderr()), so the failure line of a program
 // can be checked exactly. Once the program has ended the pane stays, and tmux writes its
-// "Pane is dead" note on the last row, which scrolls the last screen up by one row.
+// "Pane is dead" note on the last row, which scrolls the last screen up by one row; the
+// cursor flags of a dead pane say nothing (StartFromShell shows the terminal left behind).
 #pragma once
 
 #include <sys/types.h>
@@ -64,6 +65,11 @@ class TmuxSession {
   ::testing::AssertionResult Start(const std::string& program, const std::vector<std::string>& args = {});
   // Starts any command, argv[0] a path; for testing the harness itself.
   ::testing::AssertionResult StartCommand(const std::vector<std::string>& argv);
+  // Starts program from a shell that stays, to see the terminal the program leaves behind.
+  // When the program ends the shell writes "ENDED <status> TTY SAME" (or "TTY CHANGED" when
+  // the terminal's modes are not as before) and waits; Running(), Exit(), ProgramPid() and
+  // Signal() are then about that shell.
+  ::testing::AssertionResult StartFromShell(const std::string& program, const std::vector<std::string>& args = {});
 
   // Literal text, each character a key (send-keys -l).
   void Type(std::string_view text);
@@ -125,6 +131,9 @@ class TmuxSession {
     std::string err;
   };
   Result Tmux(const std::vector<std::string>& args);
+  ::testing::AssertionResult ProgramArgv(const std::string& program, const std::vector<std::string>& args,
+                                         std::vector<std::string>& argv) const;
+  ::testing::AssertionResult StartShellCommand(const std::string& command);
   std::vector<std::string> Environment() const;
 
   SessionOptions options_;

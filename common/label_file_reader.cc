@@ -1,0 +1,26 @@
+#include "common/label_file_reader.h"
+
+#include "common/failure.h"
+#include "common/label_file.h"
+
+namespace labels {
+
+LabelFileReader LabelFileReader::OpenForUse(Drives& drives, std::string_view name) {
+  CheckExists(drives, name);
+  return LabelFileReader(drives.Open(name, OpenMode::kRandomAccess));
+}
+
+LabelRecord LabelFileReader::Read(int64_t n) {
+  if (n < 1) throw Failure(FailureKind::kBadRecordNumber, name(), "record " + std::to_string(n));
+  int64_t held = static_cast<int64_t>(block_.size() / kRecordLength);
+  if (block_first_ < 1 || n < block_first_ || n >= block_first_ + held) {
+    block_.resize(kBlockRecords * kRecordLength);
+    size_t got = file_->ReadAt(static_cast<uint64_t>(n - 1) * kRecordLength, block_.data(), block_.size());
+    block_.resize(got - got % kRecordLength);  // a partial record at the end is not a record
+    block_first_ = n;
+    if (block_.empty()) throw Failure(FailureKind::kInputPastEnd, name(), "record " + std::to_string(n));
+  }
+  return LabelRecord(std::string_view(block_).substr(static_cast<size_t>(n - block_first_) * kRecordLength, kRecordLength));
+}
+
+}  // namespace labels

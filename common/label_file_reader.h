@@ -1,0 +1,38 @@
+// Reads a label file many records at a time, for programs that go through a whole list in
+// record order: record n comes from a block of records read at once, so a list of thousands
+// of records costs a few dozen reads instead of one per record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/drives.h"
+#include "common/label_record.h"
+
+namespace labels {
+
+class LabelFileReader {
+ public:
+  static constexpr int64_t kBlockRecords = 384;  // about 64 KiB
+
+  // Opens the label file as LabelFile::OpenForUse does: a missing file fails ("file not
+  // found") before the random-access open could create it.
+  static LabelFileReader OpenForUse(Drives& drives, std::string_view name);
+
+  // Record n, as LabelFile::Read gives it: n below 1 is "bad record number", a record not
+  // wholly in the file "input past end of file" naming the record.
+  LabelRecord Read(int64_t n);
+  void Close() { file_->Close(); }
+  const std::string& name() const { return file_->name(); }
+
+ private:
+  explicit LabelFileReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
+
+  std::unique_ptr<File> file_;
+  std::string block_;      // whole records, the first of them record block_first_
+  int64_t block_first_ = 0;
+};
+
+}  // namespace labels

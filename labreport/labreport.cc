@@ -1,0 +1,78 @@
+#include "labreport/labreport.h"
+
+#include "common/dialogue.h"
+#include "common/failure.h"
+#include "common/label_file_reader.h"
+#include "common/record_counter.h"
+#include "labreport/buffered_printer.h"
+#include "labreport/report_dialogue.h"
+#include "labreport/report_lines.h"
+#include "labreport/report_pages.h"
+#include "labreport/summaries.h"
+#include "labreport/zip_table.h"
+
+namespace labels {
+namespace {
+
+constexpr std::string_view kTitle = "       L A B E L  R E P O R T       ";
+// "LAB.NNN": the counter file is named by characters 5 to 7.
+constexpr size_t kShortestLabelFileName = 7;
+
+}  // namespace
+
+namespace {
+
+// The report after the dialogue: opening, the record loop and the summaries.
+void PrintReport(Platform& platform, const ReportRequest& request, Printer& printer) {
+  ReportPages pages(printer, platform.clock, request.company);
+  if (request.kind == ReportKind::kSummary) pages.ResetLineCount();
+
+  std::string file_name = "B:" + request.label_file_name;
+  if (request.label_file_name.size() < kShortestLabelFileName) {
+    throw Failure(FailureKind::kBadLabelFileName, file_name);
+  }
+  LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, file_name);
+  int64_t highest = ReadCounter(platform.drives, CounterNameFromBareName(request.label_file_name)) - 1;
+
+  ZipTable table;
+  for (int64_t n = 1; n <= highest; ++n) {
+    if (pages.PageFull()) pages.PrintHeading(HeadingKind::kListing);
+    LabelRecord record = file.Read(n);
+    table.Gather(record.Get(Field::kZip), record.Get(Field::kCityState));
+    if (request.kind == ReportKind::kFull) pages.PrintCountedLine(ListingLine(n, record));
+  }
+  printer.PrintLine(" ");
+  printer.PrintLine("END OF FILE");
+  PrintSummaries(pages, table, printer, platform.console);
+  file.Close();
+}
+
+}  // namespace
+
+int RunLabreport(Platform& platform, const std::vector<std::string>& /*args*/) {
+  Console& console = platform.console;
+  StartScreen(console);
+  ShowBanner(console, platform.clock, kTitle);
+  console.SetColours(kYellow, kBlue);
+  platform.printer.SetWidth(Printer::kNoLineBreak);
+
+  // The test line goes to the paper at once: the operator looks at it before answering.
+  AlignFirstLine(console, platform.printer);
+  ReportRequest request = AskForReport(console);
+
+  BufferedPrinter printer(platform.printer);
+  try {
+    PrintReport(platform, request, printer);
+  } catch (const Failure&) {
+    printer.FlushAfterFailure();  // what was printed before the failure still reaches the paper
+    throw;
+  }
+  printer.Flush();
+  platform.printer.EndJob();
+  console.Beep();
+  console.Beep();
+  platform.launcher.Start("LABELS", {});
+  return 0;
+}
+
+}  // namespace labels

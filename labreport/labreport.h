@@ -1,0 +1,14 @@
+// labreport: prints the mailing-list report of one label file, a full listing or none,
+// followed by the city summary and the zip-code summary, then starts "LABELS".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+
+namespace labels {
+
+int RunLabreport(Platform& platform, const std::vector<std::string>& args);
+
+}  // namespace labels

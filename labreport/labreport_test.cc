@@ -1,0 +1,231 @@
+#include "labreport/labreport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "common/dialogue.h"
+#include "common/failure.h"
+#include "common/label_record.h"
+#include "common/record_counter.h"
+#include "common/testing/fault_sweep.h"
+#include "common/testing/test_platform.h"
+
+namespace labels {
+namespace {
+
+using testing::TestPlatform;
+
+std::string ReadTestData(const std::string& name) {
+  std::ifstream in(std::string(LABREPORT_TESTDATA) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Puts a fixture list on drive B as LAB.001 with its counter file B:001 holding counter
+// (no counter file when counter is negative).
+void InstallList(TestPlatform& t, const std::string& fixture, int counter) {
+  t.drives.WriteAll("B:LAB.001", ReadTestData(fixture + ".lab"));
+  if (counter >= 0) t.drives.WriteAll("B:001", EncodeCounterRecord(static_cast<int16_t>(counter)));
+}
+
+int RecordsIn(const std::string& fixture) { return static_cast<int>(ReadTestData(fixture + ".lab").size() / kRecordLength); }
+
+void AnswerDialogue(TestPlatform& t, const std::string& company, const std::string& file, const std::string& kind) {
+  t.console.Type("y").Enter().Type(company).Enter().Type(file).Enter().Type(kind).Enter();
+}
+
+struct StreamCase {
+  const char* fixture;
+  int counter;  // -1: no counter file; otherwise the value stored
+  const char* company;
+  const char* kind;
+  const char* expected;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.expected; }
+
+// Where two byte streams first differ, with a little of each around it.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  size_t at = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin();
+  if (at == actual.size() && at == expected.size()) return "none";
+  size_t from = at < 40 ? 0 : at - 40;
+  return "at byte " + std::to_string(at) + "\n  actual:   ..." + ::testing::PrintToString(actual.substr(from, 80)) +
+         "\n  expected: ..." + ::testing::PrintToString(expected.substr(from, 80));
+}
+
+class ReportStreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(ReportStreamTest, PrintsTheExpectedBytesAndChangesNoFile) {
+  const StreamCase& c = GetParam();
+  TestPlatform t;
+  int counter = c.counter == 0 ? RecordsIn(c.fixture) + 1 : c.counter;
+  InstallList(t, c.fixture, counter);
+  std::string list_before = t.drives.ReadAll("B:LAB.001");
+  AnswerDialogue(t, c.company, "LAB.001", c.kind);
+
+  EXPECT_EQ(RunLabreport(t.platform, {}), 0);
+
+  std::string expected = ReadTestData(std::string(c.expected) + ".prn");
+  EXPECT_EQ(FirstDifference(t.printer.bytes_, expected), "none") << c.expected << ".prn";
+  EXPECT_EQ(t.printer.width(), Printer::kNoLineBreak);
+  EXPECT_EQ(t.printer.jobs_ended_, 1);
+  EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), list_before);
+  EXPECT_EQ(t.drives.ReadAll("B:001"), c.counter < 0 ? "" : EncodeCounterRecord(static_cast<int16_t>(counter)));
+  EXPECT_EQ(t.launcher.program_, "LABELS");
+  EXPECT_TRUE(t.launcher.args_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ReportStreamTest,
+    ::testing::Values(
+        // no records: a missing counter file (created empty), or counters of 0 and 1
+        StreamCase{"empty", -1, "ACME", "F", "empty_full"},
+        StreamCase{"empty", 1, "ACME", "f", "empty_full"},
+        // a deleted record, end markers, blank zips, small letters, one city under two zips
+        StreamCase{"mixed", 0, "ACME MAILING CO", "F", "mixed_full"},
+        StreamCase{"mixed", 0, "ACME MAILING CO", "s", "mixed_summary"},
+        // one full listing page; 57 summary entries each followed by a page of its own
+        StreamCase{"records57", 0, "", "F", "records57_full"},
+        // record 58 alone on page 2; a company name too long to centre
+        StreamCase{"records58", 0, "THE VERY LONG NAME OF A COMPANY THAT DOES NOT FIT THE TITLE", "F", "records58_full"},
+        // 120 distinct zips
+        StreamCase{"many_zips", 0, "MANY ZIPS INC", "S", "many_zips_summary"}),
+    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.expected) + "_" + std::to_string(info.index); });
+
+TEST(LabreportTest, CounterOfZeroReportsNoRecords) {
+  TestPlatform t;
+  InstallList(t, "empty", 0);
+  AnswerDialogue(t, "ACME", "LAB.001", "F");
+  RunLabreport(t.platform, {});
+  EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("empty_full.prn")), "none");
+}
+
+TEST(LabreportTest, ShowsTheBannerAndTheSortMessagesWithTheirBeeps) {
+  TestPlatform t;
+  InstallList(t, "mixed", RecordsIn("mixed") + 1);
+  AnswerDialogue(t, "ACME", "LAB.001", "F");
+  RunLabreport(t.platform, {});
+
+  EXPECT_EQ(t.console.Row(1), BannerLine(t.clock, "       L A B E L  R E P O R T       "));
+  std::vector<std::string> rows;
+  for (int row = 1; row <= Screen::kTextRows; ++row) rows.push_back(t.console.Row(row));
+  auto find = [&](const std::string& text) { return std::find(rows.begin(), rows.end(), text) - rows.begin(); };
+  auto sorting_cities = find("SORTING THE CITIES");
+  ASSERT_LT(sorting_cities + 7, static_cast<long>(rows.size()));
+  EXPECT_EQ(rows[sorting_cities + 1], "");
+  EXPECT_EQ(rows[sorting_cities + 2], "ALL DONE SORTING THE CITIES");
+  EXPECT_EQ(rows[sorting_cities + 4], "SORTING THE ZIP CODES");
+  EXPECT_EQ(rows[sorting_cities + 6], "ALL DONE SORTING THE ZIP CODES");
+  // a beep before and after each sort, two at the end
+  EXPECT_EQ(t.console.beeps_, 6);
+}
+
+std::map<std::string, std::string> FilesOnB(TestPlatform& t) {
+  std::map<std::string, std::string> files;
+  for (const DirectoryEntry& entry : t.drives.List('B').entries) files[entry.name] = t.drives.ReadAll("B:" + entry.name);
+  return files;
+}
+
+struct FailureCase {
+  const char* name;
+  const char* typed_file;
+  const char* list_file;  // stored list with 3 records, or none
+  int counter;            // stored in B:001
+  FailureKind kind;
+  const char* in_message;
+};
+
+class LabreportFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(LabreportFailureTest, StopsWithoutTouchingTheDiskOrStartingTheMenu) {
+  const FailureCase& c = GetParam();
+  TestPlatform t;
+  if (c.list_file != nullptr) {
+    std::string list;
+    for (int n = 1; n <= 3; ++n) {
+      LabelRecord record;
+      record.SetText(Field::kLastName, "NAME" + std::to_string(n));
+      list += record.bytes();
+    }
+    t.drives.WriteAll(c.list_file, list);
+  }
+  t.drives.WriteAll("B:001", EncodeCounterRecord(static_cast<int16_t>(c.counter)));
+  std::map<std::string, std::string> files_before = FilesOnB(t);
+  AnswerDialogue(t, "ACME", c.typed_file, "F");
+
+  try {
+    RunLabreport(t.platform, {});
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), c.kind);
+    std::string line = FailureLine("labreport", failure);
+    EXPECT_NE(line.find(c.in_message), std::string::npos) << line;
+  }
+  EXPECT_FALSE(t.launcher.started());
+  EXPECT_EQ(FilesOnB(t), files_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LabreportFailureTest,
+    ::testing::Values(FailureCase{"MissingList", "LAB.001", nullptr, 4, FailureKind::kFileNotFound, "B:LAB.001"},
+                      // the counter file would be "B:0", made by the open
+                      FailureCase{"NameTooShortForCounter", "LAB.0", "B:LAB.0", 4, FailureKind::kBadLabelFileName, "B:LAB.0"},
+                      FailureCase{"CounterPromisesMoreRecords", "LAB.001", "B:LAB.001", 5, FailureKind::kInputPastEnd,
+                                  "B:LAB.001: input past end of file (record 4)"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(LabreportTest, PrintsEveryRecordBeforeTheOneThatCannotBeRead) {
+  TestPlatform t;
+  std::string list = ReadTestData("records58.lab").substr(0, 40 * kRecordLength);
+  t.drives.WriteAll("B:LAB.001", list);
+  t.drives.WriteAll("B:001", EncodeCounterRecord(59));
+  AnswerDialogue(t, "ACME", "LAB.001", "F");
+
+  EXPECT_THROW(RunLabreport(t.platform, {}), Failure);
+
+  const std::string& printed = t.printer.bytes_;
+  EXPECT_NE(printed.find("  40  NAME40*"), std::string::npos);
+  EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n");
+  EXPECT_EQ(printed.find("END OF FILE"), std::string::npos);
+}
+
+TEST(LabreportTest, APrinterFailureStopsTheReportWithoutStartingTheMenu) {
+  TestPlatform t;
+  InstallList(t, "records58", RecordsIn("records58") + 1);
+  AnswerDialogue(t, "ACME", "LAB.001", "F");
+  t.printer.fail_after_bytes_ = 5000;
+
+  try {
+    RunLabreport(t.platform, {});
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kPrinterFailure);
+  }
+  EXPECT_EQ(t.printer.bytes_.size(), 5000u);
+  EXPECT_FALSE(t.launcher.started());
+  EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), ReadTestData("records58.lab"));
+}
+
+TEST(LabreportTest, AFailingFileOperationStopsTheReportWithTheListAsItWas) {
+  testing::SweepResult result = testing::SweepFaults(
+      [](TestPlatform& t) {
+        InstallList(t, "mixed", RecordsIn("mixed") + 1);
+        AnswerDialogue(t, "ACME", "LAB.001", "F");
+      },
+      [](TestPlatform& t) { RunLabreport(t.platform, {}); },
+      [](TestPlatform& t, const testing::FaultCase&) {
+        EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), ReadTestData("mixed.lab"));
+        EXPECT_FALSE(t.launcher.started());
+      });
+  // the existence check, the list's open, read and close, the counter's open, read and close
+  EXPECT_GE(result.operations, 8);
+}
+
+}  // namespace
+}  // namespace labels

@@ -1,0 +1,46 @@
+// The report's pages: every page, listing and summary alike, starts with the page heading,
+// and the lines printed below it are counted so that a page holds at most 57 of them.
+//
+// Page heading: form feed; title mode, the title line; prepared-by mode, the prepared-by
+// line with the date, time and page number; a blank line (listing) or summary-heading mode
+// and "CITY SUMMARY" / "ZIP CODE SUMMARY"; a blank line; listing mode.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/clock.h"
+#include "common/printer.h"
+
+namespace labels {
+
+enum class HeadingKind { kListing, kCitySummary, kZipSummary };
+
+class ReportPages {
+ public:
+  // A page is full once more than this many lines stand below its heading.
+  static constexpr int kFullAfter = 56;
+  // The line count before the first heading: the first listing line needs a heading.
+  static constexpr int kNoPageYet = 67;
+
+  ReportPages(Printer& printer, Clock& clock, std::string company)
+      : printer_(printer), clock_(clock), company_(std::move(company)) {}
+
+  void PrintHeading(HeadingKind kind);
+  // Prints a line below the heading and counts it.
+  void PrintCountedLine(std::string_view text);
+  bool PageFull() const { return line_count_ > kFullAfter; }
+  // The summary kind prints no listing, so its lines before the summaries go uncounted.
+  void ResetLineCount() { line_count_ = 0; }
+
+  int page() const { return page_; }
+
+ private:
+  Printer& printer_;
+  Clock& clock_;
+  std::string company_;
+  int page_ = 0;
+  int line_count_ = kNoPageYet;
+};
+
+}  // namespace labels

@@ -1,0 +1,55 @@
+#include "labreport/zip_table.h"
+
+#include <gtest/gtest.h>
+
+namespace labels {
+namespace {
+
+std::string City(const std::string& text) { return (text + "*").append(31 - text.size() - 1, ' '); }
+
+std::vector<std::string> Zips(const ZipTable& table) {
+  std::vector<std::string> zips;
+  for (const ZipEntry& entry : table.entries()) zips.emplace_back(entry.zip());
+  return zips;
+}
+
+TEST(ZipTableTest, CountsEachZipUnderTheCityOfItsFirstRecord) {
+  ZipTable table;
+  table.Gather("62704", City("SPRINGFIELD IL"));
+  table.Gather("92501", City("RIVERSIDE CA"));
+  table.Gather("62704", City("SPRINGFLD IL"));
+  table.Gather("62704", City("SPRINGFIELD IL"));
+
+  ASSERT_EQ(table.entries().size(), 2u);
+  EXPECT_EQ(table.entries()[0].zip(), "62704");
+  EXPECT_EQ(table.entries()[0].city_state(), City("SPRINGFIELD IL"));
+  EXPECT_EQ(table.entries()[0].count, 3);
+  EXPECT_EQ(table.entries()[1].count, 1);
+}
+
+TEST(ZipTableTest, SortsByCityThenZipAndByZipComparingBytesUnsigned) {
+  ZipTable table;
+  table.Gather("30000", City("\x82VREUX"));  // a byte above 127 sorts after every letter
+  table.Gather("20000", City("boston ma"));
+  table.Gather("62704", City("SPRINGFIELD IL"));
+  table.Gather("62701", City("SPRINGFIELD IL"));
+  table.Gather("\x90" "0000", City("AKRON OH"));
+  table.Gather("     ", City("ALBANY NY"));
+
+  table.SortByCity();
+  EXPECT_EQ(Zips(table), (std::vector<std::string>{"\x90" "0000", "     ", "62701", "62704", "20000", "30000"}));
+  table.SortByZip();
+  EXPECT_EQ(Zips(table), (std::vector<std::string>{"     ", "20000", "30000", "62701", "62704", "\x90" "0000"}));
+}
+
+TEST(ZipTableTest, KeepsCountingTheRightEntryAfterASort) {
+  ZipTable table;
+  for (const char* zip : {"50000", "40000", "30000"}) table.Gather(zip, City("X"));
+  table.SortByZip();
+  table.Gather("50000", City("X"));
+  EXPECT_EQ(table.entries().size(), 3u);
+  EXPECT_EQ(table.entries()[2].count, 2);
+}
+
+}  // namespace
+}  // namespace labels
