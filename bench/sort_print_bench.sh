@@ -8,19 +8,18 @@
 #   labprint  (whole list, zip order) against reading the label file once.
 # Each is run RUNS times (default 5); the table shows medians.
 #
-#   cmake --preset release && cmake --build --preset release -j 8
-#   bench/sort_print_bench.sh [RUNS]
+#   bench/sort_print_bench.sh [RUNS]      (builds the release preset's programs first)
 #
 # The programs run from a folder that holds copies of them and a `labels` that just exits,
 # so their exec of the menu at the end costs next to nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${LABELS_BENCH_BIN:-build-release/bin}
 runs=${1:-5}
 records=32766
-for tool in make_label_list pty_run labsort labprint; do
-  [ -x "$bin/$tool" ] || { echo "sort_print_bench: $bin/$tool is missing: build the release preset" >&2; exit 2; }
-done
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target labsort labprint make_label_list pty_run >/dev/null
+bin=$PWD/build-release/bin
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
