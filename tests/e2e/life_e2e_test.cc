@@ -134,10 +134,12 @@ class Operator {
   Operator(TmuxSession& session, int columns, int rows)
       : session_(session), top_((rows - 25) / 2), left_((columns - 80) / 2) {}
 
+  // Row of the suite's screen in a capture of the terminal, trailing blanks cut.
   std::string Row(const std::string& screen, int row) const {
     std::istringstream lines(screen);
     std::string line;
-    for (int i = 0; i <= top_ + row - 1 && std::getline(lines, line); ++i) {
+    for (int i = 0; i < top_ + row; ++i) {
+      if (!std::getline(lines, line)) return "";
     }
     return line.size() > static_cast<size_t>(left_) ? line.substr(left_) : "";
   }
@@ -195,7 +197,7 @@ std::string RequestRow(int number, int transactions) {
 }
 
 // labentry from the menu's file choice to its exit, waiting after each transaction for the
-// form to show its outcome. after_transaction runs after the transaction of that number.
+// form to show its outcome. interrupt runs after transaction number interrupt_after.
 void EnterRecords(Operator& op, const std::vector<Action>& actions, int interrupt_after = -1,
                   const std::function<void()>& interrupt = {}) {
   TmuxSession& session = op.session();
@@ -238,7 +240,10 @@ void EnterRecords(Operator& op, const std::vector<Action>& actions, int interrup
                                 {13, StatusRow(word)},
                                 {23, Blanks(61) + "HIGHEST RECORD " + Number4(highest)}}))
         << "after " << action.keys;
-    if (++done == interrupt_after) interrupt();
+    if (++done == interrupt_after) {
+      interrupt();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
   }
   session.Type("X");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
