@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -136,7 +137,7 @@ TEST(RunProgramTest, EveryWayOutRestoresTheTerminal) {
     const char* printer;
     EntryFunction entry;
     int status;
-    std::string err;  // the start of standard error
+    std::string err;  // the start of the one line on standard error
   } cases[] = {
       {"normal end", printed.c_str(),
        [](Platform& p, const std::vector<std::string>& args) {
@@ -156,7 +157,8 @@ TEST(RunProgramTest, EveryWayOutRestoresTheTerminal) {
          p.printer.Print("x");
          return 0;
        },
-       25, "labtest: LPT1: printer failure (|exit 4: exit status 4) (error 25)\n"},
+       // Whether the write or the end of the job meets the ended command first is a race.
+       25, "labtest: LPT1: printer failure (|exit 4"},
       {"signal", printed.c_str(),
        [](Platform& p, const std::vector<std::string>&) {
          p.console.SetCursorShape(7, 0);
@@ -173,7 +175,14 @@ TEST(RunProgramTest, EveryWayOutRestoresTheTerminal) {
     setenv("LABELS_PRINTER", c.printer, 1);
     Outcome outcome = RunChild({"JOB"}, c.entry);
     EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err);
+    if (c.status != 7 && c.status != 1) {
+      std::string end = "(error " + std::to_string(c.status) + ")\n";
+      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+      EXPECT_TRUE(outcome.err.ends_with(end)) << outcome.err;
+    } else if (c.status == 7) {
+      EXPECT_EQ(outcome.err, "");
+    }
     EXPECT_TRUE(outcome.modes_restored);
   }
   std::ifstream in(printed);
@@ -236,6 +245,18 @@ TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {
   EXPECT_NE(outcome.err.find(" icanon"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.err.find("-icanon"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.err.find("-echo "), std::string::npos) << outcome.err;
+}
+
+TEST(RunProgramTest, WhatIsWrittenBeforeALongComputationIsShown) {
+  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+    p.console.ReadKey();
+    p.console.Write("SORTING");
+    usleep(300000);  // busy, reading no keys
+    raise(SIGKILL);  // ends without any drawing on the way out
+    return 0;
+  });
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_NE(outcome.out.find("SORTING"), std::string::npos);
 }
 
 TEST(RunProgramTest, ATerminalThatGoesAwayEndsTheProgram) {

@@ -9,8 +9,9 @@ namespace labels {
 namespace {
 
 constexpr char kEsc = '\x1b';
-// A sequence longer than this is no key; it is dropped.
+// A sequence longer than these is no key; its first bytes are dropped.
 constexpr size_t kMaxSequence = 64;
+constexpr size_t kMaxString = 256;
 
 // Extended codes of keys the console header has no name for.
 constexpr uint8_t kKeyCtrlAt = 3;
@@ -142,6 +143,7 @@ bool KeyDecoder::DecodeOne() {
     return true;
   };
   unsigned char b = static_cast<unsigned char>(p[0]);
+  if (b == kEsc || b >= 0x80) cr_ms_ = -1;
 
   if (b == kEsc) {
     if (p.size() < 2) return false;
@@ -155,6 +157,7 @@ bool KeyDecoder::DecodeOne() {
         return take(4, key);
       }
       for (size_t i = 2; i < p.size(); ++i) {
+        if (i >= kMaxSequence) return take(i, std::nullopt);
         unsigned char c = static_cast<unsigned char>(p[i]);
         std::string_view params(p.data() + 2, i - 2);
         if (csi && (c == '$' || c == '^' || c == '@')) return take(i + 1, TildeKey(LeadingNumber(params)));
@@ -174,15 +177,14 @@ bool KeyDecoder::DecodeOne() {
         }
         return take(i, std::nullopt);  // broken off by a byte that cannot be in it
       }
-      if (p.size() > kMaxSequence) return take(p.size(), std::nullopt);
       return false;
     }
     if (next == ']') {  // an operating system command, ended by BEL or ESC backslash
       for (size_t i = 2; i < p.size(); ++i) {
+        if (i >= kMaxString) return take(i, std::nullopt);
         if (p[i] == '\a') return take(i + 1, std::nullopt);
         if (p[i] == kEsc && i + 1 < p.size() && p[i + 1] == '\\') return take(i + 2, std::nullopt);
       }
-      if (p.size() > kMaxSequence * 4) return take(p.size(), std::nullopt);
       return false;
     }
     if (next == kEsc || next < 0x20 || next == 0x7F) return take(1, Plain(kKeyEscape));
@@ -211,10 +213,12 @@ bool KeyDecoder::DecodeOne() {
     return take(length, byte && *byte >= 0x80 ? std::optional<Key>(Plain(*byte)) : std::nullopt);
   }
 
+  // CR LF, as some terminals and pasted text send it, is one Enter, however it is split.
+  bool after_cr = cr_ms_ >= 0 && last_byte_ms_ - cr_ms_ < kEscapeWaitMs;
+  cr_ms_ = b == '\r' ? last_byte_ms_ : -1;
   switch (b) {
-    case '\r':
-      return take(p.size() >= 2 && p[1] == '\n' ? 2 : 1, Plain(kKeyEnter));
-    case '\n': return take(1, Plain(kKeyEnter));
+    case '\r': return take(1, Plain(kKeyEnter));
+    case '\n': return take(1, after_cr ? std::nullopt : std::optional<Key>(Plain(kKeyEnter)));
     case 0x7F:
     case 0x08: return take(1, Plain(kKeyBackspace));
     case 0x00: return take(1, Extended(kKeyCtrlAt));

@@ -2,7 +2,7 @@
 // bytes and the time, so that a lone Escape against the start of a sequence is decided by the
 // time alone and can be tested without a terminal.
 //
-//   plain keys      printable bytes as they are; CR and LF are Enter (13); DEL and ^H are
+//   plain keys      printable bytes as they are; CR, LF and CR LF are Enter (13); DEL and ^H are
 //                   Backspace (8); Tab 9; other control bytes as they are; typed UTF-8 as the
 //                   code page 437 byte of its character (dropped when there is none)
 //   extended keys   arrows, Home, End, Insert, Delete, PgUp, PgDn, F1-F12 in the xterm,
@@ -44,6 +44,7 @@ class KeyDecoder {
 
   std::string pending_;
   int64_t last_byte_ms_ = 0;
+  int64_t cr_ms_ = -1;  // when the last key was a CR: an LF right after it is part of it
   std::deque<Key> keys_;
 };
 

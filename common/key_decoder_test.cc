@@ -32,6 +32,7 @@ TEST(KeyDecoderTest, SequenceFamilies) {
       {"\r", {Plain(kKeyEnter)}},
       {"\n", {Plain(kKeyEnter)}},
       {"\r\n", {Plain(kKeyEnter)}},
+      {"\r\r\n\n", {Plain(kKeyEnter), Plain(kKeyEnter), Plain(kKeyEnter)}},
       {"\x7f\x08\t", {Plain(kKeyBackspace), Plain(kKeyBackspace), Plain(kKeyTab)}},
       {"\x01", {Plain(1)}},
       // xterm cursor keys, normal and application mode, with modifiers as the base key
@@ -75,7 +76,7 @@ TEST(KeyDecoderTest, SequenceFamilies) {
 }
 
 TEST(KeyDecoderTest, EveryMultiByteSequenceFedByteByByteGivesTheSameKey) {
-  for (const char* bytes : {"\x1b[1;5A", "\x1b[15~", "\x1bOP", "\x1b[[B", "é", "\x1b" "a", "\x1b]0;t\x07"}) {
+  for (const char* bytes : {"\r\n", "\x1b[1;5A", "\x1b[15~", "\x1bOP", "\x1b[[B", "é", "\x1b" "a", "\x1b]0;t\x07"}) {
     std::string whole = bytes;
     KeyDecoder decoder;
     std::vector<Key> keys;

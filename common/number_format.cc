@@ -37,12 +37,18 @@ size_t NumberLength(std::string_view text, bool allow_plus) {
 
 }  // namespace
 
-std::string PlainNumber(double value) { return (value < 0 ? "-" : " ") + Digits(value) + " "; }
+std::string PlainNumber(double value) {
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += Digits(value);
+  text += ' ';
+  return text;
+}
 
 std::string Hashes(double value) {
   int64_t whole = RoundToWhole(value);
   std::string text = std::to_string(whole);
-  return text.size() < 4 ? std::string(4 - text.size(), ' ') + text : text;
+  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
+  return text;
 }
 
 int64_t RoundToWhole(double value) {

@@ -6,7 +6,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
-#include <termios.h>
+#include <sys/timerfd.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "common/cp437.h"
 #include "common/failure.h"
@@ -28,7 +28,6 @@ volatile sig_atomic_t g_resized = 0;
 constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT};
 struct sigaction g_old_actions[3];
 struct sigaction g_old_winch;
-struct sigaction g_old_pipe;
 
 void OnStopSignal(int signal_number) { g_signal = signal_number; }
 void OnResize(int) { g_resized = 1; }
@@ -42,7 +41,7 @@ void InstallSignals() {
   action.sa_handler = OnResize;
   sigaction(SIGWINCH, &action, &g_old_winch);
   action.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &action, &g_old_pipe);
+  sigaction(SIGPIPE, &action, nullptr);
 }
 
 // SIGPIPE stays ignored: a print job may still be ended after the terminal is restored.
@@ -58,8 +57,7 @@ int64_t NowMs() {
 
 // PC colour order (black blue green cyan red magenta brown grey) onto the terminal's
 // (black red green yellow blue magenta cyan white).
-constexpr short kTerminalColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                      COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool IsUtf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
@@ -82,6 +80,52 @@ std::string Printable(const char* text) {
 
 const char* kTooSmall = "Please make the window at least 80 columns by 25 rows.";
 
+// The terminal's capabilities, looked up once; null where it has none.
+struct Capabilities {
+  const char* cup = nullptr;
+  const char* sgr0 = nullptr;
+  const char* setaf = nullptr;
+  const char* setab = nullptr;
+  const char* bold = nullptr;
+  const char* rev = nullptr;
+  const char* civis = nullptr;
+  const char* cnorm = nullptr;
+  const char* cvvis = nullptr;
+  const char* smcup = nullptr;
+  const char* rmcup = nullptr;
+  const char* clear = nullptr;
+  const char* bel = nullptr;
+  const char* rmam = nullptr;
+  const char* smam = nullptr;
+  const char* ss = nullptr;
+};
+Capabilities g_caps;
+
+const char* Lookup(const char* name) {
+  char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+// tputs hands bytes to a plain function; it appends to the buffer of the drawing under way.
+std::string* g_out = nullptr;
+int Append(int c) {
+  g_out->push_back(static_cast<char>(c));
+  return c;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
@@ -89,42 +133,50 @@ TerminalConsole::TerminalConsole() {
   if (!isatty(STDOUT_FILENO)) throw Failure(FailureKind::kTerminal, "terminal", "standard output is not a terminal");
   const char* term = std::getenv("TERM");
   if (!term || !*term) throw Failure(FailureKind::kTerminal, "terminal", "TERM is not set");
+  int setup_error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &setup_error) != OK) {
+    throw Failure(FailureKind::kTerminal, "terminal", "unknown terminal type " + Printable(term));
+  }
+  g_caps = Capabilities{Lookup("cup"),   Lookup("sgr0"),  Lookup("setaf"), Lookup("setab"), Lookup("bold"),
+                        Lookup("rev"),   Lookup("civis"), Lookup("cnorm"), Lookup("cvvis"), Lookup("smcup"),
+                        Lookup("rmcup"), Lookup("clear"), Lookup("bel"),   Lookup("rmam"),  Lookup("smam"),
+                        Lookup("Ss")};
+  if (!g_caps.cup) throw Failure(FailureKind::kTerminal, "terminal", "the terminal cannot place its cursor");
+  if (tcgetattr(STDIN_FILENO, &saved_modes_) != 0) {
+    throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot read its modes: ") + std::strerror(errno));
+  }
 
   std::setlocale(LC_CTYPE, "");
   if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
   utf8_ = IsUtf8Locale();
-
-  // Ours before ncurses starts, so that it leaves these signals to us.
-  InstallSignals();
-  use_tioctl(TRUE);
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (!screen) {
-    RemoveSignals();
-    throw Failure(FailureKind::kTerminal, "terminal", "unknown terminal type " + Printable(term));
-  }
-  terminal_ = screen;
-  active_ = true;
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);
-  typeahead(-1);
-  // Ctrl-S and Ctrl-Q are keys, not flow control.
-  termios modes{};
-  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-  }
-  def_prog_mode();
-
-  if (has_colors() && start_color() == OK) colours_ = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
-  const char* ss = tigetstr("Ss");
-  use_ss_ = ss && ss != reinterpret_cast<char*>(-1);
+  int colours = tigetnum("colors");
+  colours_ = g_caps.setaf && g_caps.setab ? (colours >= 16 ? 16 : (colours >= 8 ? 8 : 0)) : 0;
+  use_ss_ = g_caps.ss != nullptr;
   use_decscusr_ = !use_ss_ && KnowsDecscusr(term);
+  // Writing the last cell of a terminal that wraps at once would scroll it.
+  safe_last_cell_ = tigetflag("am") <= 0 || tigetflag("xenl") > 0 || (g_caps.rmam && g_caps.smam);
 
+  InstallSignals();
+  termios modes = saved_modes_;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  modes.c_lflag |= ISIG;  // Ctrl-C interrupts
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  active_ = true;
+
+  Emit(g_caps.smcup);
+  ReadSize();
   snapshot_ = screen_;
   dirty_ = true;
+  draw_timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+  if (draw_timer_ < 0) {
+    Restore();
+    throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot make a timer: ") + std::strerror(errno));
+  }
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);  // signals go to the program's own thread
@@ -136,20 +188,24 @@ TerminalConsole::~TerminalConsole() { Restore(); }
 
 void TerminalConsole::Restore() {
   if (!active_) return;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+  if (drawer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      ArmTimer(1);
+    }
+    drawer_.join();
   }
-  wake_.notify_all();
-  if (drawer_.joinable()) drawer_.join();
+  if (draw_timer_ >= 0) close(draw_timer_);
+  draw_timer_ = -1;
   active_ = false;
-  wattrset(stdscr, A_NORMAL);
   // Style 0 is the terminal's own default shape (terminfo Se often names a fixed one).
   if (drawn_cursor_block_ != -1 && (use_ss_ || use_decscusr_)) SendCursorStyle(0);
-  curs_set(1);
-  endwin();
-  delscreen(static_cast<SCREEN*>(terminal_));
-  terminal_ = nullptr;
+  Emit(g_caps.sgr0);
+  Emit(g_caps.cnorm);
+  Emit(g_caps.rmcup);
+  Flush();
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
   RemoveSignals();
 }
 
@@ -159,24 +215,28 @@ void TerminalConsole::Changed() {
   snapshot_ = screen_;
   if (!dirty_) {
     dirty_ = true;
-    dirty_since_ = Clock::now();
-    wake_.notify_one();
+    // A timer rather than a wake-up of the thread: in a polling loop ReadKey draws first and
+    // disarms it, so the thread is not woken at all.
+    ArmTimer(kDrawIntervalMs * 1000000L);
   }
 }
 
+void TerminalConsole::ArmTimer(long nanoseconds) {
+  itimerspec when{};
+  when.it_value.tv_sec = nanoseconds / 1000000000L;
+  when.it_value.tv_nsec = nanoseconds % 1000000000L;
+  timerfd_settime(draw_timer_, 0, &when, nullptr);
+  timer_armed_ = nanoseconds != 0;
+}
+
 void TerminalConsole::DrawThread() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    wake_.wait(lock, [this] { return dirty_ || stopping_; });
-    // Give the program the interval to reach ReadKey, which draws at once.
-    while (!stopping_ && dirty_) {
-      auto due = dirty_since_ + std::chrono::milliseconds(kDrawIntervalMs);
-      if (Clock::now() >= due) {
-        DrawLocked();
-        break;
-      }
-      wake_.wait_until(lock, due, [this] { return stopping_; });
-    }
+  while (true) {
+    uint64_t expirations = 0;
+    ssize_t got = read(draw_timer_, &expirations, sizeof expirations);
+    std::lock_guard lock(mutex_);
+    if (stopping_ || (got < 0 && errno != EINTR && errno != EAGAIN)) return;
+    timer_armed_ = false;
+    if (dirty_) DrawLocked();
   }
 }
 
@@ -184,7 +244,12 @@ void TerminalConsole::Beep() {
   if (!active_) return;
   std::lock_guard lock(mutex_);
   if (dirty_ || g_resized) DrawLocked();
-  beep();
+  if (g_caps.bel) {
+    Emit(g_caps.bel);
+  } else {
+    out_ += '\a';
+  }
+  Flush();
 }
 
 void TerminalConsole::CheckInterrupted() {
@@ -223,100 +288,162 @@ std::optional<Key> TerminalConsole::ReadKey() {
   return decoder_.Next(NowMs());
 }
 
-void TerminalConsole::Resize() {
+void TerminalConsole::ReadSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else {
+    rows_ = tigetnum("lines") > 0 ? tigetnum("lines") : Screen::kRows;
+    columns_ = tigetnum("cols") > 0 ? tigetnum("cols") : Screen::kColumns;
   }
-  wclear(stdscr);
+  // Everything is drawn afresh on a cleared terminal.
+  Emit(g_caps.sgr0);
+  attributes_ = Attributes{};
+  Emit(g_caps.clear);
+  at_row_ = at_column_ = -1;
   drawn_valid_ = false;
   drawn_border_ = -1;
   drawn_cursor_visible_ = -1;
   too_small_ = false;
 }
 
-short TerminalConsole::PairOf(uint8_t fg, uint8_t bg) {
-  if (colours_ == 0) return 0;
-  if (colours_ == 8) {
-    fg &= 7;
-    bg &= 7;
+void TerminalConsole::Emit(const char* capability) {
+  if (!capability) return;
+  g_out = &out_;
+  tputs(capability, 1, Append);
+}
+
+void TerminalConsole::Flush() {
+  size_t done = 0;
+  while (done < out_.size()) {
+    ssize_t written = write(STDOUT_FILENO, out_.data() + done, out_.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;  // the terminal has gone away: what is left is dropped
+    done += static_cast<size_t>(written);
   }
-  short& pair = pairs_[fg * 16 + bg];
-  if (pair == 0 && next_pair_ < COLOR_PAIRS) {
-    auto colour = [](uint8_t pc) { return static_cast<short>(kTerminalColour[pc & 7] + (pc & 8)); };
-    init_pair(next_pair_, colour(fg), colour(bg));
-    pair = next_pair_++;
-  }
-  return pair;
+  out_.clear();
 }
 
 void TerminalConsole::DrawLocked() {
   if (!active_) return;
   if (g_resized) {
     g_resized = 0;
-    Resize();
+    ReadSize();
   }
   dirty_ = false;
-  const int rows = LINES;
-  const int columns = COLS;
-  if (rows < Screen::kRows || columns < Screen::kColumns) {
+  if (timer_armed_) ArmTimer(0);
+  if (rows_ < Screen::kRows || columns_ < Screen::kColumns) {
     if (!too_small_) {
       too_small_ = true;
+      Emit(g_caps.sgr0);
+      attributes_ = Attributes{};
+      Emit(g_caps.clear);
+      out_.append(kTooSmall, std::min<size_t>(std::strlen(kTooSmall), static_cast<size_t>(columns_ - 1)));
+      at_row_ = at_column_ = -1;
+      Emit(g_caps.civis);
+      drawn_cursor_visible_ = -1;
       drawn_valid_ = false;
       drawn_border_ = -1;
-      wattrset(stdscr, A_NORMAL);
-      werase(stdscr);
-      mvwaddnstr(stdscr, 0, 0, kTooSmall, columns);
-      curs_set(0);
-      drawn_cursor_visible_ = -1;
-      wrefresh(stdscr);
+      Flush();
     }
     return;
   }
-  if (too_small_) {
-    too_small_ = false;
-    werase(stdscr);
-  }
-  const int top = (rows - Screen::kRows) / 2;
-  const int left = (columns - Screen::kColumns) / 2;
+  if (too_small_) ReadSize();
+  const int top = (rows_ - Screen::kRows) / 2;
+  const int left = (columns_ - Screen::kColumns) / 2;
   if (drawn_border_ != snapshot_.Border() || !drawn_valid_) DrawBorder(top, left);
+  DrawCells(top, left);
+  DrawCursor(top, left);
+  Flush();
+}
 
+void TerminalConsole::DrawCells(int top, int left) {
   for (int row = 0; row < Screen::kRows; ++row) {
+    const Cell* cells = &snapshot_.At(row + 1, 1);
+    auto& drawn = drawn_[row];
+    if (drawn_valid_ && std::memcmp(cells, drawn.data(), sizeof drawn) == 0) continue;
     for (int column = 0; column < Screen::kColumns; ++column) {
-      const Cell& cell = snapshot_.At(row + 1, column + 1);
-      Cell& drawn = drawn_[row][column];
-      if (drawn_valid_ && cell == drawn) continue;
-      drawn = cell;
+      const Cell& cell = cells[column];
+      if (drawn_valid_ && cell == drawn[column]) continue;
+      int at_row = top + row;
+      int at_column = left + column;
+      bool last_cell = at_row == rows_ - 1 && at_column == columns_ - 1;
+      if (last_cell && !safe_last_cell_) continue;
+      drawn[column] = cell;
+      MoveTo(at_row, at_column);
+      SetAttributes(cell.fg, cell.bg);
       char32_t glyph = GlyphOf(cell.ch);
       if (!utf8_ && glyph > 126) glyph = '?';
-      wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-      attr_t attributes = A_NORMAL;
-      if (colours_ == 8 && (cell.fg & 8)) attributes |= A_BOLD;
-      if (colours_ == 0) {
-        if (cell.fg & 8) attributes |= A_BOLD;
-        if (cell.bg != kBlack && cell.bg != cell.fg) attributes |= A_REVERSE;
+      bool unwrap = last_cell && tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+      if (unwrap) Emit(g_caps.rmam);
+      AppendUtf8(out_, glyph);
+      if (unwrap) Emit(g_caps.smam);
+      // At the right edge the terminal's cursor waits to wrap: its place is not certain.
+      if (at_column == columns_ - 1) {
+        at_row_ = at_column_ = -1;
+      } else {
+        ++at_column_;
       }
-      cchar_t out;
-      setcchar(&out, text, attributes, PairOf(cell.fg, cell.bg), nullptr);
-      mvwadd_wchnstr(stdscr, top + row, left + column, &out, 1);
     }
   }
   drawn_valid_ = true;
-  DrawCursor(top, left);
-  wrefresh(stdscr);
 }
 
 void TerminalConsole::DrawBorder(int top, int left) {
   drawn_border_ = snapshot_.Border();
-  cchar_t blank;
-  wchar_t text[2] = {L' ', L'\0'};
-  setcchar(&blank, text, A_NORMAL, PairOf(kGrey, snapshot_.Border()), nullptr);
-  for (int row = 0; row < LINES; ++row) {
-    for (int column = 0; column < COLS; ++column) {
-      bool inside = row >= top && row < top + Screen::kRows && column >= left && column < left + Screen::kColumns;
-      if (!inside) mvwadd_wchnstr(stdscr, row, column, &blank, 1);
+  for (int row = 0; row < rows_; ++row) {
+    bool text_row = row >= top && row < top + Screen::kRows;
+    auto fill = [&](int from, int to) {
+      if (from >= to) return;
+      if (row == rows_ - 1 && to == columns_ && !safe_last_cell_) --to;
+      MoveTo(row, from);
+      SetAttributes(kGrey, snapshot_.Border());
+      out_.append(static_cast<size_t>(to - from), ' ');
+      at_row_ = at_column_ = -1;
+    };
+    if (text_row) {
+      fill(0, left);
+      fill(left + Screen::kColumns, columns_);
+    } else {
+      fill(0, columns_);
     }
   }
+}
+
+void TerminalConsole::MoveTo(int row, int column) {
+  if (row == at_row_ && column == at_column_) return;
+  g_out = &out_;
+  tputs(tparm(g_caps.cup, row, column, 0, 0, 0, 0, 0, 0, 0), 1, Append);
+  at_row_ = row;
+  at_column_ = column;
+}
+
+void TerminalConsole::SetAttributes(uint8_t fg, uint8_t bg) {
+  Attributes wanted;
+  if (colours_ == 16) {
+    wanted.fg = kTerminalColour[fg & 7] + (fg & 8);
+    wanted.bg = kTerminalColour[bg & 7] + (bg & 8);
+  } else if (colours_ == 8) {
+    wanted.fg = kTerminalColour[fg & 7];
+    wanted.bg = kTerminalColour[bg & 7];
+    wanted.bold = (fg & 8) != 0;
+  } else {
+    wanted.bold = (fg & 8) != 0;
+    wanted.reverse = bg != kBlack && bg != fg;
+  }
+  if (wanted == attributes_) return;
+  // Bold and reverse are only ever turned off by sgr0, which also drops the colours.
+  if ((attributes_.bold && !wanted.bold) || (attributes_.reverse && !wanted.reverse) || attributes_.fg < 0) {
+    Emit(g_caps.sgr0);
+    attributes_ = Attributes{};
+  }
+  g_out = &out_;
+  if (wanted.bold && !attributes_.bold) Emit(g_caps.bold);
+  if (wanted.reverse && !attributes_.reverse) Emit(g_caps.rev);
+  if (wanted.fg >= 0 && wanted.fg != attributes_.fg) tputs(tparm(g_caps.setaf, wanted.fg, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
+  if (wanted.bg >= 0 && wanted.bg != attributes_.bg) tputs(tparm(g_caps.setab, wanted.bg, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
+  attributes_ = wanted;
 }
 
 void TerminalConsole::DrawCursor(int top, int left) {
@@ -324,32 +451,34 @@ void TerminalConsole::DrawCursor(int top, int left) {
   int start = snapshot_.CursorStart();
   int end = snapshot_.CursorEnd();
   int block = (start > end || end - start >= 3) ? 1 : 0;
+  if (visible) MoveTo(top + snapshot_.CursorRow() - 1, left + snapshot_.CursorColumn() - 1);
   if (use_ss_ || use_decscusr_) {
-    if (visible && block != drawn_cursor_block_) SetCursorBlock(block);
-    if (visible != drawn_cursor_visible_) curs_set(visible);
+    if (visible != drawn_cursor_visible_) Emit(visible ? g_caps.cnorm : g_caps.civis);
+    if (visible && block != drawn_cursor_block_) {
+      drawn_cursor_block_ = block;
+      SendCursorStyle(block ? 1 : 3);  // blinking block, blinking underline, as on the PC
+    }
   } else if (visible != drawn_cursor_visible_ || (visible && block != drawn_cursor_block_)) {
-    curs_set(visible ? (block ? 2 : 1) : 0);
-    if (visible) drawn_cursor_block_ = block;
+    if (!visible) {
+      Emit(g_caps.civis);
+    } else {
+      Emit(g_caps.cnorm);
+      if (block) Emit(g_caps.cvvis);
+      drawn_cursor_block_ = block;
+    }
   }
   drawn_cursor_visible_ = visible;
-  wmove(stdscr, top + snapshot_.CursorRow() - 1, left + snapshot_.CursorColumn() - 1);
-}
-
-void TerminalConsole::SetCursorBlock(bool block) {
-  drawn_cursor_block_ = block ? 1 : 0;
-  SendCursorStyle(block ? 1 : 3);  // blinking block, blinking underline, as on the PC
 }
 
 void TerminalConsole::SendCursorStyle(int style) {
+  g_out = &out_;
   if (use_ss_) {
-    putp(tparm(tigetstr("Ss"), style, 0, 0, 0, 0, 0, 0, 0, 0));
+    tputs(tparm(g_caps.ss, style, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
   } else {
     char sequence[16];
     std::snprintf(sequence, sizeof sequence, "\x1b[%d q", style);
-    putp(sequence);
+    out_ += sequence;
   }
-  // putp writes through stdio, ncurses through its own buffer: keep them in order.
-  std::fflush(stdout);
 }
 
 }  // namespace labels

@@ -1,25 +1,31 @@
-// The real console: the 25x80 screen model drawn on the terminal with ncurses, keys read from
-// the terminal and decoded by KeyDecoder.
+// The real console: the 25x80 screen model drawn on the terminal through its terminfo entry
+// (ncurses' terminal layer), keys read from the terminal and decoded by KeyDecoder.
 //
 // - Colours: the 16 PC colours where the terminal has them, else 8 with bold for the bright
 //   half. Every cell is drawn as its code page 437 glyph; no stored byte reaches the terminal
 //   raw.
-// - Only cells that changed since the last drawing are drawn. Changes are drawn at the next
-//   ReadKey() or Beep(), or by a drawing thread within kDrawIntervalMs when the program goes
-//   on without reading keys; never more often than that by the thread.
+// - Only cells that changed since the last drawing are sent, with the fewest moves and colour
+//   changes, so a clock tick costs a few bytes. Changes are drawn at the next ReadKey() or
+//   Beep(), or by a drawing thread kDrawIntervalMs after they were made when the program goes
+//   on without reading keys (a program busy writing is drawn at that pace).
 // - ReadKey() waits up to kPollMs for a key (poll on the terminal), so polling costs no CPU.
 // - A terminal larger than 80x25 shows the screen centred in the border colour; a smaller one
 //   shows a request for a larger window until it grows.
+// - The cursor: hidden or shown; a shape that fills most of the cell (the entry shape, start 7
+//   end 0) is a block, others an underline, by DECSCUSR where the terminal takes it, else
+//   by the terminal's "very visible" cursor.
 // - HUP, TERM and INT make the next ReadKey() throw Failure (interrupted); so does a terminal
-//   that has gone away. SIGPIPE is ignored.
+//   that has gone away. SIGPIPE is ignored. Ctrl-\ and Ctrl-Z are plain keys here: the suite
+//   has no use for a core dump or a stopped program holding the terminal.
 #pragma once
 
+#include <termios.h>
+
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "common/console.h"
@@ -42,51 +48,67 @@ class TerminalConsole : public Console {
   void Beep() override;
   std::optional<Key> ReadKey() override;
 
-  // Puts the terminal back as it was found. Safe to call twice, and when the terminal has
-  // gone away.
+  // Puts the terminal back as it was found: modes, attributes, cursor, the screen it showed.
+  // Safe to call twice, and when the terminal has gone away.
   void Restore();
 
  protected:
   void Changed() override;
 
  private:
-  using Clock = std::chrono::steady_clock;
+  struct Attributes {
+    int fg = -1;  // -1: not known
+    int bg = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool operator==(const Attributes&) const = default;
+  };
 
   void DrawThread();
-  // Copies snapshot_ to the terminal; mutex_ held.
+  // Sends what changed in snapshot_; mutex_ held.
   void DrawLocked();
-  void Resize();
+  void ReadSize();
+  void DrawCells(int top, int left);
   void DrawBorder(int top, int left);
   void DrawCursor(int top, int left);
-  void SetCursorBlock(bool block);
+  void MoveTo(int row, int column);
+  void SetAttributes(uint8_t fg, uint8_t bg);
   void SendCursorStyle(int decscusr_style);
-  short PairOf(uint8_t fg, uint8_t bg);
+  void Emit(const char* capability);
+  void Flush();
   void CheckInterrupted();
 
+  void ArmTimer(long nanoseconds);  // 0 disarms
+
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::thread drawer_;
+  int draw_timer_ = -1;  // timerfd: wakes the drawing thread when changes wait too long
+  bool timer_armed_ = false;
   bool stopping_ = false;
   bool dirty_ = false;
-  Clock::time_point dirty_since_;
   Screen snapshot_;  // the model as of the last change, for the drawing thread
 
   bool active_ = false;
-  void* terminal_ = nullptr;  // the ncurses SCREEN
+  termios saved_modes_{};
   bool utf8_ = true;
-  int colours_ = 0;  // 16, 8 or 0
-  bool use_ss_ = false;          // cursor shape by terminfo Ss / Se
-  bool use_decscusr_ = false;    // cursor shape by DECSCUSR, known to the terminal
-  std::array<short, 256> pairs_{};  // colour pair of fg * 16 + bg, 0 while unmade
-  short next_pair_ = 1;
+  int colours_ = 0;             // 16, 8 or 0
+  bool use_ss_ = false;         // cursor shape by terminfo Ss
+  bool use_decscusr_ = false;   // cursor shape by DECSCUSR, known to the terminal
+  bool safe_last_cell_ = true;  // the bottom-right cell can be written without scrolling
+  std::string out_;             // bytes waiting for the terminal
 
   // What the terminal shows.
+  int rows_ = 0;
+  int columns_ = 0;
   std::array<std::array<Cell, Screen::kColumns>, Screen::kRows> drawn_{};
   bool drawn_valid_ = false;
   int drawn_border_ = -1;
   bool too_small_ = false;
   int drawn_cursor_visible_ = -1;
   int drawn_cursor_block_ = -1;
+  int at_row_ = -1;  // the terminal's cursor, -1 when not known
+  int at_column_ = -1;
+  Attributes attributes_;
 
   KeyDecoder decoder_;
 };

@@ -1,10 +1,31 @@
 // Any bytes from the terminal, in any chunks and at any times: the decoder never crashes or
-// stalls, and once the escape wait has passed nothing is left undecided.
+// stalls, and once the escape wait has passed nothing is left undecided. As long as the bytes
+// come within the wait, the keys do not depend on where the reads were split, and no key is
+// a NUL.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "common/key_decoder.h"
 
 using namespace labels;
+
+namespace {
+
+std::vector<Key> DecodeInReadsOf(std::string_view bytes, size_t read_size) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  int64_t now = 0;
+  for (size_t at = 0; at < bytes.size(); at += read_size, ++now) {
+    decoder.Feed(bytes.substr(at, read_size), now);
+    while (auto key = decoder.Next(now)) keys.push_back(*key);
+  }
+  now += KeyDecoder::kEscapeWaitMs;
+  while (auto key = decoder.Next(now)) keys.push_back(*key);
+  return keys;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyDecoder decoder;
@@ -24,5 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (decoder.Next(now)) {
   }
   if (decoder.MsUntilDecided(now) != -1) std::abort();
+
+  if (size < 1) return 0;
+  std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::vector<Key> whole = DecodeInReadsOf(bytes, bytes.size() + 1);
+  if (DecodeInReadsOf(bytes, data[0] % 7 + 1) != whole) std::abort();
+  for (Key key : whole) {
+    if (key.code == 0) std::abort();
+  }
   return 0;
 }
