@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -178,6 +179,7 @@ class Operator {
     EXPECT_EQ(session_.CellAt(top_ + 1, left_ + 1).bg, 0) << "banner's first cell";
   }
 
+  TerminalCell Cell(int row, int column) { return session_.CellAt(top_ + row, left_ + column); }
   TmuxSession& session() { return session_; }
 
  private:
@@ -211,9 +213,11 @@ void EnterRecords(Operator& op, const std::vector<Action>& actions, int interrup
   int transactions = 0;
   int current = 0;
   int done = 0;
+  std::map<std::string, bool> lit;
   for (const Action& action : actions) {
     if (action.kind == 'K') {
       session.Press(action.keys);
+      lit[action.keys] = !lit[action.keys];
       continue;
     }
     session.Type(action.keys);
@@ -236,6 +240,7 @@ void EnterRecords(Operator& op, const std::vector<Action>& actions, int interrup
         word = "DELETED";
         break;
     }
+    // Each transaction of the actions changes what these rows show, so they tell that it is done.
     ASSERT_TRUE(op.WaitForRows({{4, RequestRow(current, transactions)},
                                 {13, StatusRow(word)},
                                 {23, Blanks(61) + "HIGHEST RECORD " + Number4(highest)}}))
@@ -244,6 +249,10 @@ void EnterRecords(Operator& op, const std::vector<Action>& actions, int interrup
       interrupt();
       if (::testing::Test::HasFatalFailure()) return;
     }
+  }
+  // The legend shows the toggles left on in bright white, the others in grey.
+  for (auto [key, column] : {std::pair{"F1", 5}, std::pair{"F2", 20}, std::pair{"F3", 35}, std::pair{"F4", 60}}) {
+    EXPECT_EQ(op.Cell(25, column).fg, lit[key] ? 15 : 7) << key;
   }
   session.Type("X");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
