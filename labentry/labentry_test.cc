@@ -346,7 +346,7 @@ TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
     testing::Script(t.console, "ANEW<Enter>C<Enter><Tab><Tab><Tab><Tab>F1<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>F2<Enter>DX");
   };
   auto run = [](testing::TestPlatform& t) { RunLabentry(t.platform, {"B:LAB.000", "LABELS"}); };
-  auto check = [](testing::TestPlatform& t, const testing::FaultCase&) {
+  auto check = [](testing::TestPlatform& t, const testing::FaultCase& fault) {
     int64_t records = static_cast<int64_t>(t.drives.ReadAll("B:LAB.000").size() / kRecordLength);
     int counter = DecodeCounter(t.drives.ReadAll("B:000"));
     // The counter never counts a record that is not there; at most the record whose Add
@@ -354,7 +354,7 @@ TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
     EXPECT_LE(counter - 1, records);
     EXPECT_GE(counter, records);
     EXPECT_FALSE(t.launcher.started());
-    EXPECT_EQ(t.console.Row(24).rfind("ERROR STATUS ", 0), 0u);
+    EXPECT_EQ(t.console.Row(24), "ERROR STATUS  " + std::to_string(CodeOf(fault.kind)));
   };
   testing::SweepResult result = testing::SweepFaults(prepare, run, check);
   EXPECT_GT(result.operations, 10);
