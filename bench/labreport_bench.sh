@@ -17,8 +17,12 @@ records=32766
 zips=20000
 seed=1987
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target labreport make_label_list pty_run >/dev/null
+build_log=$(mktemp)
+if ! { cmake --preset release && cmake --build --preset release -j "$(nproc)" --target labreport make_label_list pty_run; } >"$build_log" 2>&1; then
+  cat "$build_log" >&2
+  exit 1
+fi
+rm -f "$build_log"
 bin=$PWD/build-release/bin
 
 work=$(mktemp -d)

@@ -77,7 +77,12 @@ std::string Shown(const std::string& token) {
 
 std::string KeyFileName(std::string_view drive_answer) { return std::string(drive_answer) + ":" + std::string(kKeyFileName); }
 
-std::string KeyLine(int32_t record_number) { return " " + std::to_string(record_number) + " \r\n"; }
+std::string KeyLine(int32_t record_number) {
+  std::string line = " ";
+  line += std::to_string(record_number);
+  line += " \r\n";
+  return line;
+}
 
 std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
   std::string bytes;

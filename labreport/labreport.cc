@@ -1,5 +1,6 @@
 #include "labreport/labreport.h"
 
+#include "common/checked_counter_name.h"
 #include "common/dialogue.h"
 #include "common/failure.h"
 #include "common/label_file_reader.h"
@@ -15,24 +16,16 @@ namespace labels {
 namespace {
 
 constexpr std::string_view kTitle = "       L A B E L  R E P O R T       ";
-// "LAB.NNN": the counter file is named by characters 5 to 7.
-constexpr size_t kShortestLabelFileName = 7;
-
-}  // namespace
-
-namespace {
 
 // The report after the dialogue: opening, the record loop and the summaries.
 void PrintReport(Platform& platform, const ReportRequest& request, Printer& printer) {
   ReportPages pages(printer, platform.clock, request.company);
   if (request.kind == ReportKind::kSummary) pages.ResetLineCount();
 
-  std::string file_name = "B:" + request.label_file_name;
-  if (request.label_file_name.size() < kShortestLabelFileName) {
-    throw Failure(FailureKind::kBadLabelFileName, file_name);
-  }
-  LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, file_name);
-  int64_t highest = ReadCounter(platform.drives, CounterNameFromBareName(request.label_file_name)) - 1;
+  // A name too short to name its counter file is refused before any file is opened.
+  std::string counter_name = CheckedCounterName(request.label_file_name);
+  LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, "B:" + request.label_file_name);
+  int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
 
   ZipTable table;
   for (int64_t n = 1; n <= highest; ++n) {

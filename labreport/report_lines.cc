@@ -32,7 +32,10 @@ std::string PreparedByLine(std::string_view date, std::string_view time, int pag
 
 std::string ListingLine(int64_t record_number, const LabelRecord& record) {
   std::string_view phone = record.Get(Field::kPhoneNumber);
-  std::string line = Hashes(static_cast<double>(record_number)) + "  ";
+  std::string line;
+  line.reserve(kListingLineLength);
+  line += Hashes(static_cast<double>(record_number));
+  line += "  ";
   for (Field field : {Field::kLastName, Field::kFirstName, Field::kAddress1, Field::kAddress2, Field::kCityState, Field::kZip}) {
     line += record.Get(field);
   }
@@ -46,7 +49,9 @@ std::string ListingLine(int64_t record_number, const LabelRecord& record) {
 }
 
 std::string SummaryLine(const ZipEntry& entry) {
-  std::string line(entry.zip());
+  std::string line;
+  line.reserve(kSummaryLineLength);
+  line += entry.zip();
   line += "   ";
   line += entry.city_state();
   line += "   ";

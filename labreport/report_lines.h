@@ -30,6 +30,8 @@ constexpr uint8_t kSummaryHeadingMode = 53;  // elite, condensed, double-strike,
 constexpr uint8_t kListingMode = 6;          // proportional, condensed
 constexpr uint8_t kSummaryMode = 24;         // emphasized, double-strike
 
+constexpr size_t kListingLineLength = 178;  // with a record number of at most 4 digits
+constexpr size_t kSummaryLineLength = 46;   // with a count of at most 4 digits
 constexpr std::string_view kPreparer = "PREPARED BY ZELTRAMONIX COMPUTER SERVICES (555) 010-3344";
 
 // Blanks before the company name; a name too long to centre gets none.

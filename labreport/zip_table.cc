@@ -12,51 +12,56 @@ void CopyPadded(std::string_view from, std::array<char, N>& to) {
   std::memcpy(to.data(), from.data(), std::min(from.size(), N));
 }
 
+// The zip's bytes as one number, first byte highest: keys order as the zips do.
 uint64_t KeyOf(const std::array<char, kZipWidth>& zip) {
   uint64_t key = 0;
   for (char c : zip) key = key << 8 | static_cast<unsigned char>(c);
   return key;
 }
 
-// memcmp compares bytes as unsigned char.
-template <size_t N>
-int Compare(const std::array<char, N>& a, const std::array<char, N>& b) {
-  return std::memcmp(a.data(), b.data(), N);
-}
-
-bool CityOrder(const ZipEntry& a, const ZipEntry& b) {
-  int city = Compare(a.city_state_bytes, b.city_state_bytes);
-  return city != 0 ? city < 0 : Compare(a.zip_bytes, b.zip_bytes) < 0;
-}
-
-bool ZipOrder(const ZipEntry& a, const ZipEntry& b) { return Compare(a.zip_bytes, b.zip_bytes) < 0; }
-
 }  // namespace
+
+size_t ZipTable::SlotOf(const std::array<char, kZipWidth>& zip) const {
+  size_t mask = slots_.size() - 1;
+  uint64_t key = KeyOf(zip);
+  uint64_t hash = key * 0x9E3779B97F4A7C15u;
+  size_t slot = static_cast<size_t>(hash ^ hash >> 29) & mask;
+  while (slots_[slot] != 0 && KeyOf(entries_[slots_[slot] - 1].zip_bytes) != key) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void ZipTable::Reindex(size_t slot_count) {
+  slots_.assign(slot_count, 0);
+  for (size_t i = 0; i < entries_.size(); ++i) slots_[SlotOf(entries_[i].zip_bytes)] = static_cast<uint32_t>(i + 1);
+}
 
 void ZipTable::Gather(std::string_view zip, std::string_view city_state) {
   std::array<char, kZipWidth> zip_bytes;
   CopyPadded(zip, zip_bytes);
-  auto [it, added] = index_of_zip_.try_emplace(KeyOf(zip_bytes), entries_.size());
-  if (added) {
+  if (slots_.size() < 2 * (entries_.size() + 1)) Reindex(std::max<size_t>(1024, 2 * slots_.size()));
+  size_t slot = SlotOf(zip_bytes);
+  if (slots_[slot] == 0) {
     ZipEntry& entry = entries_.emplace_back();
     entry.zip_bytes = zip_bytes;
     CopyPadded(city_state, entry.city_state_bytes);
+    slots_[slot] = static_cast<uint32_t>(entries_.size());
   }
-  ++entries_[it->second].count;
+  ++entries_[slots_[slot] - 1].count;
 }
 
+// memcmp and the keys both compare bytes as unsigned char.
 void ZipTable::SortByCity() {
-  std::sort(entries_.begin(), entries_.end(), CityOrder);
-  Reindex();
+  std::sort(entries_.begin(), entries_.end(), [](const ZipEntry& a, const ZipEntry& b) {
+    int city = std::memcmp(a.city_state_bytes.data(), b.city_state_bytes.data(), kCityStateWidth);
+    return city != 0 ? city < 0 : KeyOf(a.zip_bytes) < KeyOf(b.zip_bytes);
+  });
+  Reindex(slots_.size());
 }
 
 void ZipTable::SortByZip() {
-  std::sort(entries_.begin(), entries_.end(), ZipOrder);
-  Reindex();
-}
-
-void ZipTable::Reindex() {
-  for (size_t i = 0; i < entries_.size(); ++i) index_of_zip_[KeyOf(entries_[i].zip_bytes)] = i;
+  std::sort(entries_.begin(), entries_.end(),
+            [](const ZipEntry& a, const ZipEntry& b) { return KeyOf(a.zip_bytes) < KeyOf(b.zip_bytes); });
+  Reindex(slots_.size());
 }
 
 }  // namespace labels

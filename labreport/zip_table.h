@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace labels {
@@ -37,10 +36,15 @@ class ZipTable {
   const std::vector<ZipEntry>& entries() const { return entries_; }
 
  private:
-  void Reindex();
+  // The slot of zip in slots_: the one holding its entry, or the free one where it belongs.
+  size_t SlotOf(const std::array<char, kZipWidth>& zip) const;
+  // Makes the slots fit entries_ again: after a sort, or at twice the size when they fill.
+  void Reindex(size_t slot_count);
 
   std::vector<ZipEntry> entries_;
-  std::unordered_map<uint64_t, size_t> index_of_zip_;  // zip bytes as a number -> position
+  // Open addressing over the entries: each slot holds an entry's position + 1, or 0 when
+  // free. Kept at most half full, its size a power of two.
+  std::vector<uint32_t> slots_;
 };
 
 }  // namespace labels

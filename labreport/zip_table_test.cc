@@ -42,6 +42,21 @@ TEST(ZipTableTest, SortsByCityThenZipAndByZipComparingBytesUnsigned) {
   EXPECT_EQ(Zips(table), (std::vector<std::string>{"     ", "20000", "30000", "62701", "62704", "\x90" "0000"}));
 }
 
+TEST(ZipTableTest, KeepsEveryZipOfALargeListInTheOrderFirstSeen) {
+  ZipTable table;
+  auto zip_of = [](int i) { return std::to_string(10000 + (i * 7919) % 90000); };
+  for (int round = 1; round <= 3; ++round) {
+    for (int i = 0; i < 5000; ++i) table.Gather(zip_of(i), City("CITY " + std::to_string(round)));
+  }
+  ASSERT_EQ(table.entries().size(), 5000u);
+  for (int i = 0; i < 5000; ++i) {
+    const ZipEntry& entry = table.entries()[i];
+    ASSERT_EQ(entry.zip(), zip_of(i));
+    ASSERT_EQ(entry.count, 3);
+    ASSERT_EQ(entry.city_state(), City("CITY 1"));
+  }
+}
+
 TEST(ZipTableTest, KeepsCountingTheRightEntryAfterASort) {
   ZipTable table;
   for (const char* zip : {"50000", "40000", "30000"}) table.Gather(zip, City("X"));
