@@ -25,22 +25,6 @@ LabelRecord LabelFile::Read(int64_t n) {
   return record;
 }
 
-std::vector<LabelRecord> LabelFile::ReadRecords(int64_t first, int64_t count) {
-  if (first < 1) throw Failure(FailureKind::kBadRecordNumber, name(), "record " + std::to_string(first));
-  std::vector<LabelRecord> records;
-  if (count <= 0) return records;
-  std::string bytes(static_cast<size_t>(count) * kRecordLength, ' ');
-  size_t got = file_->ReadAt(static_cast<uint64_t>(first - 1) * kRecordLength, bytes.data(), bytes.size());
-  if (got != bytes.size()) {
-    throw Failure(FailureKind::kInputPastEnd, name(), "record " + std::to_string(first - 1 + static_cast<int64_t>(got / kRecordLength) + 1));
-  }
-  records.reserve(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) {
-    records.emplace_back(std::string_view(bytes).substr(static_cast<size_t>(i) * kRecordLength, kRecordLength));
-  }
-  return records;
-}
-
 void LabelFile::Write(int64_t n, const LabelRecord& record) {
   if (n < 1 || n > RecordCount() + 1) throw Failure(FailureKind::kBadRecordNumber, name(), "record " + std::to_string(n));
   file_->WriteAt(static_cast<uint64_t>(n - 1) * kRecordLength, record.bytes());

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/drives.h"
 #include "common/label_record.h"
@@ -26,8 +25,6 @@ class LabelFile {
   // Reads record n; n below 1 is "bad record number", a record not wholly in the file is
   // "input past end of file".
   LabelRecord Read(int64_t n);
-  // Reads records first to first + count - 1 in one go, with the failures of Read.
-  std::vector<LabelRecord> ReadRecords(int64_t first, int64_t count);
   // Writes record n, at most one past the last record (no gap is ever left).
   void Write(int64_t n, const LabelRecord& record);
   void Sync() { file_->Sync(); }

@@ -3,7 +3,7 @@
 #include "common/checked_counter_name.h"
 #include "common/dialogue.h"
 #include "common/key_file.h"
-#include "common/label_file.h"
+#include "common/label_file_reader.h"
 #include "common/record_counter.h"
 #include "labsort/zip_table.h"
 
@@ -15,9 +15,8 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   console.NewLine();
   std::string answer = AskLine(console, "ENTER THE LABEL FILE NAME (B: IS ASSUMED SO DON'T ENTER DRIVE) ", PromptForm::kPlain);
   std::string label_file_name = "B:" + answer;
-  CheckExists(platform.drives, label_file_name);
+  LabelFileReader label_file = LabelFileReader::OpenForUse(platform.drives, label_file_name);
   std::string counter_name = CheckedCounterName(answer);
-  LabelFile label_file = LabelFile::OpenOrCreate(platform.drives, label_file_name);
   int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
 
   console.NewLine();

@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace labels {
-namespace {
-
-constexpr int64_t kRecordsPerRead = 512;
-
-}  // namespace
 
 uint64_t ZipKey(std::string_view zip) {
   uint64_t key = 0;
@@ -15,15 +10,12 @@ uint64_t ZipKey(std::string_view zip) {
   return key;
 }
 
-std::vector<ZipEntry> LoadZips(LabelFile& file, int64_t highest) {
+std::vector<ZipEntry> LoadZips(LabelFileReader& file, int64_t highest) {
   std::vector<ZipEntry> table;
   if (highest <= 0) return table;
   table.reserve(static_cast<size_t>(highest));
-  for (int64_t first = 1; first <= highest; first += kRecordsPerRead) {
-    std::vector<LabelRecord> records = file.ReadRecords(first, std::min(kRecordsPerRead, highest - first + 1));
-    for (const LabelRecord& record : records) {
-      table.push_back({ZipKey(record.Get(Field::kZip)), static_cast<int32_t>(first) + static_cast<int32_t>(&record - records.data())});
-    }
+  for (int64_t n = 1; n <= highest; ++n) {
+    table.push_back({ZipKey(file.Read(n).Get(Field::kZip)), static_cast<int32_t>(n)});
   }
   return table;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/label_file.h"
+#include "common/label_file_reader.h"
 
 namespace labels {
 
@@ -21,7 +21,7 @@ uint64_t ZipKey(std::string_view zip);
 
 // The zips of records 1 to highest (none when highest is 0 or below), deleted ones included,
 // read in order in blocks of records.
-std::vector<ZipEntry> LoadZips(LabelFile& file, int64_t highest);
+std::vector<ZipEntry> LoadZips(LabelFileReader& file, int64_t highest);
 
 // Ascending zip, equal zips in record order: exactly the order an exchange sort of adjacent
 // entries gives when it swaps only strictly greater zips, reached in O(n log n).

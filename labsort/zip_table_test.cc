@@ -84,7 +84,7 @@ TEST(ZipTableTest, LoadsEveryRecordAcrossReadBlocksAndStopsAtTheEndOfTheFile) {
     records.push_back(testing::MakeRecord({"LEE", "TOM", "", "", "X", zip, n % 3 == 0 ? 'D' : ' '}));
   }
   testing::WriteLabelList(drives, "000", records);
-  LabelFile file = LabelFile::OpenForUse(drives, "B:LAB.000");
+  LabelFileReader file = LabelFileReader::OpenForUse(drives, "B:LAB.000");
   std::vector<ZipEntry> table = LoadZips(file, 1100);
   ASSERT_EQ(table.size(), 1100u);
   for (size_t i = 0; i < table.size(); ++i) {
