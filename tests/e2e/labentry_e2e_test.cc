@@ -209,7 +209,7 @@ TEST(LabentryE2eTest, ControlAndHighBytesOfAFetchedRecordShowAsGlyphsNeverAsTerm
   EXPECT_NE(screen.find(Glyphs(first + "*")), std::string::npos) << screen;
   EXPECT_NE(screen.find(Glyphs(low)), std::string::npos) << screen;
   EXPECT_NE(screen.find(Glyphs(high)), std::string::npos) << screen;
-  EXPECT_EQ(session.Row(1), banner);  // not cleared
+  EXPECT_EQ(session.Row(1).substr(0, 59), banner.substr(0, 59));  // not cleared (the time goes on)
   EXPECT_EQ(session.Format("#{pane_title}").find('X'), std::string::npos);
   EXPECT_EQ(session.CellAt(6, 20).fg, session.CellAt(6, 25).fg);  // no colour was set by the bytes
   session.Type("X");
