@@ -1,5 +1,7 @@
 #include "labprint/print_loop.h"
 
+#include "common/buffered_printer.h"
+#include "common/failure.h"
 #include "common/number_format.h"
 #include "labprint/label_row.h"
 
@@ -16,18 +18,14 @@ Taken TakeAt(const PrintRun& run, int64_t position) {
   return {number, run.label_file->Read(number)};
 }
 
-}  // namespace
-
-void RunPrintLoop(Platform& platform, const PrintRun& run) {
+// Prints rows from the position after run.current up to run.last; returns where it stopped.
+int64_t PrintRows(Platform& platform, const PrintRun& run, Printer& printer) {
   int64_t position = run.current;
   for (;;) {
     LabelSide left;
     LabelSide right;
     while (left.record_number == 0) {
-      if (position >= run.last) {
-        platform.console.WriteLine(Hashes(static_cast<double>(position)) + " LABELS PRINTED ");
-        return;
-      }
+      if (position >= run.last) return position;
       Taken taken = TakeAt(run, ++position);
       if (!IsDeletedForPrinting(taken.record)) left = {taken.record_number, ComposeLabel(taken.record)};
     }
@@ -35,9 +33,24 @@ void RunPrintLoop(Platform& platform, const PrintRun& run) {
       Taken taken = TakeAt(run, ++position);
       if (!IsDeletedForPrinting(taken.record)) right = {taken.record_number, ComposeLabel(taken.record)};
     }
-    SendPrinterSetup(platform.printer, platform.console, platform.clock);
-    PrintLabelRow(platform.printer, run.definition, left, right);
+    SendPrinterSetup(printer, platform.console, platform.clock);
+    PrintLabelRow(printer, run.definition, left, right);
   }
+}
+
+}  // namespace
+
+void RunPrintLoop(Platform& platform, const PrintRun& run) {
+  BufferedPrinter printer(platform.printer);
+  int64_t position = 0;
+  try {
+    position = PrintRows(platform, run, printer);
+  } catch (const Failure&) {
+    printer.FlushAfterFailure();  // the rows printed before the failure still reach the paper
+    throw;
+  }
+  printer.Flush();
+  platform.console.WriteLine(Hashes(static_cast<double>(position)) + " LABELS PRINTED ");
 }
 
 }  // namespace labels

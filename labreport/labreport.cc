@@ -5,7 +5,7 @@
 #include "common/failure.h"
 #include "common/label_file_reader.h"
 #include "common/record_counter.h"
-#include "labreport/buffered_printer.h"
+#include "common/buffered_printer.h"
 #include "labreport/report_dialogue.h"
 #include "labreport/report_lines.h"
 #include "labreport/report_pages.h"

@@ -1,4 +1,4 @@
-#include "labreport/buffered_printer.h"
+#include "common/buffered_printer.h"
 
 #include "common/failure.h"
 

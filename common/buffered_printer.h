@@ -1,5 +1,5 @@
 // A printer that gathers what is printed and hands it to the device in large pieces, so a
-// report of thousands of lines costs a few writes instead of two per line. The bytes reach
+// print of thousands of lines costs a few writes instead of two per line. The bytes reach
 // the device unchanged and in order; Flush hands over what is pending.
 #pragma once
 
