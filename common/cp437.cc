@@ -76,8 +76,12 @@ std::optional<uint8_t> ByteOf(char32_t code_point) {
 }
 
 std::string Utf8Of(uint8_t byte) {
-  char32_t c = GlyphOf(byte);
   std::string out;
+  AppendUtf8(out, GlyphOf(byte));
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -88,7 +92,6 @@ std::string Utf8Of(uint8_t byte) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
-  return out;
 }
 
 }  // namespace labels

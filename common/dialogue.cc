@@ -8,12 +8,6 @@
 namespace labels {
 namespace {
 
-Key WaitKey(Console& console) {
-  for (;;) {
-    if (std::optional<Key> key = console.ReadKey()) return *key;
-  }
-}
-
 struct Position {
   int row;
   int column;
@@ -36,7 +30,7 @@ std::string EnterLine(Console& console, AfterAnswer after) {
   std::string answer;
   std::vector<Position> echoed;  // where each typed byte stands on the screen
   for (;;) {
-    Key key = WaitKey(console);
+    Key key = WaitForKey(console);
     if (key.extended) continue;
     if (key.code == kKeyEnter) break;
     if (key.code == kKeyBackspace || key.code == kKeyEscape) {
@@ -86,11 +80,17 @@ double AskNumber(Console& console, std::string_view prompt, PromptForm form, Aft
   }
 }
 
+Key WaitForKey(Console& console) {
+  for (;;) {
+    if (std::optional<Key> key = console.ReadKey()) return *key;
+  }
+}
+
 bool IsYes(std::string_view answer) { return answer == "Y" || answer == "y"; }
 
 void WaitAnyKey(Console& console, std::string_view text) {
   console.WriteLine(text);
-  WaitKey(console);
+  WaitForKey(console);
 }
 
 void StartScreen(Console& console) {

@@ -40,6 +40,9 @@ double AskNumber(Console& console, std::string_view prompt, PromptForm form, Aft
 // Exactly "Y" or "y".
 bool IsYes(std::string_view answer);
 
+// Waits until a key is there and returns it.
+Key WaitForKey(Console& console);
+
 // Writes text as a line of its own, then waits for any key and discards it.
 void WaitAnyKey(Console& console, std::string_view text = "ENTER ANY KEY TO CONTINUE");
 

@@ -20,12 +20,6 @@ constexpr std::string_view kNameHelp[] = {
     "",
 };
 
-// The any-key wait: the key is read without echo and discarded.
-void WaitForKey(Console& console) {
-  while (!console.ReadKey()) {
-  }
-}
-
 void CreateOneFile(Platform& platform) {
   Console& console = platform.console;
   StartScreen(console);
