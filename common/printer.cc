@@ -7,21 +7,29 @@ void Printer::Print(std::string_view bytes) {
     Send(bytes);
     return;
   }
+  // Runs of bytes that stay within the width go out whole; a line end is added only where
+  // the device would start a new line by itself.
   std::string out;
-  out.reserve(bytes.size() + 8);
-  for (char c : bytes) {
+  size_t run_start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
     if (c == '\r') {
       column_ = 0;
     } else if (c != '\n') {
       if (column_ >= width_) {
-        out += "\r\n";
+        out.append(bytes, run_start, i - run_start).append("\r\n");
+        run_start = i;
         column_ = 0;
       }
       ++column_;
     }
-    out += c;
   }
-  Send(out);
+  if (run_start == 0) {
+    Send(bytes);
+  } else {
+    out.append(bytes, run_start);
+    Send(out);
+  }
 }
 
 }  // namespace labels
