@@ -17,6 +17,10 @@ std::optional<ReportKind> KindOf(const std::string& answer) {
 
 void AlignFirstLine(Console& console, Printer& printer) {
   for (;;) {
+    // Asked again on the same row: the row is blanked first, so no part of the last answer
+    // stays beside the new one.
+    console.Locate(3, 1);
+    console.Write(std::string(Screen::kColumns, ' '));
     console.Locate(3, 1);
     console.ShowCursor(true);
     printer.PrintLine("THIS IS THE FIRST LINE");

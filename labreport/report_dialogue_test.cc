@@ -32,8 +32,8 @@ TEST(AlignFirstLineTest, RepeatsTheTestLineUntilTheAnswerIsYes) {
   std::string five_lines;
   for (int i = 0; i < 5; ++i) five_lines += "THIS IS THE FIRST LINE\r\n";
   EXPECT_EQ(printer.bytes_, five_lines);
-  // the question stays on row 3, the cursor after the answer
-  EXPECT_EQ(console.Row(3).substr(0, 36), "IS THE FIRST LINE CORRECT Y OR N ? y");
+  // the question stays on row 3, the cursor after the answer; nothing of "YES" is left
+  EXPECT_EQ(console.Row(3), "IS THE FIRST LINE CORRECT Y OR N ? y");
   EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.CursorColumn(), 37);
 }
