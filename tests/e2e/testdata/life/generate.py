@@ -66,19 +66,19 @@ def field(record, name):
     return record[OFFSET[name]:OFFSET[name] + WIDTH[name]]
 
 
-def keys_of(spec):
-    """The keys of one field spec: characters, "CR" and "TAB"."""
+def keys_of(typed):
+    """The keys of one field: characters, "CR" and "TAB"."""
     keys = []
     i = 0
-    while i < len(spec):
-        if spec.startswith("<CR>", i):
+    while i < len(typed):
+        if typed.startswith("<CR>", i):
             keys.append("CR")
             i += 4
-        elif spec.startswith("<TAB>", i):
+        elif typed.startswith("<TAB>", i):
             keys.append("TAB")
             i += 5
         else:
-            keys.append(spec[i])
+            keys.append(typed[i])
             i += 1
     return keys
 
@@ -111,16 +111,16 @@ class Entry:
             steps.append("phone")
         return steps
 
-    def edit(self, name, spec):
+    def edit(self, name, typed):
         cells = self.cells[name]
         width = len(cells)
-        keys = keys_of(spec)
+        keys = keys_of(typed)
         p = 0  # 0-based cell
         for n, key in enumerate(keys):
             ended = False
             if key == "CR":
                 if name not in TEXT_STEPS:
-                    raise ValueError(f"Enter does nothing in {name}: {spec!r}")
+                    raise ValueError(f"Enter does nothing in {name}: {typed!r}")
                 cells[p] = "*"
                 ended = True
             elif key == "TAB":
@@ -131,9 +131,9 @@ class Entry:
                 ended = p == width
             if ended:
                 if n != len(keys) - 1:
-                    raise ValueError(f"keys left over after the end of {name}: {spec!r}")
+                    raise ValueError(f"keys left over after the end of {name}: {typed!r}")
                 return
-        raise ValueError(f"{name} does not end: {spec!r}")
+        raise ValueError(f"{name} does not end: {typed!r}")
 
     def closing_redisplay(self, name):
         if name in TEXT_STEPS:
@@ -150,15 +150,15 @@ class Entry:
             raise ValueError(f"eight fields wanted: {specs!r}")
         visited = self.visited_steps()
         phone_left_out = not self.toggles["F4"]
-        for name, spec in zip(STEPS, specs):
+        for name, typed in zip(STEPS, specs):
             if name in ("area", "phone") and phone_left_out:
-                if spec != "~":
-                    raise ValueError(f"{name} is left out while F4 is off: {spec!r}")
+                if typed != "~":
+                    raise ValueError(f"{name} is left out while F4 is off: {typed!r}")
                 continue
-            if (spec == "~") != (name not in visited):
-                raise ValueError(f"{name}: spec {spec!r} but visited is {name in visited}")
-            if spec != "~":
-                self.edit(name, spec)
+            if (typed == "~") != (name not in visited):
+                raise ValueError(f"{name}: typed {typed!r} but visited is {name in visited}")
+            if typed != "~":
+                self.edit(name, typed)
             self.closing_redisplay(name)
 
     def store(self):
