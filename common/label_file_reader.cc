@@ -23,4 +23,11 @@ LabelRecord LabelFileReader::Read(int64_t n) {
   return LabelRecord(std::string_view(block_).substr(static_cast<size_t>(n - block_first_) * kRecordLength, kRecordLength));
 }
 
+std::vector<LabelRecord> LabelFileReader::ReadFirst(int64_t count) {
+  std::vector<LabelRecord> records;
+  if (count > 0) records.reserve(static_cast<size_t>(count));
+  for (int64_t n = 1; n <= count; ++n) records.push_back(Read(n));
+  return records;
+}
+
 }  // namespace labels

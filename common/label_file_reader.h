@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/drives.h"
 #include "common/label_record.h"
@@ -24,6 +25,8 @@ class LabelFileReader {
   // Record n, as LabelFile::Read gives it: n below 1 is "bad record number", a record not
   // wholly in the file "input past end of file" naming the record.
   LabelRecord Read(int64_t n);
+  // Records 1 to count, in order (none when count is 0 or below).
+  std::vector<LabelRecord> ReadFirst(int64_t count);
   void Close() { file_->Close(); }
   const std::string& name() const { return file_->name(); }
 

@@ -8,6 +8,7 @@
 #include "common/failure.h"
 #include "common/key_file.h"
 #include "common/label_file.h"
+#include "common/label_file_reader.h"
 #include "common/number_format.h"
 #include "common/record_counter.h"
 #include "labprint/key_list.h"
@@ -109,7 +110,7 @@ int64_t AskLast(Console& console, int64_t highest, int64_t current) {
   }
 }
 
-void EndWithNoLabels(Platform& platform, LabelFile& label_file) {
+void EndWithNoLabels(Platform& platform, LabelFileReader& label_file) {
   ShowPrintScreen(platform);
   platform.console.Locate(3, 1);
   platform.console.WriteLine("NO LABELS");
@@ -135,11 +136,10 @@ int RunLabprint(Platform& platform, const std::vector<std::string>&) {
     for (int i = 0; i < 3; ++i) console.WriteLine(" ");
     std::string answer = AskLine(console, "ENTER LABEL FILE TO PRINT (B: DRIVE IS ASSUMED) ", PromptForm::kPlain);
     std::string label_file_name = "B:" + answer;
-    CheckExists(platform.drives, label_file_name);
+    LabelFileReader label_file = LabelFileReader::OpenForUse(platform.drives, label_file_name);
     std::string counter_name = CheckedCounterName(answer);
-    LabelFile label_file = LabelFile::OpenOrCreate(platform.drives, label_file_name);
     int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
-    run.label_file = &label_file;
+    run.label_file_name = label_file_name;
 
     ShowPrintScreen(platform);
     console.Locate(3, 1);
@@ -162,6 +162,10 @@ int RunLabprint(Platform& platform, const std::vector<std::string>&) {
     console.WriteLine(" ");
     console.WriteLine("LABEL RECORDS TO PRINT = " + PlainNumber(static_cast<double>(run.last - run.current)));
     console.WriteLine(" ");
+    // Read in one pass before anything is printed: a list that lacks a record it counts
+    // stops here, with no half-printed run on the stock.
+    std::vector<LabelRecord> records = label_file.ReadFirst(run.key_list ? highest : run.last);
+    run.records = &records;
     RunPrintLoop(platform, run);
     platform.printer.EndJob();
 

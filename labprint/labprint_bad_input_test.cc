@@ -50,11 +50,11 @@ TEST(LabprintBadInputTest, ListsAndCountersThatDisagree) {
     std::string list;
     std::string counter;
     std::optional<FailureKind> failure;  // none: the run ends well
-    size_t labels_printed;
+    size_t labels_printed;  // a list that lacks a counted record is refused before printing
   } cases[] = {
       {"a torn last record not counted", two + std::string(50, 'x'), EncodeCounterRecord(3), std::nullopt, 2},
-      {"a torn last record counted", two + std::string(50, 'x'), EncodeCounterRecord(4), FailureKind::kInputPastEnd, 2},
-      {"a counter beyond the records", two, EncodeCounterRecord(9), FailureKind::kInputPastEnd, 2},
+      {"a torn last record counted", two + std::string(50, 'x'), EncodeCounterRecord(4), FailureKind::kInputPastEnd, 0},
+      {"a counter beyond the records", two, EncodeCounterRecord(9), FailureKind::kInputPastEnd, 0},
       {"a negative counter (FF FF)", two, "\xff\xff", std::nullopt, 0},
       {"a counter file of one byte", two, "\x03", std::nullopt, 0},
   };
@@ -66,7 +66,7 @@ TEST(LabprintBadInputTest, ListsAndCountersThatDisagree) {
     for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", "", "N"}) t.console.Type(answer).Enter();
     t.console.Type("x");  // the key after "NO LABELS"
     EXPECT_EQ(RunToEnd(t), c.failure);
-    if (c.labels_printed == 0) {
+    if (c.labels_printed == 0 && !c.failure) {
       EXPECT_EQ(t.console.Row(3), "NO LABELS");
     }
     // each label's tag line carries its definition

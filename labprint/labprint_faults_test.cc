@@ -44,8 +44,8 @@ TEST(LabprintFaultTest, EveryFailingFileOperationEndsTheRunAndChangesNoFile) {
       PrepareZipOrderRun, [](TestPlatform& t) { RunLabprint(t.platform, {}); },
       [](TestPlatform& t, const testing::FaultCase&) { ExpectListUntouched(t); });
   // existence check, the list's open, the counter's open, read and close, the key file's
-  // open, read and close, the records' reads
-  EXPECT_GE(result.operations, 12);
+  // open, reads and close, the one read of the records' block
+  EXPECT_GE(result.operations, 11);
 }
 
 TEST(LabprintFaultTest, APrinterThatStopsTakingBytesEndsTheRunWithAPrinterFailure) {

@@ -15,7 +15,10 @@ struct Taken {
 
 Taken TakeAt(const PrintRun& run, int64_t position) {
   int64_t number = run.key_list ? run.key_list->RecordAt(position) : position;
-  return {number, run.label_file->Read(number)};
+  if (number < 1 || number > static_cast<int64_t>(run.records->size())) {
+    throw Failure(FailureKind::kBadRecordNumber, run.label_file_name, "record " + std::to_string(number) + " is not in the list");
+  }
+  return {number, (*run.records)[static_cast<size_t>(number - 1)]};
 }
 
 // Prints rows from the position after run.current up to run.last; returns where it stopped.

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "common/label_file.h"
+#include "common/label_record.h"
 #include "common/platform.h"
 #include "labprint/key_list.h"
 
@@ -12,13 +13,15 @@ namespace labels {
 
 struct PrintRun {
   std::string definition;
-  LabelFile* label_file = nullptr;
+  // The records the run may take, record n at index n - 1.
+  const std::vector<LabelRecord>* records = nullptr;
   // Zip order takes the records in the key list's order; without one, in record order.
   const KeyList* key_list = nullptr;
   // Positions: record numbers in record order, key list positions in zip order. current is
   // the position before the first label; current <= last.
   int64_t current = 0;
   int64_t last = 0;
+  std::string label_file_name;
 };
 
 // Prints the run and ends with the line "nnnn LABELS PRINTED " on the screen, nnnn being the

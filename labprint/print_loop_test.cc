@@ -23,8 +23,8 @@ struct PrintLoopTest : ::testing::Test {
   }
 
   std::string Print(const KeyList* key_list, int64_t current, int64_t last) {
-    LabelFile file = LabelFile::OpenForUse(fakes.drives, "B:LAB.000");
-    PrintRun run{"ABC", &file, key_list, current, last};
+    std::vector<LabelRecord> records = FixtureRecords();
+    PrintRun run{"ABC", &records, key_list, current, last, "B:LAB.000"};
     RunPrintLoop(fakes.platform, run);
     return fakes.printer.bytes_;
   }
