@@ -23,6 +23,11 @@ LabelRecord LabelFileReader::Read(int64_t n) {
   return LabelRecord(std::string_view(block_).substr(static_cast<size_t>(n - block_first_) * kRecordLength, kRecordLength));
 }
 
+void LabelFileReader::ExpectRecords(int64_t count) {
+  int64_t held = RecordCount();
+  if (count > held) throw Failure(FailureKind::kInputPastEnd, name(), "record " + std::to_string(held + 1));
+}
+
 std::vector<LabelRecord> LabelFileReader::ReadFirst(int64_t count) {
   std::vector<LabelRecord> records;
   if (count > 0) records.reserve(static_cast<size_t>(count));

@@ -25,6 +25,11 @@ class LabelFileReader {
   // Record n, as LabelFile::Read gives it: n below 1 is "bad record number", a record not
   // wholly in the file "input past end of file" naming the record.
   LabelRecord Read(int64_t n);
+  // Whole records in the file; a partial record at the end does not count.
+  int64_t RecordCount() { return static_cast<int64_t>(file_->Size() / kRecordLength); }
+  // Throws "input past end of file", naming the first missing record, when the file holds
+  // fewer than count records: a list whose counter runs ahead of it is refused at once.
+  void ExpectRecords(int64_t count);
   // Records 1 to count, in order (none when count is 0 or below).
   std::vector<LabelRecord> ReadFirst(int64_t count);
   void Close() { file_->Close(); }

@@ -26,6 +26,7 @@ void PrintReport(Platform& platform, const ReportRequest& request, Printer& prin
   std::string counter_name = CheckedCounterName(request.label_file_name);
   LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, "B:" + request.label_file_name);
   int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
+  file.ExpectRecords(highest);  // nothing is printed of a list that lacks a counted record
 
   ZipTable table;
   for (int64_t n = 1; n <= highest; ++n) {

@@ -190,19 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   "LLLLLLLLLLLLLLLLLLLL", nullptr, 4, FailureKind::kBadFileName, "bad file name"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-TEST(LabreportTest, PrintsEveryRecordBeforeTheOneThatCannotBeRead) {
+TEST(LabreportTest, ListThatLacksACountedRecordIsRefusedBeforeAnyRecordIsPrinted) {
   TestPlatform t;
   std::string list = ReadTestData("records58.lab").substr(0, 40 * kRecordLength);
   t.drives.WriteAll("B:LAB.001", list);
   t.drives.WriteAll("B:001", EncodeCounterRecord(59));
   AnswerDialogue(t, "ACME", "LAB.001", "F");
 
-  EXPECT_THROW(RunLabreport(t.platform, {}), Failure);
-
-  const std::string& printed = t.printer.bytes_;
-  EXPECT_NE(printed.find("  40  NAME40*"), std::string::npos);
-  EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n");
-  EXPECT_EQ(printed.find("END OF FILE"), std::string::npos);
+  try {
+    RunLabreport(t.platform, {});
+    ADD_FAILURE() << "the report ran";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kInputPastEnd);
+    EXPECT_EQ(failure.subject(), "B:LAB.001");
+    EXPECT_EQ(failure.detail(), "record 41");
+  }
+  EXPECT_EQ(t.printer.bytes_, "THIS IS THE FIRST LINE\r\n");  // the test line alone
+  EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), list);
 }
 
 TEST(LabreportTest, APrinterFailureStopsTheReportWithoutStartingTheMenu) {
