@@ -62,6 +62,14 @@ void CloseQuietly(int& fd) {
   fd = -1;
 }
 
+// Ends a job written to a file: closed, or a printer failure naming the file.
+void CloseJob(int& fd, const std::string& path) {
+  if (fd < 0) return;
+  int closing = fd;
+  fd = -1;
+  if (close(closing) != 0) Fail(Reason("cannot close " + path));
+}
+
 }  // namespace
 
 SpoolPrinter::SpoolPrinter(std::string folder) : folder_(std::move(folder)) {}
@@ -84,12 +92,7 @@ void SpoolPrinter::Send(std::string_view bytes) {
   if (!WriteAll(fd_, bytes)) Fail(Reason("cannot write " + job_path_));
 }
 
-void SpoolPrinter::EndJob() {
-  if (fd_ < 0) return;
-  int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) Fail(Reason("cannot close " + job_path_));
-}
+void SpoolPrinter::EndJob() { CloseJob(fd_, job_path_); }
 
 FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
 
@@ -104,12 +107,7 @@ void FilePrinter::Send(std::string_view bytes) {
   if (!WriteAll(fd_, bytes)) Fail(Reason("cannot write " + path_));
 }
 
-void FilePrinter::EndJob() {
-  if (fd_ < 0) return;
-  int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) Fail(Reason("cannot close " + path_));
-}
+void FilePrinter::EndJob() { CloseJob(fd_, path_); }
 
 PipePrinter::PipePrinter(std::string command) : command_(std::move(command)) {}
 
