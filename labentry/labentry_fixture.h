@@ -11,6 +11,7 @@
 #include "common/failure.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
+#include "common/testing/label_list.h"
 #include "common/testing/test_platform.h"
 #include "labentry/key_script.h"
 #include "labentry/labentry.h"
@@ -22,16 +23,9 @@ struct RecordText {
   char status = kActive;
 };
 
-// A record as the form stores it: text fields ended by "*", code fields as given.
+// A record as the form stores it, the phone fields included.
 inline LabelRecord MakeRecord(const RecordText& text) {
-  LabelRecord record;
-  record.set_status(text.status);
-  record.SetText(Field::kLastName, text.last);
-  record.SetText(Field::kFirstName, text.first);
-  record.SetText(Field::kAddress1, text.address1);
-  record.SetText(Field::kAddress2, text.address2);
-  record.SetText(Field::kCityState, text.city_state);
-  record.Set(Field::kZip, text.zip);
+  LabelRecord record = MakeRecord(RecordTexts{text.last, text.first, text.address1, text.address2, text.city_state, text.zip, text.status});
   record.Set(Field::kAreaCode, text.area_code);
   record.Set(Field::kPhoneNumber, text.phone);
   return record;
