@@ -44,7 +44,10 @@ class FaultyFile : public File {
     inner_->WriteAt(offset, data);
     drives_.RecordState(name());
   }
-  uint64_t Size() override { return inner_->Size(); }
+  uint64_t Size() override {
+    drives_.Count(FileOp::kStat, name(), "stat " + name());
+    return inner_->Size();
+  }
   void Truncate(uint64_t size) override {
     drives_.log_.push_back("truncate " + name() + " " + std::to_string(size));
     inner_->Truncate(size);

@@ -1,5 +1,6 @@
 // Drives over a temporary host folder (drive X is the folder X inside it) that can fail on
-// demand: the n-th file operation (open, read, write, sync, close) throws the chosen failure.
+// demand: the n-th file operation (open, read, write, sync, close, size) throws the chosen
+// failure.
 // A failing write can be torn as on a full disk: the bytes up to the next block boundary are
 // written before it fails.
 #pragma once
@@ -30,7 +31,7 @@ class TempDir {
   std::string path_;
 };
 
-enum class FileOp { kOpen, kRead, kWrite, kSync, kClose };
+enum class FileOp { kOpen, kRead, kWrite, kSync, kClose, kStat };
 
 class FaultyDrives : public Drives {
  public:
