@@ -37,6 +37,10 @@ enum class OpenMode {
   kReadExisting,  // sequential reading; a missing file is the failure "file not found"
   kRandomAccess,  // reading and writing; a missing file is created empty
   kCreate,        // sequential writing; an existing file is emptied
+  // Sequential writing of a new content that replaces the file whole: the bytes go to a new
+  // file beside it, which Close forces to the disk and renames over the old one. Until then
+  // readers see the old file; a file dropped without Close leaves the old one and no trace.
+  kReplace,
 };
 
 struct DirectoryEntry {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -105,6 +106,62 @@ class HostFile : public File {
   std::string name_;
 };
 
+// A file written beside the one it replaces, renamed over it when closed.
+class ReplacingFile : public HostFile {
+ public:
+  ReplacingFile(int fd, std::string name, std::string folder, std::string temporary, std::string final_path)
+      : HostFile(fd, std::move(name)),
+        folder_(std::move(folder)),
+        temporary_(std::move(temporary)),
+        final_path_(std::move(final_path)) {}
+  ~ReplacingFile() override {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
+
+  void Close() override {
+    try {
+      Sync();
+      HostFile::Close();
+      if (::rename(temporary_.c_str(), final_path_.c_str()) != 0) ThrowErrno(name(), errno);
+    } catch (const Failure&) {
+      ::unlink(temporary_.c_str());
+      temporary_.clear();
+      throw;
+    }
+    temporary_.clear();
+    // The rename itself lasts only once the folder is on the disk.
+    int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) ThrowErrno(name(), errno);
+    int synced = RetryInterrupted([&] { return ::fsync(folder); });
+    int error_number = errno;
+    ::close(folder);
+    if (synced != 0 && error_number != EINVAL) ThrowErrno(name(), error_number);
+  }
+
+ private:
+  std::string folder_;
+  std::string temporary_;
+  std::string final_path_;
+};
+
+// A name beside the file that no drive file name can take, distinct for every file a
+// process makes.
+std::string TemporaryNameFor(const std::string& name) {
+  static std::atomic<unsigned> made{0};
+  return ".~" + name + "." + std::to_string(::getpid()) + "." + std::to_string(++made);
+}
+
+std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string& name, const std::string& subject) {
+  std::string path = folder + "/" + name;
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) ThrowNotAPlainFile(subject);
+  std::string temporary = folder + "/" + TemporaryNameFor(name);
+  int fd = RetryInterrupted(
+      [&] { return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
+  if (fd < 0) ThrowErrno(subject, errno);
+  return std::make_unique<ReplacingFile>(fd, subject, folder, temporary, path);
+}
+
 }  // namespace
 
 HostDrives::HostDrives(std::function<std::string(char)> folder_of, std::function<bool(char)> made_when_missing)
@@ -135,7 +192,9 @@ std::string HostDrives::ReadyFolder(char drive, const std::string& subject) {
 std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
   DriveFileName parsed = ParseFileName(name);
   std::string subject = parsed.ToString();
-  std::string path = ReadyFolder(parsed.drive, subject) + "/" + parsed.name;
+  std::string folder = ReadyFolder(parsed.drive, subject);
+  if (mode == OpenMode::kReplace) return OpenReplacing(folder, parsed.name, subject);
+  std::string path = folder + "/" + parsed.name;
   // Links are not followed, and nothing that is not a plain file is opened for use: the open
   // does not wait (a FIFO would block it) and the type is checked before any byte is read.
   int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
@@ -143,6 +202,7 @@ std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
     case OpenMode::kReadExisting: flags |= O_RDONLY; break;
     case OpenMode::kRandomAccess: flags |= O_RDWR | O_CREAT; break;
     case OpenMode::kCreate: flags |= O_WRONLY | O_CREAT; break;
+    case OpenMode::kReplace: break;
   }
   auto open_path = [&](int with) { return RetryInterrupted([&] { return ::open(path.c_str(), with, 0666); }); };
   int fd = open_path(flags);

@@ -21,8 +21,10 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
 
   console.NewLine();
   std::string drive = AskText(console, "WHICH DRIVE DO YOU WANT TO SORTED ZIP CODES TO GO (JUST ENTER THE LETTER) ", PromptForm::kPlain);
-  // Emptied now, so a run that stops before the end leaves no stale order behind.
-  std::unique_ptr<File> key_file = platform.drives.Open(KeyFileName(drive), OpenMode::kCreate);
+  // Made now, so a drive that cannot take it fails before any zip is read; the old key file
+  // stays until the new one is complete, so a reader, a run that stops part way or another
+  // sort at the same time never leaves a part of one.
+  std::unique_ptr<File> key_file = platform.drives.Open(KeyFileName(drive), OpenMode::kReplace);
 
   console.NewLine();
   console.Beep();
@@ -41,9 +43,9 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   console.NewLine();
 
   key_file->WriteAt(0, EncodeKeyLines(RecordNumbers(table)));
+  key_file->Close();
   console.Beep();
   console.Write("DONE WRITING THE SRTLAB.KEY FILE TO " + drive);
-  key_file->Close();
   label_file.Close();
   console.WriteLine(" ");
 
