@@ -4,7 +4,7 @@
 #include "common/dialogue.h"
 #include "common/failure.h"
 #include "common/label_file_reader.h"
-#include "common/record_counter.h"
+#include "common/list_extent.h"
 #include "common/buffered_printer.h"
 #include "labreport/report_dialogue.h"
 #include "labreport/report_lines.h"
@@ -25,7 +25,9 @@ void PrintReport(Platform& platform, const ReportRequest& request, Printer& prin
   // A name too short to name its counter file is refused before any file is opened.
   std::string counter_name = CheckedCounterName(request.label_file_name);
   LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, "B:" + request.label_file_name);
-  int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
+  ListExtent extent = ReadListExtent(platform.drives, counter_name, file);
+  if (!extent.note.empty()) platform.console.WriteLine(extent.note);
+  const int64_t highest = extent.highest;
   file.ExpectRecords(highest);  // nothing is printed of a list that lacks a counted record
 
   ZipTable table;

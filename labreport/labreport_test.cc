@@ -263,6 +263,39 @@ TEST(LabreportTest, CountersThatCountNoRecordGiveAnEmptyReport) {
   }
 }
 
+// A counter that counts fewer records than the list holds hides none of them: the report
+// lists every record and the screen says what was corrected. The counter file is not changed.
+TEST(LabreportTest, ACounterThatHidesRecordsGivesWayToTheFile) {
+  const int records = RecordsIn("mixed");
+  struct Case {
+    const char* what;
+    std::string counter;
+    int value;  // as the note shows it
+  } cases[] = {
+      {"-5", EncodeCounterRecord(-5), -5},
+      {"00 00", EncodeCounterRecord(0), 0},
+      {"FF FF", "\xff\xff", -1},
+      {"one byte", "\x05", 0},
+      {"10 MB of zeros", std::string(10 * 1024 * 1024, '\0'), 0},
+      {"one record behind", EncodeCounterRecord(static_cast<int16_t>(records)), records},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform t;
+    t.drives.WriteAll("B:LAB.001", ReadTestData("mixed.lab"));
+    t.drives.WriteAll("B:001", c.counter);
+    AnswerDialogue(t, "ACME MAILING CO", "LAB.001", "F");
+    EXPECT_EQ(RunLabreport(t.platform, {}), 0);
+    EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("mixed_full.prn")), "none");
+    std::string note = "RECORD COUNTER WAS " + std::to_string(c.value) + ": READING THE " + std::to_string(records) +
+                       " RECORDS THE FILE HOLDS";
+    bool shown = false;
+    for (int row = 1; row <= Screen::kTextRows; ++row) shown = shown || t.console.Row(row) == note;
+    EXPECT_TRUE(shown) << note;
+    EXPECT_EQ(t.drives.ReadAll("B:001"), c.counter);
+  }
+}
+
 TEST(LabreportTest, ATornLastRecordThatIsNotCountedIsNotRead) {
   TestPlatform t;
   const std::string list = ReadTestData("mixed.lab");

@@ -4,7 +4,7 @@
 #include "common/dialogue.h"
 #include "common/key_file.h"
 #include "common/label_file_reader.h"
-#include "common/record_counter.h"
+#include "common/list_extent.h"
 #include "labsort/zip_table.h"
 
 namespace labels {
@@ -17,7 +17,9 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   std::string label_file_name = "B:" + answer;
   LabelFileReader label_file = LabelFileReader::OpenForUse(platform.drives, label_file_name);
   std::string counter_name = CheckedCounterName(answer);
-  int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
+  ListExtent extent = ReadListExtent(platform.drives, counter_name, label_file);
+  if (!extent.note.empty()) console.WriteLine(extent.note);
+  const int64_t highest = extent.highest;
 
   console.NewLine();
   std::string drive = AskText(console, "WHICH DRIVE DO YOU WANT TO SORTED ZIP CODES TO GO (JUST ENTER THE LETTER) ", PromptForm::kPlain);

@@ -181,8 +181,13 @@ TEST_F(LabsortTest, CountersAndListsThatDisagree) {
       {"a torn last record not counted", two + "xyz", EncodeCounterRecord(3), false, " 2 \r\n 1 \r\n"},
       {"a torn last record counted", two + "xyz", EncodeCounterRecord(4), true, " 9 \r\n"},
       {"a counter beyond the records", two, EncodeCounterRecord(30), true, " 9 \r\n"},
-      {"a negative counter (FF FF)", two, "\xff\xff", false, ""},
-      {"a counter file of one byte", two, "\x03", false, ""},
+      // counters that would hide records: the file's whole records are sorted
+      {"a negative counter (FF FF)", two, "\xff\xff", false, " 2 \r\n 1 \r\n"},
+      {"a counter of -5", two, EncodeCounterRecord(-5), false, " 2 \r\n 1 \r\n"},
+      {"a counter of 0", two, EncodeCounterRecord(0), false, " 2 \r\n 1 \r\n"},
+      {"a counter file of one byte", two, "\x03", false, " 2 \r\n 1 \r\n"},
+      {"a counter file of 10 MB of zeros", two, std::string(10 * 1024 * 1024, '\0'), false, " 2 \r\n 1 \r\n"},
+      {"a counter one record behind", two, EncodeCounterRecord(2), false, " 2 \r\n 1 \r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,6 +206,15 @@ TEST_F(LabsortTest, CountersAndListsThatDisagree) {
     EXPECT_EQ(t.drives.ReadAll("B:003"), c.counter);
     EXPECT_EQ(t.launcher.started(), !c.fails);
   }
+}
+
+TEST_F(LabsortTest, ACorrectedCounterIsNotedOnTheScreen) {
+  WriteZips({{"22222", ' '}, {"11111", ' '}});
+  fakes.drives.WriteAll("B:003", "\xff\xff");
+  Answer("LAB.003", "A");
+  EXPECT_EQ(RunLabsort(platform, {}), 0);
+  EXPECT_EQ(console.Row(3), "RECORD COUNTER WAS -1: READING THE 2 RECORDS THE FILE HOLDS");
+  EXPECT_EQ(fakes.drives.ReadAll("A:SRTLAB.KEY"), " 2 \r\n 1 \r\n");
 }
 
 TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
