@@ -171,7 +171,7 @@ TEST_F(HostDrivesTest, LinksFifosAndFoldersAreRefusedInEveryMode) {
   ASSERT_EQ(::mkfifo((Folder('B') + "/LAB.004").c_str(), 0666), 0);
   fs::create_directory(Folder('B') + "/LAB.005");
   for (const char* name : {"B:LAB.002", "B:LAB.003", "B:LAB.004", "B:LAB.005"}) {
-    for (OpenMode mode : {OpenMode::kReadExisting, OpenMode::kRandomAccess, OpenMode::kCreate}) {
+    for (OpenMode mode : {OpenMode::kReadExisting, OpenMode::kRandomAccess, OpenMode::kCreate, OpenMode::kReplace}) {
       SCOPED_TRACE(std::string(name) + " mode " + std::to_string(static_cast<int>(mode)));
       // A blocking open of a FIFO would never return: the open runs aside and is freed after.
       auto opening = std::async(std::launch::async, [&] {
@@ -196,6 +196,24 @@ TEST_F(HostDrivesTest, LinksFifosAndFoldersAreRefusedInEveryMode) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
   EXPECT_FALSE(fs::exists(dir_.path() + "/made-outside"));
   EXPECT_TRUE(drives.List('B').entries.empty());
+}
+
+TEST_F(HostDrivesTest, AReplacingFileTakesThePlaceOfTheOldOneOnlyWhenClosed) {
+  HostDrives drives = Drives();
+  drives.Open("A:SRTLAB.KEY", OpenMode::kCreate)->WriteAt(0, "old");
+  {
+    std::unique_ptr<File> dropped = drives.Open("A:SRTLAB.KEY", OpenMode::kReplace);
+    dropped->WriteAt(0, "half");
+  }
+  std::unique_ptr<File> file = drives.Open("A:SRTLAB.KEY", OpenMode::kReplace);
+  file->WriteAt(0, "new content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder('A')), fs::directory_iterator()), 2);
+  std::ifstream before(Folder('A') + "/SRTLAB.KEY");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), "old");
+  file->Close();
+  std::ifstream after(Folder('A') + "/SRTLAB.KEY");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), "new content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder('A')), fs::directory_iterator()), 1);
 }
 
 TEST_F(HostDrivesTest, AFileRemovedWhileInUseFailsItsNextSync) {
