@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/clock.h"
+#include "common/command_line.h"
 #include "common/exec_launcher.h"
 #include "common/failure.h"
 #include "common/host_drives.h"
@@ -28,8 +29,8 @@ void PrintHelp(const ProgramInfo& info) {
       "                  (default a new file per job in the folder LPT1 of the home)\n"
       "\n"
       "Options:\n"
-      "  --help     show this text\n"
-      "  --version  show the version\n",
+      "  -h, --help     show this text\n"
+      "  -V, --version  show the version\n",
       info.usage, info.summary);
 }
 
@@ -45,13 +46,11 @@ void EndJobQuietly(Printer* printer) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFunction& entry) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (!args.empty() && args[0] == "--help") {
-    PrintHelp(info);
-    return 0;
-  }
-  if (!args.empty() && args[0] == "--version") {
-    std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION);
-    return 0;
+  switch (ReadCommandLine(args, info.operands)) {
+    case CommandLineAction::kHelp: PrintHelp(info); return 0;
+    case CommandLineAction::kVersion: std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION); return 0;
+    case CommandLineAction::kUsageError: std::fprintf(stderr, "usage: %s\n", info.usage); return 2;
+    case CommandLineAction::kRun: break;
   }
 
   std::unique_ptr<TerminalConsole> console;

@@ -25,7 +25,7 @@ namespace {
 
 using testing::TempDir;
 
-const ProgramInfo kInfo = {"labtest", "labtest FILE", "tries out the host main"};
+const ProgramInfo kInfo = {"labtest", "labtest FILE", "tries out the host main", 1};
 
 struct Outcome {
   int status = -1;   // exit status, or -1 when the child did not exit by itself
@@ -122,8 +122,37 @@ TEST(RunProgramTest, HelpAndVersionAreAnsweredWithoutATerminal) {
   EXPECT_FALSE(ran);
 }
 
+TEST(RunProgramTest, OptionsAndStrayArgumentsAreAnsweredTheSameWithOrWithoutATerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out_start;  // on standard output, without a terminal
+    const char* err;
+  } cases[] = {
+      {{"-h"}, 0, "Usage: labtest FILE\n", ""},
+      {{"-V"}, 0, "labtest (label suite) ", ""},
+      {{"--hlep"}, 2, "", "usage: labtest FILE\n"},
+      {{"extra", "more"}, 2, "", "usage: labtest FILE\n"},
+      {{}, 2, "", "usage: labtest FILE\n"},
+      {{"-x", "--help"}, 2, "", "usage: labtest FILE\n"},
+  };
+  for (const Case& c : cases) {
+    for (Stdin terminal : {Stdin::kNotATerminal, Stdin::kTerminal}) {
+      SCOPED_TRACE(::testing::PrintToString(c.args) + (terminal == Stdin::kTerminal ? " on a terminal" : ""));
+      bool ran = false;
+      Outcome outcome = RunChild(c.args, [&](Platform&, const std::vector<std::string>&) { ran = true; return 0; }, terminal);
+      EXPECT_EQ(outcome.status, c.status);
+      EXPECT_EQ(outcome.err, c.err);
+      if (terminal == Stdin::kNotATerminal) EXPECT_EQ(outcome.out.rfind(c.out_start, 0), 0u) << outcome.out;
+      if (terminal == Stdin::kTerminal && c.status == 2) EXPECT_EQ(outcome.out, "");  // the terminal untouched
+      EXPECT_TRUE(outcome.modes_restored);
+      EXPECT_FALSE(ran);
+    }
+  }
+}
+
 TEST(RunProgramTest, AStandardInputThatIsNoTerminalIsAFailure) {
-  Outcome outcome = RunChild({}, [](Platform&, const std::vector<std::string>&) { return 0; }, Stdin::kNotATerminal);
+  Outcome outcome = RunChild({"FILE"}, [](Platform&, const std::vector<std::string>&) { return 0; }, Stdin::kNotATerminal);
   EXPECT_EQ(outcome.status, 83);
   EXPECT_EQ(outcome.err, "labtest: terminal: terminal cannot be used (standard input is not a terminal) (error 83)\n");
 }
@@ -194,7 +223,7 @@ TEST(RunProgramTest, EveryWayOutRestoresTheTerminal) {
 }
 
 TEST(RunProgramTest, TheCursorShapeIsPutBack) {
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     p.console.SetCursorShape(7, 0);
     p.console.ReadKey();
     return 0;
@@ -214,7 +243,7 @@ TEST(RunProgramTest, ANormalEndHandsOverThePrintJob) {
   TempDir dir;
   std::string printed = dir.path() + "/printed";
   setenv("LABELS_PRINTER", ("|cat > " + printed).c_str(), 1);
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     p.printer.PrintLine("LABEL");
     return 0;
   });
@@ -233,7 +262,7 @@ TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {
   chmod(stub.c_str(), 0755);
   std::string path = std::getenv("PATH");
   setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     p.console.Write("MENU");
     p.console.ReadKey();
     p.launcher.Start("LABSTUB", {"B:LAB.000", "LABELS"});
@@ -248,7 +277,7 @@ TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {
 }
 
 TEST(RunProgramTest, WhatIsWrittenBeforeALongComputationIsShown) {
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     p.console.ReadKey();
     p.console.Write("SORTING");
     usleep(300000);  // busy, reading no keys
@@ -260,7 +289,7 @@ TEST(RunProgramTest, WhatIsWrittenBeforeALongComputationIsShown) {
 }
 
 TEST(RunProgramTest, ATerminalThatGoesAwayEndsTheProgram) {
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     for (int i = 0; i < 25; ++i) p.console.WriteLine("SOME TEXT TO SHOW");
     while (true) p.console.ReadKey();
     return 0;
