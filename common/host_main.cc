@@ -10,6 +10,8 @@
 #include "common/failure.h"
 #include "common/host_drives.h"
 #include "common/host_printers.h"
+#include "common/menu_return.h"
+#include "common/stop_signals.h"
 #include "common/terminal_console.h"
 
 namespace labels {
@@ -34,6 +36,14 @@ void PrintHelp(const ProgramInfo& info) {
       info.usage, info.summary);
 }
 
+// Whether a failure goes back to the menu: only in a program the menu started, and not for
+// HUP or TERM (the session or the system ends the program), nor when the terminal is gone.
+bool ReturnToMenu(TerminalConsole& console, const Failure& failure, const std::string& line) {
+  if (!StartedByMenu()) return false;
+  if (failure.kind() == FailureKind::kInterrupted && PendingStopSignal() != 0 && !ForgetOperatorInterrupt()) return false;
+  return ShowFailureUntilKey(console, line);
+}
+
 void EndJobQuietly(Printer* printer) {
   if (!printer) return;
   try {
@@ -55,6 +65,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
 
   std::unique_ptr<TerminalConsole> console;
   std::unique_ptr<Printer> printer;
+  std::unique_ptr<ExecLauncher> launcher;
   auto restore = [&] {
     if (console) console->Restore();
   };
@@ -63,19 +74,27 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
     LocalClock clock;
     HostDrives drives;
     printer = MakeHostPrinter();
-    ExecLauncher launcher([&] {
+    launcher = std::make_unique<ExecLauncher>([&] {
       printer->EndJob();
       restore();
     });
-    Platform platform{*console, clock, drives, *printer, launcher};
+    Platform platform{*console, clock, drives, *printer, *launcher};
     int status = entry(platform, args);
     printer->EndJob();
     restore();
     return status;
   } catch (const Failure& failure) {
-    restore();
     EndJobQuietly(printer.get());
-    std::fprintf(stderr, "%s\n", FailureLine(info.name, failure).c_str());
+    std::string line = FailureLine(info.name, failure);
+    if (console && launcher && ReturnToMenu(*console, failure, line)) {
+      try {
+        launcher->Start("LABELS", {});
+      } catch (const Failure&) {
+        // No menu to go back to: the program ends as on its own.
+      }
+    }
+    if (console) console->RestoreAfterFailure();
+    std::fprintf(stderr, "%s\n", line.c_str());
     return failure.code();
   } catch (const std::exception& error) {
     restore();

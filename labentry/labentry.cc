@@ -55,6 +55,7 @@ void ReportFailure(EntryState& state, const Failure& failure) {
   Console& console = state.console;
   ShowNote(console, "");  // row 24 as the form left it: clears a note
   ShowAt(console, kErrorLine, "ERROR STATUS " + PlainNumber(failure.code()));
+  console.KeepScreenAtExit();  // the form and its row 24 stay in view after the program
   try {
     CloseLabelFile(state);
   } catch (const Failure&) {

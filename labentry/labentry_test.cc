@@ -351,6 +351,7 @@ TEST_F(LabentryTest, ErrorReportReplacesTheCounterNote) {
   Then([] { throw Failure(FailureKind::kInterrupted, "terminal"); });
   EXPECT_EQ(RunToFailure(""), 90);
   EXPECT_EQ(Row(24), "ERROR STATUS  90");
+  EXPECT_TRUE(t.console.screen_kept_);
   EXPECT_EQ(CounterValue(), 2);
 }
 

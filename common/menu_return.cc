@@ -1,0 +1,36 @@
+#include "common/menu_return.h"
+
+#include <cstdlib>
+
+#include "common/failure.h"
+
+namespace labels {
+
+void MarkStartedByMenu() { setenv(kFromMenuVariable, "1", 1); }
+
+bool StartedByMenu() {
+  const char* value = std::getenv(kFromMenuVariable);
+  return value != nullptr && *value != '\0';
+}
+
+bool ShowFailureUntilKey(Console& console, const std::string& text) {
+  constexpr std::string_view kPress = "  PRESS A KEY FOR THE MENU";
+  constexpr size_t kWidth = Screen::kColumns - 1;  // the last cell would move the cursor on
+  std::string line = text.substr(0, kWidth - kPress.size());
+  line += kPress;
+  line.resize(kWidth, ' ');
+  console.SetColours(kBrightWhite, kRed);
+  console.Locate(Screen::kRows, 1);
+  console.Write(line);
+  console.Locate(Screen::kRows, static_cast<int>(line.find_last_not_of(' ')) + 2);
+  console.ShowCursor(true);
+  try {
+    while (!console.ReadKey()) {
+    }
+  } catch (const Failure&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace labels
