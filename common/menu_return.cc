@@ -13,10 +13,17 @@ bool StartedByMenu() {
   return value != nullptr && *value != '\0';
 }
 
-bool ShowFailureUntilKey(Console& console, const std::string& text) {
-  constexpr std::string_view kPress = "  PRESS A KEY FOR THE MENU";
+std::string FailureOnScreen(const std::string& program, const Failure& failure, size_t width) {
+  std::string line = FailureLine(program, failure);
+  if (line.size() <= width) return line;
+  line = FailureLine(program, Failure(failure.kind(), failure.subject()));  // without the detail
+  return line.substr(0, width);
+}
+
+bool ShowFailureUntilKey(Console& console, const std::string& program, const Failure& failure) {
+  constexpr std::string_view kPress = "  ANY KEY FOR THE MENU";
   constexpr size_t kWidth = Screen::kColumns - 1;  // the last cell would move the cursor on
-  std::string line = text.substr(0, kWidth - kPress.size());
+  std::string line = FailureOnScreen(program, failure, kWidth - kPress.size());
   line += kPress;
   line.resize(kWidth, ' ');
   console.SetColours(kBrightWhite, kRed);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/failure.h"
 
 namespace labels {
 
@@ -17,8 +18,12 @@ constexpr const char* kFromMenuVariable = "LABELS_FROM_MENU";
 void MarkStartedByMenu();
 bool StartedByMenu();
 
-// Shows text on row 25 followed by "PRESS A KEY FOR THE MENU" (cut to 79 columns) and waits
-// for a key. Returns false when the wait ends without one (a signal, the terminal gone).
-bool ShowFailureUntilKey(Console& console, const std::string& text);
+// The failure's line as on standard error, without its detail when the whole line is longer
+// than width, and cut to width.
+std::string FailureOnScreen(const std::string& program, const Failure& failure, size_t width);
+
+// Shows the failure on row 25 followed by "ANY KEY FOR THE MENU", in 79 columns, and
+// waits for a key. Returns false when the wait ends without one (a signal, the terminal gone).
+bool ShowFailureUntilKey(Console& console, const std::string& program, const Failure& failure);
 
 }  // namespace labels

@@ -137,6 +137,8 @@ TerminalConsole::TerminalConsole() {
   utf8_ = IsUtf8Locale();
   int colours = tigetnum("colors");
   colours_ = g_caps.setaf && g_caps.setab ? (colours >= 16 ? 16 : (colours >= 8 ? 8 : 0)) : 0;
+  // NO_COLOR (no-color.org), when set and not empty: drawn as on a terminal without colours.
+  if (const char* no_colour = std::getenv("NO_COLOR"); no_colour && *no_colour) colours_ = 0;
   use_ss_ = g_caps.ss != nullptr;
   use_decscusr_ = !use_ss_ && KnowsDecscusr(term);
   // Writing the last cell of a terminal that wraps at once would scroll it.

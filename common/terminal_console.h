@@ -2,8 +2,8 @@
 // (ncurses' terminal layer), keys read from the terminal and decoded by KeyDecoder.
 //
 // - Colours: the 16 PC colours where the terminal has them, else 8 with bold for the bright
-//   half. Every cell is drawn as its code page 437 glyph; no stored byte reaches the terminal
-//   raw.
+//   half, or bold and reverse alone without colours (or with NO_COLOR set and not empty).
+//   Every cell is drawn as its code page 437 glyph; no stored byte reaches the terminal raw.
 // - Only cells that changed since the last drawing are sent, with the fewest moves and colour
 //   changes, so a clock tick costs a few bytes. Changes are drawn at the next ReadKey() or
 //   Beep(), or by a drawing thread kDrawIntervalMs after they were made when the program goes
