@@ -346,6 +346,17 @@ TEST_F(LabentryTest, AddToAFullListIsRefusedOnTheForm) {
   EXPECT_EQ(t.launcher.program_, "LABELS");
 }
 
+TEST_F(LabentryTest, TheLongestCounterNoteFitsItsRow) {
+  std::vector<LabelRecord> records(32766, MakeRecord({"OLD", "", "", "", "", "", "", ""}));
+  WriteList(records, -32768);
+  Then([&] {
+    EXPECT_EQ(Row(24), "COUNTER WAS -32768, FILE HOLDS 32766 RECORDS, NEXT ADD IS RECORD 32767");
+    EXPECT_EQ(Row(1).substr(23, 36), "       L A B E L S  I N P U T       ");  // nothing scrolled
+    EXPECT_EQ(Cols(23, 62, 80), "HIGHEST RECORD32766");
+  });
+  EXPECT_EQ(Run("X"), 0);
+}
+
 TEST_F(LabentryTest, ErrorReportReplacesTheCounterNote) {
   WriteList({MakeRecord({"ONE", "", "", "", "", "", "", ""})}, 7);
   Then([] { throw Failure(FailureKind::kInterrupted, "terminal"); });
