@@ -38,10 +38,10 @@ void PrintHelp(const ProgramInfo& info) {
 
 // Whether a failure goes back to the menu: only in a program the menu started, and not for
 // HUP or TERM (the session or the system ends the program), nor when the terminal is gone.
-bool ReturnToMenu(TerminalConsole& console, const std::string& program, const Failure& failure) {
-  if (!StartedByMenu()) return false;
+bool ReturnToMenu(TerminalConsole& console, const ProgramInfo& info, const Failure& failure) {
+  if (info.menu || !StartedByMenu()) return false;
   if (failure.kind() == FailureKind::kInterrupted && PendingStopSignal() != 0 && !ForgetOperatorInterrupt()) return false;
-  return ShowFailureUntilKey(console, program, failure);
+  return ShowFailureUntilKey(console, info.name, failure);
 }
 
 void EndJobQuietly(Printer* printer) {
@@ -86,7 +86,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
   } catch (const Failure& failure) {
     EndJobQuietly(printer.get());
     std::string line = FailureLine(info.name, failure);
-    if (console && launcher && ReturnToMenu(*console, info.name, failure)) {
+    if (console && launcher && ReturnToMenu(*console, info, failure)) {
       try {
         launcher->Start("LABELS", {});
       } catch (const Failure&) {

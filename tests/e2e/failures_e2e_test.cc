@@ -2,7 +2,10 @@
 // terminal, a failure in a program the menu started goes back to the menu after a key, keys
 // are dropped while the window is too small, a full list refuses an Add on the form, a stop
 // signal ends a stuck print command, and NO_COLOR draws without colours.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -110,6 +113,19 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   session.Press("C-c");
   ASSERT_TRUE(session.WaitForRow(25, "labsort: terminal: interrupted (signal INT) (error 90)  ANY KEY FOR THE MENU"));
   session.Press("Enter");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+
+  // labentry: the list in use by another program; its error report stays above the prompt.
+  int holder = ::open(session.HostPath("B:LAB.000").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  session.Type("1");
+  ASSERT_TRUE(session.WaitFor("CHOOSE THE LABEL FILE TO ENTER"));
+  session.Type("A");
+  ASSERT_TRUE(session.WaitForRow(25, "labentry: B:LAB.000: label file in use (error 55)  ANY KEY FOR THE MENU"));
+  EXPECT_EQ(session.Row(24), "ERROR STATUS  55");
+  ::close(holder);
+  session.Type(" ");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
 
   session.Type("6");
