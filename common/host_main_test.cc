@@ -34,7 +34,8 @@ struct Outcome {
   bool modes_restored = false;
 };
 
-enum class Stdin { kNotATerminal, kTerminal, kTerminalThatGoesAway };
+// kSmallTerminal is 70x20, and gets the key "x" once it shows the request to grow.
+enum class Stdin { kNotATerminal, kTerminal, kTerminalThatGoesAway, kSmallTerminal };
 
 // Runs RunProgram in a child process, with standard input either /dev/null or a fresh 80x25
 // pseudo-terminal, and collects what it wrote and its exit status.
@@ -47,6 +48,7 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
     child = fork();
   } else {
     winsize size{25, 80, 0, 0};
+    if (terminal == Stdin::kSmallTerminal) size = winsize{20, 70, 0, 0};
     child = forkpty(&master, nullptr, nullptr, &size);
   }
   if (child < 0) throw std::runtime_error("fork");
@@ -77,6 +79,7 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
   close(out_pipe[1]);
   Outcome outcome;
   std::string report;
+  bool typed = false;
   int out_fd = terminal == Stdin::kNotATerminal ? out_pipe[0] : master;
   std::vector<std::pair<int, std::string*>> sources = {{out_fd, &outcome.out}, {err_pipe[0], &outcome.err}, {report_pipe[0], &report}};
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -90,6 +93,9 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
       ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
       if (count > 0) {
         sources[i].second->append(buffer, static_cast<size_t>(count));
+        if (terminal == Stdin::kSmallTerminal && fds[i].fd == master && !typed && outcome.out.find("Please make") != std::string::npos) {
+          typed = write(master, "x", 1) == 1;
+        }
         if (terminal == Stdin::kTerminalThatGoesAway && fds[i].fd == master && outcome.out.size() > 100) {
           close(master);  // the terminal window is closed under the program
           sources.erase(sources.begin() + static_cast<long>(i));
@@ -149,6 +155,22 @@ TEST(RunProgramTest, OptionsAndStrayArgumentsAreAnsweredTheSameWithOrWithoutATer
       EXPECT_FALSE(ran);
     }
   }
+}
+
+TEST(RunProgramTest, AKeyTypedWhileTheTerminalIsTooSmallIsDroppedWithABeep) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
+    p.console.Write("HIDDEN");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+      if (p.console.ReadKey()) return 10;  // the key came through
+    }
+    return 0;
+  }, Stdin::kSmallTerminal);
+  EXPECT_EQ(outcome.status, 0);
+  size_t request = outcome.out.find("Please make the window at least 80 columns by 25 rows.");
+  ASSERT_NE(request, std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find('\a', request), std::string::npos) << "no beep";
+  EXPECT_EQ(outcome.out.find("HIDDEN"), std::string::npos);
 }
 
 TEST(RunProgramTest, AStandardInputThatIsNoTerminalIsAFailure) {
