@@ -17,12 +17,12 @@ TEST(ListExtentTest, ACounterThatHidesRecordsGivesWayToTheFile) {
       {0, 0, 0, ""},                                                      // a new list
       {1, 0, 0, ""},
       {9, 3, 8, ""},                                                      // ahead: refused where read
-      {0, 3, 3, "RECORD COUNTER WAS 0: READING THE 3 RECORDS THE FILE HOLDS"},  // also fewer than 2 bytes
-      {-1, 3, 3, "RECORD COUNTER WAS -1: READING THE 3 RECORDS THE FILE HOLDS"},
-      {-5, 3, 3, "RECORD COUNTER WAS -5: READING THE 3 RECORDS THE FILE HOLDS"},
-      {-5, 0, 0, "RECORD COUNTER WAS -5: READING THE 0 RECORDS THE FILE HOLDS"},
-      {2, 3, 3, "RECORD COUNTER WAS 2: READING THE 3 RECORDS THE FILE HOLDS"},  // behind a killed run
-      {-32768, 32767, 32767, "RECORD COUNTER WAS -32768: READING THE 32767 RECORDS THE FILE HOLDS"},
+      {0, 3, 3, "COUNTER WAS 0, FILE HOLDS 3 RECORDS, ALL ARE READ"},  // also fewer than 2 bytes
+      {-1, 3, 3, "COUNTER WAS -1, FILE HOLDS 3 RECORDS, ALL ARE READ"},
+      {-5, 3, 3, "COUNTER WAS -5, FILE HOLDS 3 RECORDS, ALL ARE READ"},
+      {-5, 0, 0, "COUNTER WAS -5, FILE HOLDS 0 RECORDS, ALL ARE READ"},
+      {2, 3, 3, "COUNTER WAS 2, FILE HOLDS 3 RECORDS, ALL ARE READ"},  // behind a killed run
+      {-32768, 32767, 32767, "COUNTER WAS -32768, FILE HOLDS 32767 RECORDS, ALL ARE READ"},
   };
   for (const Case& c : cases) {
     ListExtent extent = ReconcileListExtent(c.counter, c.whole_records);

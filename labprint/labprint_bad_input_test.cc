@@ -71,8 +71,8 @@ TEST(LabprintBadInputTest, ListsAndCountersThatDisagree) {
     for (const char* answer : {"ABC", "N", "LAB.000"}) t.console.Type(answer).Enter();
     const bool corrected = !c.failure && c.counter != EncodeCounterRecord(3);
     t.console.Then([&] {
-      EXPECT_EQ(t.console.Row(2), corrected ? "RECORD COUNTER WAS " + std::to_string(DecodeCounter(c.counter)) +
-                                                  ": READING THE 2 RECORDS THE FILE HOLDS"
+      EXPECT_EQ(t.console.Row(2), corrected ? "COUNTER WAS " + std::to_string(DecodeCounter(c.counter)) +
+                                                  ", FILE HOLDS 2 RECORDS, ALL ARE READ"
                                             : "");
     });
     for (const char* answer : {"N", "1", "", "N"}) t.console.Type(answer).Enter();
@@ -99,7 +99,7 @@ TEST(LabprintBadInputTest, KeyFilesThatCannotBeUsedAreRefusedOnTheScreenBeforePr
     const char* shown;  // the reason on the screen, or nullptr when the file is used
   } cases[] = {
       {"record 0", " 0 \r\n" + rest, "NUMBER 1 IS RECORD 0, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
-      {"a negative number", " -3 \r\n" + rest, "NUMBER 1 IS \"-3\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
+      {"a negative number", " -3 \r\n" + rest, "NUMBER 1 IS RECORD -3, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
       {"a record past the list", " 99999 \r\n" + rest, "NUMBER 1 IS RECORD 99999, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
       {"letters", " SEVEN \r\n" + rest, "NUMBER 1 IS \"SEVEN\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
       {"a line of a million digits", " " + std::string(1 << 20, '7') + " \r\n" + rest,

@@ -213,7 +213,7 @@ TEST_F(LabsortTest, ACorrectedCounterIsNotedOnTheScreen) {
   fakes.drives.WriteAll("B:003", "\xff\xff");
   Answer("LAB.003", "A");
   EXPECT_EQ(RunLabsort(platform, {}), 0);
-  EXPECT_EQ(console.Row(3), "RECORD COUNTER WAS -1: READING THE 2 RECORDS THE FILE HOLDS");
+  EXPECT_EQ(console.Row(3), "COUNTER WAS -1, FILE HOLDS 2 RECORDS, ALL ARE READ");
   EXPECT_EQ(fakes.drives.ReadAll("A:SRTLAB.KEY"), " 2 \r\n 1 \r\n");
 }
 
