@@ -111,18 +111,23 @@ void ShowBanner(Console& console, Clock& clock, std::string_view title) {
   console.WriteLine(BannerLine(clock, title));
 }
 
+void WriteBannerTime(Console& console, std::string_view time) {
+  const Screen& screen = console.screen();
+  uint8_t fg = screen.Foreground();
+  uint8_t bg = screen.Background();
+  console.ShowCursor(false);
+  console.SetColours(kYellow, kBlack);
+  console.Locate(1, kBannerTimeColumn);
+  console.Write(time);
+  console.SetColours(fg, bg);
+}
+
 void RefreshTime(Console& console, Clock& clock) {
   const Screen& screen = console.screen();
   int row = screen.CursorRow();
   int column = screen.CursorColumn();
   bool visible = screen.CursorVisible();
-  uint8_t fg = screen.Foreground();
-  uint8_t bg = screen.Background();
-  console.ShowCursor(false);
-  console.SetColours(kYellow, kBlack);
-  console.Locate(1, 60);
-  console.Write(clock.Time());
-  console.SetColours(fg, bg);
+  WriteBannerTime(console, clock.Time());
   console.Locate(row, column);
   console.ShowCursor(visible);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/failure.h"
+#include "common/upper_case.h"
 
 namespace labels {
 namespace {
@@ -32,8 +33,8 @@ DriveFileName ParseFileName(std::string_view text) {
   if (!IsPart(base, 8)) throw bad();
   if (dot != std::string_view::npos && !IsPart(name.substr(dot + 1), 3)) throw bad();
   DriveFileName result;
-  result.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  for (char c : name) result.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  result.drive = Upper(text[0]);
+  result.name = Upper(name);
   return result;
 }
 

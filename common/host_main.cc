@@ -88,7 +88,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
     std::string line = FailureLine(info.name, failure);
     if (console && launcher && ReturnToMenu(*console, info, failure)) {
       try {
-        launcher->Start("LABELS", {});
+        launcher->Start(kMenuProgram, {});
       } catch (const Failure&) {
         // No menu to go back to: the program ends as on its own.
       }

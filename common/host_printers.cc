@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "common/failure.h"
+#include "common/host_folders.h"
 #include "common/host_settings.h"
 #include "common/stop_signals.h"
 
@@ -44,18 +45,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(written));
   }
   return true;
-}
-
-// mkdir -p
-bool MakeFolders(const std::string& path) {
-  for (size_t at = 1; at <= path.size(); ++at) {
-    if (at == path.size() || path[at] == '/') {
-      std::string part = path.substr(0, at);
-      if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-  }
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Bytes written into the pipe that the command has not read yet.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/cp437.h"
+#include "common/upper_case.h"
 
 namespace labels {
 namespace {
@@ -17,7 +18,7 @@ constexpr size_t kMaxString = 256;
 uint8_t AltCode(char c) {
   static constexpr const char* kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
   static constexpr uint8_t kFirst[] = {16, 30, 44};
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  char upper = Upper(c);
   for (int row = 0; row < 3; ++row) {
     if (const char* at = std::strchr(kRows[row], upper); at && upper != '\0') {
       return static_cast<uint8_t>(kFirst[row] + (at - kRows[row]));

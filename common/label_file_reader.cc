@@ -6,8 +6,7 @@
 namespace labels {
 
 LabelFileReader LabelFileReader::OpenForUse(Drives& drives, std::string_view name) {
-  CheckExists(drives, name);
-  return LabelFileReader(drives.Open(name, OpenMode::kRandomAccess));
+  return LabelFileReader(OpenLabelFileForUse(drives, name));
 }
 
 LabelRecord LabelFileReader::Read(int64_t n) {

@@ -6,6 +6,7 @@
 
 #include "common/dialogue.h"
 #include "common/failure.h"
+#include "common/upper_case.h"
 #include "labels/file_choice.h"
 #include "labels/label_file_status.h"
 #include "labels/menu_key_wait.h"
@@ -72,11 +73,6 @@ const MenuChoice* ChoiceOf(Key key) {
   return nullptr;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 int RunLabels(Platform& platform, const std::vector<std::string>&) {
@@ -101,7 +97,7 @@ int RunLabels(Platform& platform, const std::vector<std::string>&) {
       continue;
     }
     if (std::optional<std::string> file = ChooseLabelFile(platform.console, platform.clock, files)) {
-      platform.launcher.Start("labentry", {*file, "LABELS"});
+      platform.launcher.Start("labentry", {*file, kMenuProgram});
       return 0;
     }
   }

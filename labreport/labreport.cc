@@ -57,17 +57,11 @@ int RunLabreport(Platform& platform, const std::vector<std::string>& /*args*/) {
   ReportRequest request = AskForReport(console);
 
   BufferedPrinter printer(platform.printer);
-  try {
-    PrintReport(platform, request, printer);
-  } catch (const Failure&) {
-    printer.FlushAfterFailure();  // what was printed before the failure still reaches the paper
-    throw;
-  }
-  printer.Flush();
+  printer.PrintAll([&] { PrintReport(platform, request, printer); });
   platform.printer.EndJob();
   console.Beep();
   console.Beep();
-  platform.launcher.Start("LABELS", {});
+  platform.launcher.Start(kMenuProgram, {});
   return 0;
 }
 

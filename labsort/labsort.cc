@@ -52,7 +52,7 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   console.WriteLine(" ");
 
   WaitAnyKey(console);
-  platform.launcher.Start("LABELS", {});
+  platform.launcher.Start(kMenuProgram, {});
   return 0;
 }
 
