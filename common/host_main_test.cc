@@ -19,6 +19,7 @@
 
 #include "common/failure.h"
 #include "common/testing/faulty_drives.h"
+#include "common/testing/host_files.h"
 
 namespace labels {
 namespace {
@@ -271,10 +272,7 @@ TEST(RunProgramTest, ANormalEndHandsOverThePrintJob) {
   });
   unsetenv("LABELS_PRINTER");
   EXPECT_EQ(outcome.status, 0);
-  std::ifstream in(printed);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "LABEL\r\n");
+  EXPECT_EQ(testing::ReadHostFile(printed), "LABEL\r\n");
 }
 
 TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {

@@ -183,8 +183,8 @@ TEST(RandomKeysTest, ListStaysWholeThroughAStormOfKeys) {
     t.clock.step_ = true;
 
     ListModel model;
-    model.bytes = testing::Bytes({testing::MakeRecord({"ONE", "", "", "", "", "", "", ""}),
-                                  testing::MakeRecord({"TWO", "", "", "", "", "", "", ""})});
+    model.bytes = testing::Bytes({testing::MakeRecord({.last = "ONE"}),
+                                  testing::MakeRecord({.last = "TWO"})});
     t.drives.WriteAll("B:LAB.000", model.bytes);
     t.drives.WriteAll("B:000", EncodeCounterRecord(3));
     model.next_record = 3;

@@ -195,7 +195,7 @@ TEST(LabprintBadInputTest, ControlAndHighBytesInARecordArePrintedAsStored) {
   for (int byte = 1; byte < 32; ++byte) odd += static_cast<char>(byte);
   std::string high;
   for (int byte = 128; byte < 256; byte += 9) high += static_cast<char>(byte);
-  LabelRecord record = MakeRecord({"LEE", "TOM", odd.substr(0, 30), high, "X\x1b[2J\x9b", ""});
+  LabelRecord record = MakeRecord({.last = "LEE", .first = "TOM", .address1 = odd.substr(0, 30), .address2 = high, .city_state = "X\x1b[2J\x9b"});
   record.Set(Field::kZip, std::string("\x07\x00\xff" "12", 5));
   TestPlatform t;
   testing::WriteLabelList(t.drives, "000", {record});

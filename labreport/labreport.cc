@@ -1,7 +1,6 @@
 #include "labreport/labreport.h"
 
 #include "common/dialogue.h"
-#include "common/failure.h"
 #include "common/label_file_reader.h"
 #include "common/list_extent.h"
 #include "common/record_counter.h"

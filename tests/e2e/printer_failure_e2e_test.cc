@@ -29,7 +29,7 @@ const BadPrinter kBadPrinters[] = {
 
 std::string ListBytes() {
   std::string bytes;
-  for (const char* name : {"SMITH", "JONES"}) bytes += testing::MakeRecord({name, "ANN", "1 MAIN ST", "", "BOSTON MA", "02108"}).bytes();
+  for (const char* name : {"SMITH", "JONES"}) bytes += testing::MakeRecord({.last = name, .first = "ANN", .address1 = "1 MAIN ST", .city_state = "BOSTON MA", .zip = "02108"}).bytes();
   return bytes;
 }
 
