@@ -29,7 +29,7 @@ void PrintReport(Platform& platform, const ReportRequest& request, Printer& prin
   const int64_t highest = extent.highest;
   file.ExpectRecords(highest);  // nothing is printed of a list that lacks a counted record
 
-  ZipTable table;
+  labreport::ZipTable table;
   for (int64_t n = 1; n <= highest; ++n) {
     if (pages.PageFull()) pages.PrintHeading(HeadingKind::kListing);
     LabelRecord record = file.Read(n);

@@ -48,7 +48,7 @@ std::string ListingLine(int64_t record_number, const LabelRecord& record) {
   return line;
 }
 
-std::string SummaryLine(const ZipEntry& entry) {
+std::string SummaryLine(const labreport::ZipEntry& entry) {
   std::string line;
   line.reserve(kSummaryLineLength);
   line += entry.zip();

@@ -39,6 +39,6 @@ int TitleIndent(std::string_view company);
 std::string TitleLine(std::string_view company);
 std::string PreparedByLine(std::string_view date, std::string_view time, int page);
 std::string ListingLine(int64_t record_number, const LabelRecord& record);
-std::string SummaryLine(const ZipEntry& entry);
+std::string SummaryLine(const labreport::ZipEntry& entry);
 
 }  // namespace labels

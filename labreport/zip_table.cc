@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace labels {
+namespace labels::labreport {
 namespace {
 
 template <size_t N>
@@ -64,4 +64,4 @@ void ZipTable::SortByZip() {
   Reindex(slots_.size());
 }
 
-}  // namespace labels
+}  // namespace labels::labreport

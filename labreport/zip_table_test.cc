@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace labels {
+namespace labels::labreport {
 namespace {
 
 std::string City(const std::string& text) { return (text + "*").append(31 - text.size() - 1, ' '); }
@@ -67,4 +67,4 @@ TEST(ZipTableTest, KeepsCountingTheRightEntryAfterASort) {
 }
 
 }  // namespace
-}  // namespace labels
+}  // namespace labels::labreport

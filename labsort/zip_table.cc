@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace labels {
+namespace labels::labsort {
 
 uint64_t ZipKey(std::string_view zip) {
   uint64_t key = 0;
@@ -31,4 +31,4 @@ std::vector<int32_t> RecordNumbers(const std::vector<ZipEntry>& table) {
   return numbers;
 }
 
-}  // namespace labels
+}  // namespace labels::labsort

@@ -7,7 +7,7 @@
 #include "common/failure.h"
 #include "common/testing/label_list.h"
 
-namespace labels {
+namespace labels::labsort {
 namespace {
 
 std::vector<ZipEntry> TableOf(const std::vector<std::string>& zips) {
@@ -102,4 +102,4 @@ TEST(ZipTableTest, LoadsEveryRecordAcrossReadBlocksAndStopsAtTheEndOfTheFile) {
 }
 
 }  // namespace
-}  // namespace labels
+}  // namespace labels::labsort
