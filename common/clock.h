@@ -1,5 +1,5 @@
 // The clock port. Abstract so tests can fix the time (FakeClock in common/testing). The real
-// implementation is LocalClock.
+// implementation is LocalClock (common/local_clock.h).
 #pragma once
 
 #include <string>
@@ -11,13 +11,6 @@ class Clock {
   virtual ~Clock() = default;
   virtual std::string Date() = 0;  // "MM-DD-YYYY"
   virtual std::string Time() = 0;  // "HH:MM:SS"
-};
-
-// The host's local time.
-class LocalClock : public Clock {
- public:
-  std::string Date() override;
-  std::string Time() override;
 };
 
 }  // namespace labels

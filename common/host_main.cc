@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "common/clock.h"
+#include "common/local_clock.h"
 #include "common/command_line.h"
 #include "common/exec_launcher.h"
 #include "common/failure.h"
