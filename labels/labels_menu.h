@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/program_info.h"
 
 namespace labels {
 
@@ -15,6 +16,8 @@ constexpr std::string_view kMenuTitle = "        L A B E L S  M E N U        ";
 
 // Takes no arguments. Returns 0 when the operator ends the suite; after starting a program
 // it returns 0 too (the real launcher does not come back).
+constexpr ProgramInfo kLabelsProgram = {.name = "labels", .usage = "labels", .summary = "the menu of the label suite: starts its five programs", .menu = true};
+
 int RunLabels(Platform& platform, const std::vector<std::string>& args);
 
 }  // namespace labels

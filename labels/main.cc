@@ -4,6 +4,5 @@
 
 int main(int argc, char** argv) {
   labels::MarkStartedByMenu();  // for every program the menu starts
-  return labels::RunProgram(argc, argv, {"labels", "labels", "the menu of the label suite: starts its five programs", 0, true},
-                            labels::RunLabels);
+  return labels::RunProgram(argc, argv, labels::kLabelsProgram, labels::RunLabels);
 }
