@@ -234,11 +234,7 @@ DriveListing HostDrives::List(char drive) {
   if (!dir) ThrowErrno(subject, errno);
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
-    try {
-      if (ParseFileName(std::string(1, letter) + ":" + name).name != name) continue;
-    } catch (const Failure&) {
-      continue;  // host files that are not drive file names are not shown
-    }
+    if (!IsDriveFileName(std::string(1, letter) + ":" + name)) continue;  // other host files are not shown
     struct stat info{};
     std::string path = folder + "/" + name;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;

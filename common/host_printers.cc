@@ -77,8 +77,10 @@ void SpoolPrinter::Send(std::string_view bytes) {
   if (fd_ < 0) {
     if (!MakeFolders(folder_)) Fail(Reason("cannot make the spool folder " + folder_));
     std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);  // not localtime: the drawing thread may read the time meanwhile
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int tries = 0; fd_ < 0; ++tries) {
       job_path_ = folder_ + "/JOB-" + stamp + "-" + std::to_string(getpid()) + "-" + std::to_string(++jobs_) + ".PRN";
       fd_ = open(job_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -14,6 +14,8 @@
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 using testing::Blanks;

@@ -19,6 +19,8 @@
 #include "common/testing/host_files.h"
 
 namespace labels::e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kSession = "e2e";
