@@ -68,7 +68,7 @@ void ShowMenu(Platform& platform, const std::string& message) {
 const MenuChoice* ChoiceOf(Key key) {
   if (key.extended) return nullptr;
   for (const MenuChoice& choice : kChoices) {
-    if (key.code == choice.digit || std::toupper(key.code) == choice.letter) return &choice;
+    if (char typed = static_cast<char>(key.code); typed == choice.digit || Upper(typed) == choice.letter) return &choice;
   }
   return nullptr;
 }

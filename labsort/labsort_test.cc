@@ -97,7 +97,7 @@ TEST_F(LabsortTest, WritesTheZipOrderAndShowsEveryStep) {
 }
 
 TEST_F(LabsortTest, AnEmptyListGivesAnEmptyKeyFileWithEveryMessage) {
-  for (int16_t counter : {1, 0}) {  // highest record number 0, and -1 for a counter never written
+  for (int16_t counter : {int16_t{1}, int16_t{0}}) {  // highest record number 0, and -1 for a counter never written
     fakes.drives.WriteAll("B:LAB.003", "");
     fakes.drives.WriteAll("B:003", counter == 0 ? "" : EncodeCounterRecord(counter));
     fakes.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");

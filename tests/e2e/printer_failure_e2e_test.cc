@@ -52,8 +52,9 @@ void ExpectPrinterFailure(const std::string& program, const BadPrinter& bad,
   ASSERT_TRUE(session.StartFromShell(program));
   for (const auto& [prompt, answer] : dialogue) {
     if (session.Screen().find("ENDED") != std::string::npos) break;
+    const std::string& wanted = prompt;  // clang 14 cannot capture a structured binding in a lambda
     ASSERT_TRUE(session.WaitUntil(
-        [&](const std::string& screen) { return screen.find(prompt) != std::string::npos || screen.find("ENDED") != std::string::npos; },
+        [&](const std::string& screen) { return screen.find(wanted) != std::string::npos || screen.find("ENDED") != std::string::npos; },
         prompt));
     if (session.Screen().find("ENDED") != std::string::npos) break;
     Answer(session, answer);
