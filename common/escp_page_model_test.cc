@@ -132,7 +132,7 @@ TEST(EscpPageModelTest, UnknownAndTruncatedSequencesAreSkippedByTheirLengths) {
       {"\x1bK\x02\x00" "ABC"s, "1:0,0,10 C|"},
       {"\x1b(c\x02\x00" "XYZ"s, "1:0,0,10 Z|"},
       {"\x1b&\x00" "AA\x00\x01\x00" "xyzB"s, "1:0,0,10 B|"},  // one glyph, 1 column
-      {"\x1b~AB", "1:0,0,10 B|"},          // unknown: ESC and its command byte
+      {"\x1b~AB", "1:0,0,10 AB|"},         // unknown: ESC and its command byte
       {"\x1bx\x01" "AB", "1:0,0,10 AB|"},  // one parameter
       {"\x07\x01\x7f" "A\x1b", "1:0,0,10 A|"},
   });
