@@ -323,6 +323,8 @@ void EscpPageModel::Print(uint8_t byte) {
   if (x_ + cell > right_margin_ + kEpsilon) {
     // The character does not fit before the right margin: the printer starts a new line.
     LineFeed();
+    // Too wide for the space between the margins: the head cannot print it anywhere.
+    if (x_ + cell > right_margin_ + kEpsilon) return;
   }
   if (byte != ' ') {
     bool double_width = (master_ & kDoubleWidth) || one_line_double_width_;
