@@ -18,8 +18,8 @@ TEST(LabelsE2eTest, AMissingDriveIsReportedAndTheMenuStays) {
   ASSERT_TRUE(session.Start("labels"));
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   session.Type("e");
-  ASSERT_TRUE(session.WaitForRow(22, "                DRIVE B CANNOT BE READ: DRIVE NOT READY (ERROR 71)"));
-  EXPECT_EQ(session.CellAt(22, 17).fg, 15);
+  ASSERT_TRUE(session.WaitForRow(23, "                DRIVE B CANNOT BE READ: DRIVE NOT READY (ERROR 71)"));
+  EXPECT_EQ(session.CellAt(23, 17).fg, 15);
   EXPECT_TRUE(session.Running());
   EXPECT_FALSE(std::filesystem::exists(outside.path() + "/diskette"));
   session.Type("x");

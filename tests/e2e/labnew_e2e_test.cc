@@ -40,10 +40,10 @@ TEST(LabnewE2eTest, TheMenuStartsLabnewALabelFileIsMadeAndTheMenuComesBack) {
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE"));
   EXPECT_TRUE(ColoursAre(session.CellAt(1, 1), kYellow, kBlack));
   EXPECT_EQ(session.Row(1).substr(23, 36), "        L A B E L S  M E N U        ");
-  EXPECT_TRUE(ColoursAre(session.CellAt(6, 17), kBrightWhite, kBlue));
-  EXPECT_TRUE(ColoursAre(session.CellAt(6, 24), kYellow, kBlue));
+  EXPECT_TRUE(ColoursAre(session.CellAt(5, 17), kBrightWhite, kBlue));
+  EXPECT_TRUE(ColoursAre(session.CellAt(5, 24), kYellow, kBlue));
   EXPECT_TRUE(ColoursAre(session.CellAt(25, 80), kYellow, kBlue));
-  EXPECT_EQ(session.Row(14), "                5  N   CREATE A NEW LABEL FILE");
+  EXPECT_EQ(session.Row(13), "                5  N   CREATE A NEW LABEL FILE");
 
   session.Type("5");
   ASSERT_TRUE(session.WaitFor("ENTER ANY KEY TO CONTINUE"));

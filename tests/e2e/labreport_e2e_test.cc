@@ -117,7 +117,7 @@ TEST(LabreportE2eTest, FullReportOfAListTypedThroughTheMenu) {
   EXPECT_EQ(std::regex_replace(printed, moment, "MM-DD-YYYY / HH:MM:SS"), ExpectedReport());
   EXPECT_EQ(session.Stderr(), "");
 
-  session.Type("6");
+  session.Type("8");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
 }

@@ -369,7 +369,7 @@ void SortPrintAndReport(Operator& op, const Expected& expected) {
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   EXPECT_EQ(MaskClock(printer.Next()), ReadData(folder / "report_summary.prn")) << "summary";
 
-  ASSERT_TRUE(op.Choose('6'));
+  ASSERT_TRUE(op.Choose('8'));
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
   EXPECT_EQ(session.Stderr(), "");
