@@ -75,19 +75,27 @@ unsigned long MonoFont::GlyphOf(Face& face, char32_t code_point) {
 
 void MonoFont::Draw(cairo_t* cr, double x, double baseline, double cell, double height, bool bold,
                     const std::u32string& text) {
+  std::vector<PlacedGlyph> glyphs;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != U' ') glyphs.push_back({x + static_cast<double>(i) * cell, baseline, text[i]});
+  }
+  Draw(cr, cell, height, bold, glyphs);
+}
+
+void MonoFont::Draw(cairo_t* cr, double cell, double height, bool bold, const std::vector<PlacedGlyph>& placed) {
+  if (placed.empty()) return;
   Face& face = bold ? bold_ : regular_;
   std::vector<cairo_glyph_t> glyphs;
   std::vector<cairo_text_cluster_t> clusters;
   std::string utf8;
-  glyphs.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == U' ') continue;
+  glyphs.reserve(placed.size());
+  clusters.reserve(placed.size());
+  for (const PlacedGlyph& glyph : placed) {
     size_t before = utf8.size();
-    AppendUtf8(utf8, text[i]);
-    glyphs.push_back({GlyphOf(face, text[i]), x + static_cast<double>(i) * cell, baseline});
+    AppendUtf8(utf8, glyph.code_point);
+    glyphs.push_back({GlyphOf(face, glyph.code_point), glyph.x, glyph.baseline});
     clusters.push_back({static_cast<int>(utf8.size() - before), 1});
   }
-  if (glyphs.empty()) return;
   cairo_set_font_face(cr, face.face);
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, cell / advance_, height);

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace labels {
 
@@ -22,8 +23,15 @@ class MonoFont {
 
   // The advance of a glyph as a fraction of the font size.
   double advance() const { return advance_; }
-  // Draws text from x (points), one glyph every cell points, at the baseline; height is the
-  // font size in points. Blanks take their cell and draw nothing.
+  struct PlacedGlyph {
+    double x, baseline;  // points
+    char32_t code_point;
+  };
+  // Draws glyphs of one style in one go: each in a cell of cell points from its x; height is
+  // the font size in points.
+  void Draw(cairo_t* cr, double cell, double height, bool bold, const std::vector<PlacedGlyph>& glyphs);
+  // Draws text from x (points), one glyph every cell points, at the baseline. Blanks take
+  // their cell and draw nothing.
   void Draw(cairo_t* cr, double x, double baseline, double cell, double height, bool bold, const std::u32string& text);
 
  private:

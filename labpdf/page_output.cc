@@ -10,6 +10,8 @@
 namespace labels {
 namespace {
 
+constexpr size_t kWriteSize = 1 << 16;
+
 [[noreturn]] void FailWriting(const std::string& subject, int error_number) {
   throw Failure(error_number ? KindFromErrno(error_number) : FailureKind::kDeviceIo, subject, "cannot write");
 }
@@ -38,23 +40,31 @@ class PdfOutput : public PageOutput {
   void Finish() override {
     cairo_surface_finish(surface_);
     Check();
+    Flush();
+    Check();
   }
 
  private:
+  // cairo hands over the PDF in small pieces; they go out in large writes.
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
     auto* self = static_cast<PdfOutput*>(closure);
-    while (length > 0) {
-      ssize_t written = write(self->fd_, data, length);
+    self->buffer_.append(reinterpret_cast<const char*>(data), length);
+    return self->buffer_.size() < kWriteSize || self->Flush() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  }
+  bool Flush() {
+    std::string_view bytes = buffer_;
+    while (!bytes.empty() && !failed_) {
+      ssize_t written = write(fd_, bytes.data(), bytes.size());
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) {
-        self->error_ = written < 0 ? errno : 0;
-        self->failed_ = true;
-        return CAIRO_STATUS_WRITE_ERROR;
+        error_ = written < 0 ? errno : 0;
+        failed_ = true;
+      } else {
+        bytes.remove_prefix(static_cast<size_t>(written));
       }
-      data += written;
-      length -= static_cast<unsigned int>(written);
     }
-    return CAIRO_STATUS_SUCCESS;
+    buffer_.clear();
+    return !failed_;
   }
   void Check() {
     if (failed_ || cairo_surface_status(surface_) == CAIRO_STATUS_WRITE_ERROR) FailWriting(subject_, error_);
@@ -69,6 +79,7 @@ class PdfOutput : public PageOutput {
   cairo_t* cr_;
   bool failed_ = false;
   int error_ = 0;
+  std::string buffer_;
 };
 
 class PngOutput : public PageOutput {
