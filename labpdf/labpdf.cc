@@ -24,7 +24,7 @@ constexpr int kUsageError = 2;
 constexpr size_t kReadSize = 1 << 16;
 constexpr double kPngDotsPerInch = 96;
 
-constexpr const char* kUsage = "usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | --help | --version\n";
+constexpr const char* kUsage = "usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | -h | -V\n";
 
 constexpr const char* kHelp =
     "Usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]]\n"
@@ -41,8 +41,8 @@ constexpr const char* kHelp =
     "  --skip N      leave the first N cells of the first sheet empty (a part-used sheet)\n"
     "  --list-sheets list the sheet names: the gLabels templates in LABELS_TEMPLATES (a folder\n"
     "                of *-templates.xml files) or in the gLabels folders, and the built-in ones\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n"
+    "  -h, --help    show this text\n"
+    "  -V, --version show the version\n"
     "\n"
     "Exit status: 0 done, 2 bad command line, 53 no such job, 62 empty job, 70 access denied,\n"
     "57 the job or the output cannot be read or written.\n";
@@ -74,9 +74,9 @@ Options Parse(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
       return args[++i];
     };
-    if (arg == "--help") {
+    if (arg == "--help" || arg == "-h") {
       options.help = true;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
       options.version = true;
     } else if (arg == "--list-sheets") {
       options.list_sheets = true;
