@@ -50,8 +50,8 @@ void AddWords(std::vector<Expected>& expected, int page, std::string_view text, 
   }
 }
 
-// Every expected word is on its page at its place, and the PDF holds no other word.
-void ExpectWordsAt(const std::vector<PdfWord>& words, const std::vector<Expected>& expected) {
+// Every expected word is on its page at its place.
+void ExpectEachWordAt(const std::vector<PdfWord>& words, const std::vector<Expected>& expected) {
   for (const Expected& want : expected) {
     bool found = false;
     for (const PdfWord& word : words) {
@@ -60,6 +60,11 @@ void ExpectWordsAt(const std::vector<PdfWord>& words, const std::vector<Expected
     }
     EXPECT_TRUE(found) << "\"" << want.text << "\" on page " << want.page << " at x " << want.x << ", top " << want.top;
   }
+}
+
+// ... and the PDF holds no other word.
+void ExpectWordsAt(const std::vector<PdfWord>& words, const std::vector<Expected>& expected) {
+  ExpectEachWordAt(words, expected);
   EXPECT_EQ(words.size(), expected.size());
 }
 
@@ -161,14 +166,7 @@ TEST(LabpdfReportTest, PageBreaksAndTheHeadingAtTheTopOfEachPage) {
     AddWords(expected, 2, std::to_string(record), 3, kCondensed, (6 + 2 * (record - 1)) * kLineHeight);
   }
   AddWords(expected, 2, "END OF FILE", 0, kCondensed, 25 * kLineHeight);
-  for (const Expected& want : expected) {
-    bool found = false;
-    for (const PdfWord& word : words) {
-      found = found || (word.page == want.page && word.text == want.text && std::abs(word.x_min - want.x) < kTolerance &&
-                        std::abs(word.y_min - WordTop(want.top)) < kTolerance);
-    }
-    EXPECT_TRUE(found) << "\"" << want.text << "\" on page " << want.page << " at x " << want.x << ", top " << want.top;
-  }
+  ExpectEachWordAt(words, expected);
   // The page number of each heading: PAGE 1 on the listing, 2 and 3 on the summaries.
   std::map<int, std::string> page_numbers;
   for (size_t i = 0; i + 1 < words.size(); ++i) {

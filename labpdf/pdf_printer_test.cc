@@ -2,10 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <dirent.h>
-
-#include <algorithm>
-
 #include "common/failure.h"
 #include "common/host_printers.h"
 #include "common/testing/faulty_drives.h"
@@ -15,17 +11,7 @@
 namespace labels {
 namespace {
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::FilesIn;
 
 std::string PageSize(const std::string& pdf) {
   std::string info = pdf + ".info";
@@ -40,11 +26,19 @@ std::string LabelJob() {
          "     MARY SMITH \t\r\n     12 OAK ST \t\r\n      \t\r\n     SPRINGFIELD IL   62704\t\r\n";
 }
 
-TEST(PdfPrinterTest, EachJobIsItsOwnPdfNamedAsASpoolJob) {
+// A PdfPrinter on the folder pdf of a fresh temporary folder.
+struct PdfFolder {
+  explicit PdfFolder(std::string sheet = "", std::string skip = "") : printer(folder, std::move(sheet), std::move(skip)) {
+    printer.SetWidth(Printer::kNoLineBreak);
+  }
   testing::TempDir dir;
   std::string folder = dir.path() + "/pdf";
-  PdfPrinter printer(folder, "", "");
-  printer.SetWidth(Printer::kNoLineBreak);
+  PdfPrinter printer;
+};
+
+TEST(PdfPrinterTest, EachJobIsItsOwnPdfNamedAsASpoolJob) {
+  PdfFolder pdf;
+  auto& [dir, folder, printer] = pdf;
   printer.EndJob();
   EXPECT_TRUE(FilesIn(folder).empty()) << "a job without bytes leaves no file";
   printer.Print("FIRST JOB\r\n");
@@ -64,10 +58,8 @@ TEST(PdfPrinterTest, EachJobIsItsOwnPdfNamedAsASpoolJob) {
 }
 
 TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnForms) {
-  testing::TempDir dir;
-  std::string folder = dir.path() + "/pdf";
-  PdfPrinter printer(folder, "avery l7163", "3");
-  printer.SetWidth(Printer::kNoLineBreak);
+  PdfFolder pdf("avery l7163", "3");
+  auto& [dir, folder, printer] = pdf;
   printer.Print(LabelJob());
   printer.EndJob();
   printer.Print("A REPORT\r\n");
@@ -84,10 +76,8 @@ TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnForms) {
 }
 
 TEST(PdfPrinterTest, AJobLabpdfRefusesIsAPrinterFailureAndLeavesNoFile) {
-  testing::TempDir dir;
-  std::string folder = dir.path() + "/pdf";
-  PdfPrinter printer(folder, "avery 9999", "");
-  printer.SetWidth(Printer::kNoLineBreak);
+  PdfFolder pdf("avery 9999");
+  auto& [dir, folder, printer] = pdf;
   try {
     printer.Print(LabelJob());
     printer.EndJob();

@@ -27,6 +27,10 @@ class TempDir {
   std::string path_;
 };
 
+// The names in a host folder, sorted, without those that start with a dot; none when the
+// folder cannot be read.
+std::vector<std::string> FilesIn(const std::string& folder);
+
 enum class FileOp { kOpen, kRead, kWrite, kSync, kClose };
 
 class FaultyDrives : public Drives {
