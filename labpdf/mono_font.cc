@@ -73,15 +73,6 @@ unsigned long MonoFont::GlyphOf(Face& face, char32_t code_point) {
   return index;
 }
 
-void MonoFont::Draw(cairo_t* cr, double x, double baseline, double cell, double height, bool bold,
-                    const std::u32string& text) {
-  std::vector<PlacedGlyph> glyphs;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != U' ') glyphs.push_back({x + static_cast<double>(i) * cell, baseline, text[i]});
-  }
-  Draw(cr, cell, height, bold, glyphs);
-}
-
 void MonoFont::Draw(cairo_t* cr, double cell, double height, bool bold, const std::vector<PlacedGlyph>& placed) {
   if (placed.empty()) return;
   Face& face = bold ? bold_ : regular_;

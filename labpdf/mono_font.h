@@ -30,9 +30,6 @@ class MonoFont {
   // Draws glyphs of one style in one go: each in a cell of cell points from its x; height is
   // the font size in points.
   void Draw(cairo_t* cr, double cell, double height, bool bold, const std::vector<PlacedGlyph>& glyphs);
-  // Draws text from x (points), one glyph every cell points, at the baseline. Blanks take
-  // their cell and draw nothing.
-  void Draw(cairo_t* cr, double x, double baseline, double cell, double height, bool bold, const std::u32string& text);
 
  private:
   struct Face {

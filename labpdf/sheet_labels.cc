@@ -22,8 +22,7 @@ SheetLabels::SheetLabels(const SheetTemplate& sheet, int skip, MonoFont& font, P
 
 void SheetLabels::Add(const PrintedLabel& label) {
   if (next_cell_ >= cells_.size()) {
-    output_.EndPage();
-    page_ = nullptr;
+    EndSheet();
     next_cell_ = 0;
   }
   if (!page_) page_ = output_.BeginPage(sheet_.page_width, sheet_.page_height);
@@ -49,17 +48,29 @@ void SheetLabels::Place(const PrintedLabel& label, const CellRect& cell) {
   // The five lines are centred in the height; the first baseline sits one text size down.
   double top = cell.y + margin + (height - kLines * line) / 2;
   double baseline = top + size;
-  double tag_x = cell.x + cell.width - margin - tag.size() * cell_width;
-  font_.Draw(page_, tag_x, baseline, cell_width, size, false, tag);
+  AddText(cell.x + cell.width - margin - tag.size() * cell_width, baseline, size, tag);
   for (const std::u32string& text : lines) {
     baseline += line;
-    font_.Draw(page_, cell.x + margin, baseline, cell_width, size, false, text);
+    AddText(cell.x + margin, baseline, size, text);
   }
 }
 
-void SheetLabels::Finish() {
-  if (page_) output_.EndPage();
+void SheetLabels::AddText(double x, double baseline, double size, const std::u32string& text) {
+  std::vector<MonoFont::PlacedGlyph>& glyphs = glyphs_by_size_[size];
+  double cell = size * font_.advance();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != U' ') glyphs.push_back({x + static_cast<double>(i) * cell, baseline, text[i]});
+  }
+}
+
+void SheetLabels::EndSheet() {
+  if (!page_) return;
+  for (const auto& [size, glyphs] : glyphs_by_size_) font_.Draw(page_, size * font_.advance(), size, false, glyphs);
+  glyphs_by_size_.clear();
+  output_.EndPage();
   page_ = nullptr;
 }
+
+void SheetLabels::Finish() { EndSheet(); }
 
 }  // namespace labels

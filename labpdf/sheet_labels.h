@@ -6,6 +6,7 @@
 // next cell. A sheet is written out as soon as it is full.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "labpdf/mono_font.h"
@@ -30,12 +31,16 @@ class SheetLabels {
 
  private:
   void Place(const PrintedLabel& label, const CellRect& cell);
+  void AddText(double x, double baseline, double size, const std::u32string& text);
+  // Draws the glyphs of the sheet, one call for each text size, and ends the sheet.
+  void EndSheet();
 
   const SheetTemplate& sheet_;
   std::vector<CellRect> cells_;
   MonoFont& font_;
   PageOutput& output_;
   cairo_t* page_ = nullptr;
+  std::map<double, std::vector<MonoFont::PlacedGlyph>> glyphs_by_size_;
   size_t next_cell_;
   int labels_ = 0;
 };
