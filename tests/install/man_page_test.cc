@@ -8,6 +8,7 @@
 #include "common/key_file.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
+#include "common/testing/label_list.h"
 #include "tests/install/command.h"
 #include "tests/install/man_page.h"
 
@@ -82,15 +83,9 @@ std::vector<std::string> HexDumps(const std::string& mdoc) {
 }
 
 TEST(ManPageTest, TheWorkedExampleOfTheFilesIsWhatTheSuiteWrites) {
-  LabelRecord record;
-  record.SetText(Field::kLastName, "SMITH");
-  record.SetText(Field::kFirstName, "JOHN");
-  record.SetText(Field::kAddress1, "12 ELM STREET");
-  record.SetText(Field::kAddress2, "");
-  record.SetText(Field::kCityState, "SPRINGFIELD IL");
+  LabelRecord record = testing::MakeRecord({"SMITH", "JOHN", "12 ELM STREET", "", "SPRINGFIELD IL", "62701"});
   record.Set(Field::kAreaCode, "217");
   record.Set(Field::kPhoneNumber, "5550123");
-  record.Set(Field::kZip, "62701");
   std::vector<std::string> dumps = HexDumps(ReadText(std::string(LABELS_SOURCE_DIR) + "/doc/man/labels.5"));
   ASSERT_EQ(dumps.size(), 3u);
   EXPECT_EQ(dumps[0], record.bytes()) << "record 1";
