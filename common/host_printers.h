@@ -51,7 +51,8 @@ class FilePrinter : public Printer {
 
 // Each job piped into /bin/sh -c command, started on the first byte. The command's output is
 // kept away from the screen; the first line it writes on its error output is shown in the
-// failure when it fails.
+// failure when it fails. A stop signal (HUP, TERM, INT) while the printer waits for the
+// command ends the command (its whole process group) and throws Failure (interrupted).
 class PipePrinter : public Printer {
  public:
   explicit PipePrinter(std::string command);
@@ -65,7 +66,13 @@ class PipePrinter : public Printer {
 
  private:
   void Start();
-  // Waits for the command; returns why it failed, empty when it ended well.
+  // Writes every byte into the pipe; false (errno set) when it will not take them, or when a
+  // stop signal has come.
+  bool Write(std::string_view bytes);
+  // After a stop signal: ends the command and throws Failure (interrupted).
+  void StopIfInterrupted();
+  // Waits for the command, ending it first when a stop signal has come; returns why it
+  // failed, empty when it ended well.
   std::string Wait();
   // Waits until the command has read every byte sent (0) or has ended; returns the bytes it
   // left unread.

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "common/failure.h"
+#include "common/stop_signals.h"
 #include "common/testing/faulty_drives.h"
 
 namespace labels {
@@ -159,6 +163,48 @@ TEST(PipePrinterTest, ACommandThatEndsWellWithoutReadingTheJobIsAPrinterFailure)
           printer.EndJob();
         },
         "|" + command);
+  }
+}
+
+// Whether the process pid has ended (gone, or a zombie waiting for whoever reaps orphans).
+bool Gone(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  return stat.empty() || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z');
+}
+
+TEST(PipePrinterTest, AStopSignalEndsAStuckCommandAndThePrintJob) {
+  TempDir dir;
+  const std::string pids = dir.path() + "/pids";
+  // The shell and a command under it that never read the job; each notes its pid.
+  struct Case {
+    const char* name;
+    std::string bytes;  // a short job waits at its end, a long one in the write
+  } cases[] = {{"waiting at the end of the job", "x"}, {"waiting in a write", std::string(1 << 20, 'x')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(pids.c_str());
+    PipePrinter printer("echo $$ >> " + pids + "; sh -c 'echo $$ >> " + pids + "; exec sleep 60'; true");
+    std::thread signaller([&] {
+      while (ReadFile(pids).find('\n', ReadFile(pids).find('\n') + 1) == std::string::npos) usleep(1000);
+      NoteStopSignal(SIGINT);  // as the handler does when the signal comes
+    });
+    try {
+      printer.Print(c.bytes);
+      printer.EndJob();
+      ADD_FAILURE() << "the job ended without the signal";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kInterrupted);
+      EXPECT_EQ(FailureLine("labtest", failure), "labtest: LPT1: interrupted (signal INT) (error 90)");
+    }
+    signaller.join();
+    EXPECT_TRUE(ForgetOperatorInterrupt());
+    std::istringstream lines(ReadFile(pids));
+    pid_t shell = 0, command = 0;
+    lines >> shell >> command;
+    EXPECT_TRUE(Gone(shell));
+    for (int tries = 0; tries < 500 && !Gone(command); ++tries) usleep(2000);  // reaped by init
+    EXPECT_TRUE(Gone(command)) << "the command under the shell was left running";
   }
 }
 

@@ -31,11 +31,9 @@ void OpenFiles(EntryState& state, Drives& drives, const std::string& label_file_
   NextRecord next = ReconcileNextRecord(counter_value, whole_records);
   state.next_record = next.number;
   if (next.corrected) {
-    state.console.SetColours(kYellow, kBlue);
-    ShowAt(state.console, kErrorLine,
-           "RECORD COUNTER WAS " + std::to_string(counter_value) + ": THE FILE HOLDS " + std::to_string(whole_records) +
-               " RECORDS, THE NEXT ADD IS RECORD " + std::to_string(state.next_record));
-    state.console.SetColours(kYellow, kBlack);
+    ShowNote(state.console, "COUNTER WAS " + std::to_string(counter_value) + ", FILE HOLDS " +
+                                std::to_string(whole_records) + " RECORDS, NEXT ADD IS RECORD " +
+                                std::to_string(state.next_record));
   }
 }
 
@@ -55,10 +53,9 @@ void CloseLabelFile(EntryState& state) {
 // step is tried even when an earlier one fails.
 void ReportFailure(EntryState& state, const Failure& failure) {
   Console& console = state.console;
-  console.SetColours(kYellow, kBlue);  // row 24 as the form left it: clears a counter note
-  ShowAt(console, kErrorLine, std::string(Screen::kColumns, ' '));
-  console.SetColours(kYellow, kBlack);
+  ShowNote(console, "");  // row 24 as the form left it: clears a note
   ShowAt(console, kErrorLine, "ERROR STATUS " + PlainNumber(failure.code()));
+  console.KeepScreenAtExit();  // the form and its row 24 stay in view after the program
   try {
     CloseLabelFile(state);
   } catch (const Failure&) {

@@ -302,12 +302,12 @@ TEST_F(LabentryTest, CounterThatDoesNotFitTheFileIsCorrected) {
   };
   const Case cases[] = {
       {"counter beyond the records", two_records, EncodeCounterRecord(10),
-       "RECORD COUNTER WAS 10: THE FILE HOLDS 2 RECORDS, THE NEXT ADD IS RECORD 3"},
-      {"negative counter", two_records, "\xFF\xFF", "RECORD COUNTER WAS -1: THE FILE HOLDS 2 RECORDS, THE NEXT ADD IS RECORD 3"},
-      {"counter file of one byte", two_records, "\x03", "RECORD COUNTER WAS 0: THE FILE HOLDS 2 RECORDS, THE NEXT ADD IS RECORD 3"},
+       "COUNTER WAS 10, FILE HOLDS 2 RECORDS, NEXT ADD IS RECORD 3"},
+      {"negative counter", two_records, "\xFF\xFF", "COUNTER WAS -1, FILE HOLDS 2 RECORDS, NEXT ADD IS RECORD 3"},
+      {"counter file of one byte", two_records, "\x03", "COUNTER WAS 0, FILE HOLDS 2 RECORDS, NEXT ADD IS RECORD 3"},
       {"stray bytes of a torn write", two_records + std::string(50, 'Z'), EncodeCounterRecord(3), ""},
       {"records beyond the counter", testing::Bytes({one, two}), EncodeCounterRecord(2),
-       "RECORD COUNTER WAS 2: THE FILE HOLDS 2 RECORDS, THE NEXT ADD IS RECORD 3"},
+       "COUNTER WAS 2, FILE HOLDS 2 RECORDS, NEXT ADD IS RECORD 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,11 +330,39 @@ TEST_F(LabentryTest, CounterThatDoesNotFitTheFileIsCorrected) {
   }
 }
 
+TEST_F(LabentryTest, AddToAFullListIsRefusedOnTheForm) {
+  const LabelRecord last = MakeRecord({"LAST", "", "", "", "", "", "", ""});
+  std::vector<LabelRecord> records(32766, MakeRecord({"OLD", "", "", "", "", "", "", ""}));
+  records.back() = last;
+  WriteList(records);
+  const std::string before = List();
+  Keys("A");
+  Then([&] { EXPECT_EQ(Row(24), "THE LIST IS FULL: 32766 RECORDS"); });
+  Keys("F32766<Enter>");
+  Then([&] { EXPECT_EQ(Cols(13, 37, 43), "ACTIVE "); });  // the loop goes on: a Fetch works
+  EXPECT_EQ(Run("X"), 0);
+  EXPECT_EQ(List(), before);
+  EXPECT_EQ(CounterValue(), 32767);
+  EXPECT_EQ(t.launcher.program_, "LABELS");
+}
+
+TEST_F(LabentryTest, TheLongestCounterNoteFitsItsRow) {
+  std::vector<LabelRecord> records(32766, MakeRecord({"OLD", "", "", "", "", "", "", ""}));
+  WriteList(records, -32768);
+  Then([&] {
+    EXPECT_EQ(Row(24), "COUNTER WAS -32768, FILE HOLDS 32766 RECORDS, NEXT ADD IS RECORD 32767");
+    EXPECT_EQ(Row(1).substr(23, 36), "       L A B E L S  I N P U T       ");  // nothing scrolled
+    EXPECT_EQ(Cols(23, 62, 80), "HIGHEST RECORD32766");
+  });
+  EXPECT_EQ(Run("X"), 0);
+}
+
 TEST_F(LabentryTest, ErrorReportReplacesTheCounterNote) {
   WriteList({MakeRecord({"ONE", "", "", "", "", "", "", ""})}, 7);
   Then([] { throw Failure(FailureKind::kInterrupted, "terminal"); });
   EXPECT_EQ(RunToFailure(""), 90);
   EXPECT_EQ(Row(24), "ERROR STATUS  90");
+  EXPECT_TRUE(t.console.screen_kept_);
   EXPECT_EQ(CounterValue(), 2);
 }
 

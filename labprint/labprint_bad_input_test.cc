@@ -87,7 +87,7 @@ TEST(LabprintBadInputTest, KeyFilesThatCannotBeUsedAreRefusedOnTheScreenBeforePr
     const char* shown;  // the reason on the screen, or nullptr when the file is used
   } cases[] = {
       {"record 0", " 0 \r\n" + rest, "NUMBER 1 IS RECORD 0, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
-      {"a negative number", " -3 \r\n" + rest, "NUMBER 1 IS \"-3\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
+      {"a negative number", " -3 \r\n" + rest, "NUMBER 1 IS RECORD -3, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
       {"a record past the list", " 99999 \r\n" + rest, "NUMBER 1 IS RECORD 99999, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
       {"letters", " SEVEN \r\n" + rest, "NUMBER 1 IS \"SEVEN\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
       {"a line of a million digits", " " + std::string(1 << 20, '7') + " \r\n" + rest,

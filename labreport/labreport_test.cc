@@ -107,6 +107,15 @@ TEST(LabreportTest, CounterOfZeroReportsNoRecords) {
   EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("empty_full.prn")), "none");
 }
 
+TEST(LabreportTest, AShortNameTakesTheCounterItsCharactersName) {
+  TestPlatform t;
+  t.drives.WriteAll("B:LAB.0", ReadTestData("mixed.lab"));
+  t.drives.WriteAll("B:0", EncodeCounterRecord(static_cast<int16_t>(RecordsIn("mixed") + 1)));
+  AnswerDialogue(t, "ACME MAILING CO", "LAB.0", "F");
+  EXPECT_EQ(RunLabreport(t.platform, {}), 0);
+  EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("mixed_full.prn")), "none");
+}
+
 TEST(LabreportTest, ShowsTheBannerAndTheSortMessagesWithTheirBeeps) {
   TestPlatform t;
   InstallList(t, "mixed", RecordsIn("mixed") + 1);
@@ -175,8 +184,10 @@ TEST_P(LabreportFailureTest, StopsWithoutTouchingTheDiskOrStartingTheMenu) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, LabreportFailureTest,
     ::testing::Values(FailureCase{"MissingList", "LAB.001", nullptr, 4, FailureKind::kFileNotFound, "B:LAB.001"},
-                      // the counter file would be "B:0", made by the open
-                      FailureCase{"NameTooShortForCounter", "LAB.0", "B:LAB.0", 4, FailureKind::kBadLabelFileName, "B:LAB.0"},
+                      // the label file is opened before the counter is named
+                      FailureCase{"MissingShortName", "LAB", nullptr, 4, FailureKind::kFileNotFound, "B:LAB:"},
+                      // characters 5 to 7 of "LAB" name no counter file
+                      FailureCase{"ShortNameWithoutCounterName", "LAB", "B:LAB", 4, FailureKind::kBadFileName, "bad file name (error 64)"},
                       FailureCase{"CounterPromisesMoreRecords", "LAB.001", "B:LAB.001", 5, FailureKind::kInputPastEnd,
                                   "B:LAB.001: input past end of file (record 4)"},
                       FailureCase{"SlashInName", "LAB/001", nullptr, 4, FailureKind::kBadFileName, "B:LAB/001"},
