@@ -100,7 +100,13 @@ int CreateJobFile(const std::string& folder, const std::string& extension, int& 
 void SpoolPrinter::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   if (fd_ < 0) fd_ = CreateJobFile(folder_, "PRN", jobs_, job_path_);
-  if (!WriteAll(fd_, bytes)) Fail(Reason("cannot write " + job_path_));
+  if (!WriteAll(fd_, bytes)) {
+    // A job that is not whole is not printed: its file goes, so nothing picks up a part.
+    std::string reason = Reason("cannot write " + job_path_);
+    CloseQuietly(fd_);
+    unlink(job_path_.c_str());
+    Fail(reason + "; the job is removed");
+  }
 }
 
 void SpoolPrinter::EndJob() { CloseJob(fd_, job_path_); }
@@ -114,8 +120,15 @@ void FilePrinter::Send(std::string_view bytes) {
   if (fd_ < 0) {
     fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd_ < 0) Fail(Reason("cannot open " + path_));
+    job_start_ = lseek(fd_, 0, SEEK_END);
   }
-  if (!WriteAll(fd_, bytes)) Fail(Reason("cannot write " + path_));
+  if (!WriteAll(fd_, bytes)) {
+    // The jobs before this one stay as they were; no part of this one is left after them.
+    std::string reason = Reason("cannot write " + path_);
+    if (job_start_ >= 0 && ftruncate(fd_, job_start_) == 0) reason += "; the job is removed";
+    CloseQuietly(fd_);
+    Fail(reason);
+  }
 }
 
 void FilePrinter::EndJob() { CloseJob(fd_, path_); }

@@ -1,6 +1,7 @@
 // The real printers of "LPT1:", chosen by LABELS_PRINTER (host_settings.h). Each opens its
 // output on the first byte of a job, so a program that prints nothing leaves nothing behind,
-// and each failure is Failure(printer failure, "LPT1:", reason).
+// and each failure is Failure(printer failure, "LPT1:", reason). A job whose bytes cannot all
+// be written (a full disk) is removed from the spool folder or the file, not left in part.
 #pragma once
 
 #include <sys/types.h>
@@ -48,6 +49,7 @@ class FilePrinter : public Printer {
  private:
   std::string path_;
   int fd_ = -1;
+  off_t job_start_ = -1;  // the file's size when the job began
 };
 
 // Each job piped into /bin/sh -c command, started on the first byte. The command's output is

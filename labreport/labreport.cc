@@ -3,6 +3,7 @@
 #include "common/dialogue.h"
 #include "common/failure.h"
 #include "common/label_file_reader.h"
+#include "common/list_extent.h"
 #include "common/record_counter.h"
 #include "common/buffered_printer.h"
 #include "labreport/report_dialogue.h"
@@ -24,7 +25,9 @@ void PrintReport(Platform& platform, const ReportRequest& request, Printer& prin
   // The counter's name takes as many of the name's characters 5 to 7 as there are, so a
   // short name such as LAB.0 has the counter B:0.
   LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, "B:" + request.label_file_name);
-  int64_t highest = ReadCounter(platform.drives, CounterNameFromBareName(request.label_file_name)) - 1;
+  ListExtent extent = ReadListExtent(platform.drives, CounterNameFromBareName(request.label_file_name), file);
+  if (!extent.note.empty()) platform.console.WriteLine(extent.note);
+  const int64_t highest = extent.highest;
   file.ExpectRecords(highest);  // nothing is printed of a list that lacks a counted record
 
   ZipTable table;
