@@ -326,7 +326,8 @@ void EscpPageModel::Print(uint8_t byte) {
     // Too wide for the space between the margins: the head cannot print it anywhere.
     if (x_ + cell > right_margin_ + kEpsilon) return;
   }
-  if (byte != ' ') {
+  if (byte != ' ' && glyphs_ < kMostGlyphs) {
+    ++glyphs_;
     bool double_width = (master_ & kDoubleWidth) || one_line_double_width_;
     bool joins = !run_.text.empty() && run_.bold == Bold() && run_.double_width == double_width &&
                  std::abs(run_.cell - cell) < kEpsilon && std::abs(run_.x + run_.text.size() * cell - x_) < kEpsilon;
@@ -366,6 +367,7 @@ void EscpPageModel::NewForm() {
   EndRun();
   sink_(page_);
   page_.runs.clear();
+  glyphs_ = 0;
   ++page_.number;
   y_ = 0;
 }
@@ -379,6 +381,7 @@ void EscpPageModel::Finish() {
   if (!page_.runs.empty()) {
     sink_(page_);
     page_.runs.clear();
+    glyphs_ = 0;
     ++page_.number;
   }
 }

@@ -25,7 +25,9 @@
 //                 page 437
 // Every other control byte is ignored, and every other ESC sequence is skipped by the
 // parameter length of its command (ESC D, ESC B and ESC ( by their own lengths, bit images
-// by their data length), so an unknown or truncated sequence never stops the stream.
+// by their data length), so an unknown or truncated sequence never stops the stream. A form
+// holds at most kMostGlyphs glyphs (a full form of condensed text a hundred times over);
+// glyphs printed over them are dropped, so no stream can make a page grow without end.
 //
 // Printer profile: the pitch questions that printers answer differently are answered as a
 // 24-pin ESC/P 2 printer does (Epson LQ): condensed pica is 17.14 cpi and condensed elite
@@ -61,6 +63,7 @@ class EscpPageModel {
   static constexpr double kFormLength = 11.0;
   static constexpr double kPaperWidth = 8.5;
   static constexpr double kCarriageWidth = 8.0;
+  static constexpr size_t kMostGlyphs = 1 << 20;
 
   using PageSink = std::function<void(const EscpPage&)>;
   explicit EscpPageModel(PageSink sink);
@@ -86,6 +89,7 @@ class EscpPageModel {
 
   PageSink sink_;
   EscpPage page_;
+  size_t glyphs_ = 0;  // on the current form
   std::string pending_;   // the start of a sequence that needs more bytes
   size_t skip_data_ = 0;  // bit image bytes still to skip
   int user_characters_ = 0;  // character definitions of ESC & still to skip

@@ -158,6 +158,18 @@ TEST(EscpPageModelTest, KeepsOnlyOnePageInMemory) {
   model.Finish();
   EXPECT_EQ(handed_over, 200);
   EXPECT_EQ(largest, 180u);
+
+  // Printing over the same place without end: the form keeps a bounded number of glyphs.
+  size_t glyphs = 0;
+  EscpPageModel overprinting([&](const EscpPage& page) {
+    for (const GlyphRun& run : page.runs) glyphs += run.text.size();
+  });
+  std::string over_and_over;
+  for (int i = 0; i < 1000; ++i) over_and_over += "AB\r";
+  for (size_t fed = 0; fed < EscpPageModel::kMostGlyphs; fed += 2000) overprinting.Feed(over_and_over);
+  overprinting.Feed("\x0c" "C");
+  overprinting.Finish();
+  EXPECT_EQ(glyphs, EscpPageModel::kMostGlyphs + 1);
 }
 
 }  // namespace

@@ -40,10 +40,20 @@ bool LabelJobReader::StartsLabelJob(std::string_view start) {
 void LabelJobReader::Feed(std::string_view bytes) {
   while (!bytes.empty()) {
     size_t end = bytes.find('\n');
-    line_.append(bytes.substr(0, end));
+    // A line longer than any of a row is none of a row: only its length is kept.
+    std::string_view piece = bytes.substr(0, end);
+    if (line_.size() + piece.size() > kLongestLine) {
+      too_long_ = true;
+      line_.clear();
+    } else {
+      line_.append(piece);
+    }
     if (end == std::string_view::npos) return;
     bytes.remove_prefix(end + 1);
-    if (!line_.empty() && line_.back() == '\r') {
+    if (too_long_) {
+      too_long_ = false;
+      row_line_ = -1;
+    } else if (!line_.empty() && line_.back() == '\r') {
       line_.pop_back();
       Line(line_);
     } else {
@@ -90,6 +100,10 @@ void LabelJobReader::EndRow() {
   }
 }
 
-void LabelJobReader::Finish() { line_.clear(); row_line_ = -1; }
+void LabelJobReader::Finish() {
+  line_.clear();
+  too_long_ = false;
+  row_line_ = -1;
+}
 
 }  // namespace labels

@@ -35,8 +35,11 @@ class LabelJobReader {
   void Line(std::string_view line);
   void EndRow();
 
+  static constexpr size_t kLongestLine = 1024;
+
   LabelSink sink_;
   std::string line_;
+  bool too_long_ = false;
   int row_line_ = -1;  // -1 outside a row, 0 the tag line, 1-4 the text lines
   PrintedLabel left_, right_;
 };

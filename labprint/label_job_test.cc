@@ -48,6 +48,11 @@ TEST(LabelJobReaderTest, ReadsTheLabelsOfAJobInPrintedOrder) {
       // a row cut short is passed over, and the next set-up line starts again
       {ExpectedStream("record_order.prn").substr(0, 200) + "\r\n" + ExpectedStream("single_label.prn"), Expected({6})},
       {"THIS IS THE FIRST LINE\r\n", {}},
+      // a line longer than a row's lines is passed over, kept only as long as one
+      {std::string(5000, 'x') + "\r\n" + ExpectedStream("single_label.prn"), Expected({6})},
+      {ExpectedStream("single_label.prn").substr(0, 120) + std::string(5000, 'x') + "\r\n" +
+           ExpectedStream("record_order.prn"),
+       Expected({1, 2, 3, 6, 7})},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Read(c.stream, c.stream.size() + 1), c.labels);
