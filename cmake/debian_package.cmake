@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in a build folder makes labels_VERSION_ARCH.deb from
 # what `cmake --install` puts under /usr. Its runtime dependencies (libc, ncurses, the C++
-# library) are found by dpkg-shlibdeps from the programs themselves.
+# library, cairo, fontconfig, pugixml) are found by dpkg-shlibdeps from the programs
+# themselves; labpdf's font is named here, and the gLabels templates and a viewer suggested.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME labels)
 set(CPACK_PACKAGE_VENDOR "the label suite")
@@ -18,5 +19,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db, glabels-data, xdg-utils")
 include(CPack)

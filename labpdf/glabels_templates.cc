@@ -22,6 +22,7 @@ constexpr Paper kPapers[] = {
     {"US-Letter", "US Letter", 612, 792}, {"US-Legal", "US Legal", 612, 1008},
     {"US-Executive", "US Executive", 522, 756}, {"A3", "A3", 297 * kMm, 420 * kMm},
     {"A4", "A4", 210 * kMm, 297 * kMm}, {"A5", "A5", 148 * kMm, 210 * kMm}, {"A6", "A6", 105 * kMm, 148 * kMm},
+    {"B4", "B4", 250 * kMm, 353 * kMm}, {"SRA3", "SRA3", 320 * kMm, 450 * kMm},
 };
 
 bool Length(const pugi::xml_node& node, const char* attribute, double& points) {
@@ -89,7 +90,9 @@ std::vector<SheetTemplate> ReadGlabelsTemplates(const std::string& path) {
     SheetTemplate sheet;
     sheet.brand = node.attribute("brand").value();
     sheet.part = node.attribute("part").value();
-    sheet.description = node.attribute("description").value();
+    // gLabels marks the description for translation as _description.
+    sheet.description = node.attribute("description") ? node.attribute("description").value()
+                                                      : node.attribute("_description").value();
     if (sheet.brand.empty() || sheet.part.empty()) continue;
     if (pugi::xml_attribute equiv = node.attribute("equiv")) {
       equivalents.emplace_back(sheet, equiv.value());

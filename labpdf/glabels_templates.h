@@ -1,6 +1,6 @@
 // Sheet templates from the gLabels template database: files named *-templates.xml (Debian
 // package glabels-data) with elements
-//   <Template brand="Avery" part="5160" size="US-Letter" description="...">
+//   <Template brand="Avery" part="5160" size="US-Letter" _description="...">
 //     <Label-rectangle width="2.625in" height="1in" ...>
 //       <Layout nx="3" ny="10" x0="0.1875in" y0="0.5in" dx="2.75in" dy="1in"/>
 // (Label-round and Label-cd by their radius, Label-ellipse by width and height), a size of

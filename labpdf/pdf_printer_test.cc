@@ -60,6 +60,7 @@ TEST(PdfPrinterTest, EachJobIsItsOwnPdfNamedAsASpoolJob) {
 TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnForms) {
   PdfFolder pdf("avery l7163", "3");
   auto& [dir, folder, printer] = pdf;
+  setenv("LABELS_TEMPLATES", dir.path().c_str(), 1);  // the built-in sheets alone
   printer.Print(LabelJob());
   printer.EndJob();
   printer.Print("A REPORT\r\n");
@@ -73,6 +74,7 @@ TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnForms) {
   EXPECT_GT(words[0].x_min, (4.65 + 101.6) * 72 / 25.4);
   EXPECT_GT(words[0].y_min, (15.15 + 38.1) * 72 / 25.4);
   EXPECT_NE(PageSize(folder + "/" + files[1]).find("612 x 792"), std::string::npos);
+  unsetenv("LABELS_TEMPLATES");
 }
 
 TEST(PdfPrinterTest, AJobLabpdfRefusesIsAPrinterFailureAndLeavesNoFile) {

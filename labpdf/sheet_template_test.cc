@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "common/testing/label_list.h"
 #include "common/testing/test_platform.h"
@@ -83,8 +84,29 @@ TEST(SheetTemplateTest, Lengths) {
   }
 }
 
+TEST(SheetTemplateTest, TheInstalledGlabelsDatabaseIsRead) {
+  const char* folder = "/usr/share/libglabels-3.0/templates";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "glabels-data is not installed";
+  unsetenv("LABELS_TEMPLATES");
+  std::vector<SheetTemplate> sheets = AvailableTemplates();
+  EXPECT_GT(sheets.size(), 1000u);
+  // gLabels' own geometry comes first: its Avery 5160 is 0.15625 in from the left, 2.78125 in apart.
+  const SheetTemplate* avery = FindTemplate(sheets, "avery 5160");
+  ASSERT_NE(avery, nullptr);
+  ASSERT_EQ(avery->Cells().size(), 30u);
+  EXPECT_NEAR(avery->Cells()[1].x, (0.15625 + 2.78125) * 72, 0.01);
+  EXPECT_EQ(avery->description, "Address Labels");
+  for (const char* name : {"avery 5161", "avery 5162", "avery 5163", "avery l7160", "avery l7163"}) {
+    EXPECT_NE(FindTemplate(sheets, name), nullptr) << name;
+  }
+}
+
 struct SheetLabelsTest : ::testing::Test {
   SheetLabelsTest() {
+    // Only the built-in sheets, whatever this machine has installed.
+    std::string no_templates = dir.path() + "/no-templates";
+    mkdir(no_templates.c_str(), 0777);
+    setenv("LABELS_TEMPLATES", no_templates.c_str(), 1);
     // Forty labels, every fifth one deleted, one with every line as long as a line can be.
     for (int i = 1; i <= 40; ++i) {
       std::string n = std::to_string(i);
@@ -150,6 +172,8 @@ struct SheetLabelsTest : ::testing::Test {
     EXPECT_EQ(testing::PdfPages(pdf), static_cast<int>((skip + printed.size() + cells.size() - 1) / cells.size()));
   }
 
+  ~SheetLabelsTest() override { unsetenv("LABELS_TEMPLATES"); }
+
   testing::TempDir dir;
   std::vector<LabelRecord> records;
   std::vector<int> printed;
@@ -202,7 +226,6 @@ TEST_F(SheetLabelsTest, ATemplateFromAGlabelsFile) {
   }
   EXPECT_EQ(names.find("Broken"), std::string::npos);
   ExpectLabelsInCells("testco t-6", 5, *FindTemplate(read, "testco t-6"));
-  unsetenv("LABELS_TEMPLATES");
 }
 
 TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnForms) {

@@ -93,6 +93,7 @@ TEST(LabpdfE2eTest, WithAPdfPrinterAndADesktopTheJobsPdfIsOpened) {
   std::string folder = tools.path() + "/pdfs";
   TmuxSession session(SessionOptions{.environment = {{"LABELS_PRINTER", "pdf:" + folder},
                                                      {"LABELS_SHEET", "avery 5160"},
+                                                     {"LABELS_TEMPLATES", tools.path()},  // built-in sheets
                                                      {"LABELS_SHEET_SKIP", "2"},
                                                      {"DISPLAY", ":9"},
                                                      {"PATH", tools.path() + ":/usr/bin:/bin"}}});
