@@ -20,6 +20,8 @@ class File {
   // Writes all of data at offset, or throws.
   virtual void WriteAt(uint64_t offset, std::string_view data) = 0;
   virtual uint64_t Size() = 0;
+  // Cuts the file to size bytes (never longer): takes back an append that failed part way.
+  virtual void Resize(uint64_t size) = 0;
   // Forces what was written onto the disk.
   virtual void Sync() = 0;
   // Takes an exclusive lock held until the file is closed; false if another holds one.

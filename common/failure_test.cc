@@ -26,7 +26,8 @@ TEST(FailureTest, CodesAreDistinctAndErrnoMapsOntoKinds) {
                            FailureKind::kFileNotFound, FailureKind::kDiskFull, FailureKind::kInputPastEnd,
                            FailureKind::kBadRecordNumber, FailureKind::kBadFileName, FailureKind::kAccessDenied,
                            FailureKind::kDriveNotReady, FailureKind::kBadKeyFile, FailureKind::kBadLabelFileName,
-                           FailureKind::kProgramNotFound, FailureKind::kTerminal, FailureKind::kInterrupted}) {
+                           FailureKind::kProgramNotFound, FailureKind::kTerminal, FailureKind::kImportRefused,
+                           FailureKind::kListFaults, FailureKind::kInterrupted}) {
     EXPECT_TRUE(codes.insert(CodeOf(kind)).second) << DescriptionOf(kind);
   }
   EXPECT_EQ(KindFromErrno(ENOENT), FailureKind::kFileNotFound);

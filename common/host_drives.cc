@@ -58,6 +58,12 @@ class HostFile : public File {
     return static_cast<uint64_t>(info.st_size);
   }
 
+  void Resize(uint64_t size) override {
+    while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+      if (errno != EINTR) ThrowErrno(name_, errno == EINVAL ? EACCES : errno);
+    }
+  }
+
   void Sync() override {
     if (::fsync(fd_) != 0 && errno != EINVAL) ThrowErrno(name_, errno);
   }

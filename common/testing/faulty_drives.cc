@@ -37,6 +37,11 @@ class FaultyFile : public File {
     drives_.RecordState(name());
   }
   uint64_t Size() override { return inner_->Size(); }
+  void Resize(uint64_t size) override {
+    drives_.Count(FileOp::kWrite, name(), "resize " + name() + " " + std::to_string(size));
+    inner_->Resize(size);
+    drives_.RecordState(name());
+  }
   void Sync() override {
     drives_.Count(FileOp::kSync, name(), "sync " + name());
     inner_->Sync();
