@@ -16,11 +16,17 @@ class FakeOutside : public Outside {
     if (it == files.end()) throw Failure(FailureKind::kFileNotFound, path);
     return it->second;
   }
-  void WriteFile(const std::string& path, std::string_view bytes) override { files[path] = std::string(bytes); }
+  void WriteFile(const std::string& path, std::string_view bytes) override {
+    if (path == "-") {
+      out += bytes;
+    } else {
+      files[path] = std::string(bytes);
+    }
+  }
   void Print(std::string_view text) override { out += text; }
   void Complain(std::string_view text) override { err += text; }
 
-  std::map<std::string, std::string> files;  // "-" is standard input and output
+  std::map<std::string, std::string> files;  // "-" is standard input
   std::string out;
   std::string err;
 };

@@ -114,7 +114,7 @@ LabelRecord StoreEntry(const ListEntry& entry, bool truncate, std::vector<Proble
   for (Field field : kColumnOrder) {
     const SourceText& value = entry[field];
     auto problem = [&](std::string message, size_t character = 0) {
-      problems.push_back({value.line ? value.line : entry.line, value.column ? value.column + static_cast<int>(character) : 0,
+      problems.push_back({value.line ? value.line : entry.line, value.column + (value.character_column ? static_cast<int>(character) : 0),
                           std::string(FieldTitleOf(field)) + ": " + message});
     };
     if (field == Field::kStatus) {

@@ -45,6 +45,9 @@ struct SourceText {
   std::string text;  // UTF-8
   int line = 0;
   int column = 0;
+  // The column counts characters of the line, so a fault inside the value is placed at its
+  // own character; otherwise it is a CSV column and names the whole value.
+  bool character_column = false;
 };
 
 struct ListEntry {

@@ -8,7 +8,7 @@ namespace {
 ListEntry EntryWith(Field field, std::string text) {
   ListEntry entry;
   entry.line = 7;
-  entry[field] = {std::move(text), 7, 3};
+  entry[field] = {std::move(text), 7, 3, true};
   return entry;
 }
 

@@ -1,5 +1,8 @@
 #include "lablist/list_import.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "common/failure.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
@@ -118,6 +121,8 @@ int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
                                        " more it would pass the counter's limit of " + Records(kMostRecords)});
   }
 
+  auto by_place = [](const Problem& a, const Problem& b) { return std::tie(a.line, a.column) < std::tie(b.line, b.column); };
+  std::stable_sort(parsed.problems.begin(), parsed.problems.end(), by_place);
   for (const Problem& note : notes) outside.Complain("lablist: " + ProblemLine(options.file, note) + "\n");
   if (state.in_use || !parsed.problems.empty() || !list_problems.empty()) {
     for (const Problem& problem : parsed.problems) outside.Complain("lablist: " + ProblemLine(options.file, problem) + "\n");

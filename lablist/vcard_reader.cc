@@ -273,7 +273,7 @@ const Property* Preferred(const std::vector<Property>& properties, bool skip_fax
 ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
   ListEntry entry;
   entry.line = card.line;
-  auto place = [](const Property& property) { return SourceText{"", property.line, property.value_column}; };
+  auto place = [](const Property& property) { return SourceText{"", property.line, property.value_column, true}; };
   if (card.n) {
     auto components = Components(DecodedValue(*card.n, problems), card.comma_lists);
     SourceText last = place(*card.n), first = place(*card.n);
@@ -319,11 +319,11 @@ ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
       problems.push_back({phone->line, phone->value_column,
                           "phone number: \"" + number + "\" has neither 7 nor 10 digits (after a leading 1)"});
     } else {
-      entry[Field::kAreaCode] = {split->area_code, phone->line, phone->value_column};
-      entry[Field::kPhoneNumber] = {split->number, phone->line, phone->value_column};
+      entry[Field::kAreaCode] = {split->area_code, phone->line, phone->value_column, true};
+      entry[Field::kPhoneNumber] = {split->number, phone->line, phone->value_column, true};
     }
   }
-  if (card.status) entry[Field::kStatus] = {Unescaped(card.status->value), card.status->line, card.status->value_column};
+  if (card.status) entry[Field::kStatus] = {Unescaped(card.status->value), card.status->line, card.status->value_column, true};
   return entry;
 }
 
