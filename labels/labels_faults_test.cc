@@ -39,11 +39,11 @@ TEST(LabelsFaultTest, EveryFailingReadOfTheDriveIsShownOnTheMenuWhichStays) {
       t.drives.fail_at_ = op;
       t.drives.fail_kind_ = kind;
       t.console.Type("1").Then([&] {
-        EXPECT_NE(t.console.Row(22).find("DRIVE B CANNOT BE READ: "), std::string::npos) << t.console.Row(22);
-        EXPECT_NE(t.console.Row(22).find("(ERROR " + std::to_string(CodeOf(kind)) + ")"), std::string::npos)
-            << t.console.Row(22);
-        EXPECT_EQ(t.console.Row(23), "");
-        EXPECT_EQ(t.console.Row(19), "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE");
+        EXPECT_NE(t.console.Row(23).find("DRIVE B CANNOT BE READ: "), std::string::npos) << t.console.Row(23);
+        EXPECT_NE(t.console.Row(23).find("(ERROR " + std::to_string(CodeOf(kind)) + ")"), std::string::npos)
+            << t.console.Row(23);
+        EXPECT_EQ(t.console.Row(24), "");
+        EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
       });
       t.console.Type("x");
       EXPECT_EQ(RunLabels(t.platform, {}), 0);

@@ -7,6 +7,7 @@
 #include "common/dialogue.h"
 #include "common/failure.h"
 #include "labels/file_choice.h"
+#include "labels/find_screen.h"
 #include "labels/label_file_status.h"
 #include "labels/menu_key_wait.h"
 
@@ -14,11 +15,13 @@ namespace labels {
 namespace {
 
 struct MenuChoice {
-  char digit;
+  char digit;  // also its place: choice n is on row 5 + 2 (n - 1)
   char letter;
   std::string_view text;
-  std::string_view program;  // empty: end the suite
+  std::string_view program;  // empty: end the suite; kFindChoice: the find screen
 };
+
+constexpr std::string_view kFindChoice = "(find)";
 
 constexpr MenuChoice kChoices[] = {
     {'1', 'E', "ENTER LABELS: ADD, FETCH, CHANGE AND DELETE", "labentry"},
@@ -26,15 +29,16 @@ constexpr MenuChoice kChoices[] = {
     {'3', 'R', "PRINT THE MAILING LIST REPORT", "labreport"},
     {'4', 'S', "SORT A LABEL FILE BY ZIP CODE", "labsort"},
     {'5', 'N', "CREATE A NEW LABEL FILE", "labnew"},
-    {'6', 'X', "END THE LABEL SUITE", ""},
+    {'6', 'F', "FIND A NAME IN THE LISTS", kFindChoice},
+    {'8', 'X', "END THE LABEL SUITE", ""},
 };
 
 constexpr std::string_view kSubtitle = "MAILING LIST AND ADDRESS LABELS";
 constexpr int kSubtitleRow = 3;
-constexpr int kFirstChoiceRow = 6;
+constexpr int kFirstChoiceRow = 5;
 constexpr int kChoiceColumn = 17;
-constexpr int kPromptRow = 19;
-constexpr int kMessageRow = 22;
+constexpr int kPromptRow = 21;
+constexpr int kMessageRow = 23;
 
 void ShowMenu(Platform& platform, const std::string& message) {
   Console& console = platform.console;
@@ -43,14 +47,12 @@ void ShowMenu(Platform& platform, const std::string& message) {
   console.SetColours(kYellow, kBlue);
   console.Locate(kSubtitleRow, static_cast<int>(Screen::kColumns - kSubtitle.size()) / 2 + 1);
   console.Write(kSubtitle);
-  int row = kFirstChoiceRow;
   for (const MenuChoice& choice : kChoices) {
-    console.Locate(row, kChoiceColumn);
+    console.Locate(kFirstChoiceRow + 2 * (choice.digit - '1'), kChoiceColumn);
     console.SetColours(kBrightWhite, kBlue);
     console.Write(std::string{choice.digit, ' ', ' ', choice.letter});
     console.SetColours(kYellow, kBlue);
     console.Write("   " + std::string(choice.text));
-    row += 2;
   }
   if (!message.empty()) {
     // A long message moves left so that it ends on its row, its error code included.
@@ -61,7 +63,7 @@ void ShowMenu(Platform& platform, const std::string& message) {
     console.SetColours(kYellow, kBlue);
   }
   console.Locate(kPromptRow, kChoiceColumn);
-  console.Write("PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE ");
+  console.Write("PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE ");
 }
 
 const MenuChoice* ChoiceOf(Key key) {
@@ -77,6 +79,10 @@ std::string Upper(std::string text) {
   return text;
 }
 
+std::string DriveMessage(const Failure& failure) {
+  return "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " + std::to_string(failure.code()) + ")";
+}
+
 }  // namespace
 
 int RunLabels(Platform& platform, const std::vector<std::string>&) {
@@ -87,6 +93,14 @@ int RunLabels(Platform& platform, const std::vector<std::string>&) {
     const MenuChoice* choice = nullptr;
     while (!(choice = ChoiceOf(WaitMenuKey(platform.console, platform.clock)))) platform.console.Beep();
     if (choice->program.empty()) return 0;
+    if (choice->program == kFindChoice) {
+      try {
+        ShowFindScreen(platform);
+      } catch (const Failure& failure) {
+        message = DriveMessage(failure);
+      }
+      continue;
+    }
     if (choice->program != "labentry") {
       platform.launcher.Start(std::string(choice->program), {});
       return 0;
@@ -96,8 +110,7 @@ int RunLabels(Platform& platform, const std::vector<std::string>&) {
       files = ReadLabelFileStatus(platform.drives);
     } catch (const Failure& failure) {
       // The menu stays: the operator can mend the drive and choose again.
-      message = "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " +
-                std::to_string(failure.code()) + ")";
+      message = DriveMessage(failure);
       continue;
     }
     if (std::optional<std::string> file = ChooseLabelFile(platform.console, platform.clock, files)) {

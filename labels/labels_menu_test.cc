@@ -14,7 +14,6 @@ const std::vector<std::string> kMenuRows = {
     "",
     "                        MAILING LIST AND ADDRESS LABELS",
     "",
-    "",
     "                1  E   ENTER LABELS: ADD, FETCH, CHANGE AND DELETE",
     "",
     "                2  P   PRINT LABELS",
@@ -25,10 +24,13 @@ const std::vector<std::string> kMenuRows = {
     "",
     "                5  N   CREATE A NEW LABEL FILE",
     "",
-    "                6  X   END THE LABEL SUITE",
+    "                6  F   FIND A NAME IN THE LISTS",
     "",
     "",
-    "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE",
+    "",
+    "                8  X   END THE LABEL SUITE",
+    "",
+    "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE",
 };
 
 TEST(LabelsMenuTest, ShowsTheMenuInTheSuitesColours) {
@@ -39,14 +41,14 @@ TEST(LabelsMenuTest, ShowsTheMenuInTheSuitesColours) {
     EXPECT_EQ(screen.RowText(1).substr(23, 36), "        L A B E L S  M E N U        ");
     EXPECT_EQ(screen.At(1, 80), (Cell{'X', kYellow, kBlack}));
     for (size_t i = 0; i < kMenuRows.size(); ++i) EXPECT_EQ(t.console.Row(2 + static_cast<int>(i)), kMenuRows[i]);
-    EXPECT_EQ(screen.At(6, 17), (Cell{'1', kBrightWhite, kBlue}));
-    EXPECT_EQ(screen.At(6, 24), (Cell{'E', kYellow, kBlue}));
+    EXPECT_EQ(screen.At(5, 17), (Cell{'1', kBrightWhite, kBlue}));
+    EXPECT_EQ(screen.At(5, 24), (Cell{'E', kYellow, kBlue}));
     EXPECT_EQ(screen.At(25, 1), (Cell{' ', kYellow, kBlue}));
     EXPECT_EQ(screen.Border(), kRed);
-    EXPECT_EQ(screen.CursorRow(), 19);
+    EXPECT_EQ(screen.CursorRow(), 21);
     EXPECT_EQ(screen.CursorColumn(), 60);
   });
-  t.console.Type("6");
+  t.console.Type("8");
   EXPECT_EQ(RunLabels(t.platform, {}), 0);
   EXPECT_FALSE(t.launcher.started());
 }
@@ -57,8 +59,8 @@ TEST(LabelsMenuTest, StartsTheChosenProgramByDigitOrLetter) {
     std::string program;  // empty: the suite ends
   } cases[] = {
       {"2", "labprint"}, {"p", "labprint"}, {"3", "labreport"}, {"R", "labreport"}, {"4", "labsort"},
-      {"s", "labsort"},  {"5", "labnew"},   {"N", "labnew"},    {"6", ""},          {"x", ""},
-      {"9Q 5", "labnew"},  // keys that choose nothing beep and are ignored
+      {"s", "labsort"},  {"5", "labnew"},   {"N", "labnew"},    {"8", ""},          {"x", ""},
+      {"97Q 5", "labnew"},  // keys that choose nothing beep and are ignored
   };
   for (const Case& c : cases) {
     TestPlatform t;
@@ -116,7 +118,7 @@ TEST_F(LabelsEntryChoiceTest, AMissingFileIsNotStartedAndEscapeGoesBack) {
     EXPECT_FALSE(t.launcher.started());
   });
   t.console.Type("z").Press(Plain(kKeyEscape)).Then([&] {
-    EXPECT_EQ(t.console.Row(19), "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE");
+    EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
   });
   t.console.Type("1L");
 
@@ -133,8 +135,8 @@ TEST_F(LabelsEntryChoiceTest, ADriveThatCannotBeReadIsReportedOnTheMenu) {
   t.drives.fail_at_ = 1;
   t.drives.fail_kind_ = FailureKind::kDeviceIo;
   t.console.Type("1").Then([&] {
-    EXPECT_EQ(t.console.Row(22), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
-    EXPECT_EQ(t.console.Row(19), "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE");
+    EXPECT_EQ(t.console.Row(23), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
+    EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
   });
   t.console.Type("1a");
 

@@ -37,14 +37,19 @@ bool Contains(std::string_view haystack, std::string_view folded_needle) {
 }  // namespace
 
 std::optional<std::string> FoldedNeedle(std::string_view utf8_text) {
-  std::string folded;
-  const std::array<char, 256>& lower = Fold().lower;
+  std::string bytes;
   for (size_t at = 0; at < utf8_text.size();) {
     std::optional<char32_t> code_point = NextCodePoint(utf8_text, at);
     std::optional<uint8_t> byte = code_point ? ByteOf(*code_point) : std::nullopt;
     if (!byte) return std::nullopt;
-    folded += lower[*byte];
+    bytes += static_cast<char>(*byte);
   }
+  return FoldedBytes(bytes);
+}
+
+std::string FoldedBytes(std::string_view bytes) {
+  std::string folded;
+  for (char c : bytes) folded += Fold().lower[static_cast<unsigned char>(c)];
   return folded;
 }
 

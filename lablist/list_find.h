@@ -23,6 +23,8 @@ struct FoundRecord {
 // The text as code page 437 bytes folded for comparison; nothing when it holds a character
 // that code page 437 lacks (no record can hold it).
 std::optional<std::string> FoldedNeedle(std::string_view utf8_text);
+// Bytes as typed on the form (code page 437) folded the same way.
+std::string FoldedBytes(std::string_view bytes);
 bool RecordMatches(const LabelRecord& record, std::string_view folded_needle);
 
 // The lists on drive B (every file named LAB.*), in name order.
