@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -64,23 +65,35 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
-class Header {
+}  // namespace
+
+class CsvMapper::Header {
  public:
   explicit Header(const std::vector<std::string>& names) {
     for (const std::string& name : names) folded_.push_back(Folded(name));
   }
-  // The column index of a name, if the header has it.
+  // The column index of a name, if the header has it. Looked up once per name, as every
+  // row asks for the same few.
   std::optional<size_t> Find(std::string_view name) const {
+    auto known = found_.find(name);
+    if (known != found_.end()) return known->second;
+    std::optional<size_t> column;
     auto it = std::find(folded_.begin(), folded_.end(), Folded(name));
-    if (it == folded_.end()) return std::nullopt;
-    return static_cast<size_t>(it - folded_.begin());
+    if (it != folded_.end()) column = static_cast<size_t>(it - folded_.begin());
+    found_.emplace(std::string(name), column);
+    return column;
   }
   bool Has(std::string_view name) const { return Find(name).has_value(); }
   const std::vector<std::string>& names() const { return folded_; }
 
  private:
   std::vector<std::string> folded_;
+  mutable std::map<std::string, std::optional<size_t>, std::less<>> found_;
 };
+
+namespace {
+
+using Header = CsvMapper::Header;
 
 // A row's values looked up by column name.
 class RowValues {
@@ -88,7 +101,7 @@ class RowValues {
   RowValues(const Header& header, const CsvRow& row, bool first_of_list)
       : header_(header), row_(row), first_of_list_(first_of_list) {}
 
-  SourceText Get(const char* name) const {
+  SourceText Get(std::string_view name) const {
     std::optional<size_t> column = header_.Find(name);
     if (!column || *column >= row_.values.size()) return {"", row_.line, 0};
     std::string value = row_.values[*column];
@@ -206,7 +219,7 @@ const char* LayoutNameOf(CsvLayout layout) {
 }
 
 CsvLayout LayoutOfHeader(const std::vector<std::string>& names) {
-  Header header(names);
+  CsvMapper::Header header(names);
   if (header.Has("last_name")) return CsvLayout::kLablist;
   if (header.Has("Home ZipCode") || header.Has("Work ZipCode")) return CsvLayout::kThunderbird;
   if (header.Has("Home Street") || header.Has("Business Street")) return CsvLayout::kOutlook;
@@ -217,49 +230,66 @@ CsvLayout LayoutOfHeader(const std::vector<std::string>& names) {
   return CsvLayout::kUnknown;
 }
 
+CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std::vector<Problem>& problems)
+    : layout_(LayoutOfHeader(names)), header_(std::make_unique<Header>(names)), columns_(names.size()) {
+  if (layout_ == CsvLayout::kUnknown) {
+    std::string needed;
+    for (Field field : kColumnOrder) needed += (needed.empty() ? "" : ", ") + std::string(ColumnNameOf(field));
+    problems.push_back({header_line, 0,
+                        "the header row is none that lablist knows: it needs the column last_name and may have " + needed +
+                            " (or the header row of a Google Contacts, Outlook or Thunderbird export)"});
+  }
+  if (layout_ == CsvLayout::kLablist) {
+    for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));
+    for (size_t column = 0; column < columns_; ++column) {
+      bool known = std::any_of(kColumnOrder.begin(), kColumnOrder.end(),
+                               [&](Field field) { return header_->names()[column] == ColumnNameOf(field); });
+      if (!known) {
+        problems.push_back({header_line, static_cast<int>(column) + 1,
+                            "\"" + names[column] + "\" is not a column of lablist's layout"});
+      }
+    }
+  }
+}
+
+CsvMapper::~CsvMapper() = default;
+
+bool CsvMapper::EntryOf(const CsvRow& row, ListEntry& entry, std::vector<Problem>& problems) const {
+  if (layout_ == CsvLayout::kUnknown || IsBlankRow(row)) return false;
+  for (size_t column = columns_; column < row.values.size(); ++column) {
+    if (!row.values[column].empty()) {
+      problems.push_back({row.line, static_cast<int>(column) + 1, "a value beyond the last column of the header"});
+      break;
+    }
+  }
+  RowValues values(*header_, row, layout_ == CsvLayout::kGoogle);
+  if (const BookLayout* book = BookLayoutOf(layout_)) {
+    entry = EntryOfBook(*book, values, row.line, problems);
+    return true;
+  }
+  entry.line = row.line;
+  for (size_t i = 0; i < kColumnOrder.size(); ++i) {
+    std::optional<size_t> column = own_columns_[i];
+    SourceText& value = entry[kColumnOrder[i]];
+    value.line = row.line;
+    value.column = column ? static_cast<int>(*column) + 1 : 0;
+    if (column && *column < row.values.size()) {
+      value.text = row.values[*column];
+    } else {
+      value.text.clear();
+    }
+  }
+  return true;
+}
+
 CsvEntries EntriesOfCsv(const CsvTable& table) {
   CsvEntries result;
   if (table.rows.empty()) return result;
-  const CsvRow& header_row = table.rows.front();
-  Header header(header_row.values);
-  result.layout = LayoutOfHeader(header_row.values);
-  if (result.layout == CsvLayout::kUnknown) {
-    std::string needed;
-    for (Field field : kColumnOrder) needed += (needed.empty() ? "" : ", ") + std::string(ColumnNameOf(field));
-    result.problems.push_back({header_row.line, 0,
-                               "the header row is none that lablist knows: it needs the column last_name and may have " +
-                                   needed + " (or the header row of a Google Contacts, Outlook or Thunderbird export)"});
-    return result;
-  }
-  if (result.layout == CsvLayout::kLablist) {
-    for (size_t column = 0; column < header.names().size(); ++column) {
-      bool known = std::any_of(kColumnOrder.begin(), kColumnOrder.end(),
-                               [&](Field field) { return header.names()[column] == ColumnNameOf(field); });
-      if (!known) {
-        result.problems.push_back({header_row.line, static_cast<int>(column) + 1,
-                                   "\"" + header_row.values[column] + "\" is not a column of lablist's layout"});
-      }
-    }
-  }
-  const BookLayout* book = BookLayoutOf(result.layout);
+  CsvMapper mapper(table.rows.front().values, table.rows.front().line, result.problems);
+  result.layout = mapper.layout();
+  ListEntry entry;
   for (size_t i = 1; i < table.rows.size(); ++i) {
-    const CsvRow& row = table.rows[i];
-    if (IsBlankRow(row)) continue;
-    for (size_t column = header_row.values.size(); column < row.values.size(); ++column) {
-      if (!row.values[column].empty()) {
-        result.problems.push_back({row.line, static_cast<int>(column) + 1, "a value beyond the last column of the header"});
-        break;
-      }
-    }
-    RowValues values(header, row, result.layout == CsvLayout::kGoogle);
-    if (book) {
-      result.entries.push_back(EntryOfBook(*book, values, row.line, result.problems));
-      continue;
-    }
-    ListEntry entry;
-    entry.line = row.line;
-    for (Field field : kColumnOrder) entry[field] = values.Get(std::string(ColumnNameOf(field)).c_str());
-    result.entries.push_back(std::move(entry));
+    if (mapper.EntryOf(table.rows[i], entry, result.problems)) result.entries.push_back(std::move(entry));
   }
   return result;
 }

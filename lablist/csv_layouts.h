@@ -20,6 +20,9 @@
 // number (phone_split.h). Names are matched without regard to case.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,26 @@ enum class CsvLayout { kUnknown, kLablist, kGoogle, kOutlook, kThunderbird };
 
 const char* LayoutNameOf(CsvLayout layout);
 CsvLayout LayoutOfHeader(const std::vector<std::string>& header);
+
+// Maps the rows after a header row onto entries, one at a time.
+class CsvMapper {
+ public:
+  // A header of no known layout adds a problem that names the columns lablist's own layout
+  // needs; so does an unknown column in lablist's own layout.
+  CsvMapper(const std::vector<std::string>& header, int header_line, std::vector<Problem>& problems);
+  ~CsvMapper();
+  CsvLayout layout() const { return layout_; }
+  // The entry of a row; false for a row of empty values, which is no entry.
+  bool EntryOf(const CsvRow& row, ListEntry& entry, std::vector<Problem>& problems) const;
+
+  class Header;  // the column names, found without regard to case
+
+ private:
+  CsvLayout layout_;
+  std::unique_ptr<Header> header_;
+  size_t columns_;
+  std::array<std::optional<size_t>, kFieldCount> own_columns_;  // lablist's layout, in column order
+};
 
 struct CsvEntries {
   CsvLayout layout = CsvLayout::kUnknown;

@@ -14,7 +14,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 int NoSpaces(unsigned char) { return 0; }
 
 struct Reader {
-  CsvTable table;
+  const std::function<void(CsvRow&)>& on_row;
+  std::vector<Problem>& problems;
   CsvRow row;
   int line = 1;
   bool in_row = false;
@@ -24,8 +25,8 @@ struct Reader {
   }
   static void OnRowEnd(int, void* self) {
     Reader& reader = *static_cast<Reader*>(self);
-    reader.table.rows.push_back(std::move(reader.row));
-    reader.row = {};
+    reader.on_row(reader.row);
+    reader.row.values.clear();
     reader.in_row = false;
   }
 };
@@ -40,12 +41,12 @@ size_t LineEnd(std::string_view text, size_t start) {
 
 }  // namespace
 
-CsvTable ReadCsv(std::string_view text) {
+void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_row, std::vector<Problem>& problems) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   csv_parser parser;
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   csv_set_space_func(&parser, NoSpaces);
-  Reader reader;
+  Reader reader{on_row, problems, {}};
   for (size_t start = 0; start < text.size(); ++reader.line) {
     size_t end = LineEnd(text, start);
     std::string_view line = text.substr(start, end - start);
@@ -58,20 +59,24 @@ CsvTable ReadCsv(std::string_view text) {
       int column = static_cast<int>(CodePointCount(line.substr(0, done))) + 1;
       std::string message = csv_error(&parser) == CSV_EPARSE ? "a quote where none may stand (a value with quotes in it must be quoted, its quotes doubled)"
                                                              : csv_strerror(csv_error(&parser));
-      reader.table.problems.push_back({reader.line, column, message});
+      reader.problems.push_back({reader.line, column, message});
       csv_fini(&parser, nullptr, nullptr, nullptr);
-      reader.row = {};
+      reader.row.values.clear();
       reader.in_row = false;
     }
     start = end;
   }
-  int open_row_line = reader.row.line;
-  if (csv_fini(&parser, Reader::OnValue, Reader::OnRowEnd, &reader) != 0 || csv_error(&parser) == CSV_EPARSE) {
-    reader.table.problems.push_back({open_row_line, 0, "a quoted value that begins in this row is never closed"});
-    if (!reader.table.rows.empty() && reader.table.rows.back().line == open_row_line) reader.table.rows.pop_back();
+  // A quoted value still open at the end fails here, before its row is handed on.
+  if (csv_fini(&parser, Reader::OnValue, Reader::OnRowEnd, &reader) != 0) {
+    reader.problems.push_back({reader.row.line, 0, "a quoted value that begins in this row is never closed"});
   }
   csv_free(&parser);
-  return std::move(reader.table);
+}
+
+CsvTable ReadCsv(std::string_view text) {
+  CsvTable table;
+  ReadCsvRows(text, [&](CsvRow& row) { table.rows.push_back(row); }, table.problems);
+  return table;
 }
 
 }  // namespace labels

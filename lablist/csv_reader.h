@@ -5,6 +5,7 @@
 // next line, so that one pass names every malformed line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct CsvTable {
   std::vector<Problem> problems;
 };
 
+// Hands each row to on_row as it is read (a whole list need not be held as rows).
+void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_row, std::vector<Problem>& problems);
+// All the rows at once.
 CsvTable ReadCsv(std::string_view text);
 
 }  // namespace labels

@@ -1,6 +1,7 @@
 #include "lablist/host_outside.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,8 @@ std::string HostOutside::ReadFile(const std::string& path) {
   int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowErrno(path, errno);
   std::string bytes;
+  struct stat info{};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
   char block[1 << 16];
   for (;;) {
     ssize_t got = ::read(fd, block, sizeof block);

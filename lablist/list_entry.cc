@@ -21,8 +21,19 @@ struct Encoded {
   size_t fault_at = 0;  // the character the fault is at, from 0
 };
 
+bool IsPlainAscii(std::string_view text, bool text_field) {
+  for (char c : text) {
+    if (c < 32 || c > 126 || (text_field && c == kEndMarker)) return false;
+  }
+  return true;
+}
+
 Encoded EncodeValue(std::string_view text, bool text_field) {
   Encoded encoded;
+  if (IsPlainAscii(text, text_field)) {  // most values, and their bytes are their characters
+    encoded.bytes = text;
+    return encoded;
+  }
   size_t at = 0;
   for (size_t index = 0; at < text.size(); ++index) {
     size_t start = at;

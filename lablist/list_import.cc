@@ -1,6 +1,7 @@
 #include "lablist/list_import.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "common/failure.h"
@@ -27,20 +28,41 @@ bool LooksLikeVcard(std::string_view text) {
   return first == "BEGIN:VCARD";
 }
 
+// The records the file's entries store as, and every problem met on the way.
 struct Parsed {
-  std::vector<ListEntry> entries;
+  std::string records;
+  int64_t count = 0;
   std::vector<Problem> problems;
+  std::vector<Problem> notes;
+
+  void Add(const ListEntry& entry, bool truncate) {
+    records += StoreEntry(entry, truncate, problems, notes).bytes();
+    ++count;
+  }
 };
 
-Parsed ParseFile(const std::string& text, bool vcard) {
+Parsed ParseFile(const std::string& text, bool vcard, bool truncate) {
+  Parsed parsed;
   if (vcard) {
     VcardEntries read = ReadVcards(text);
-    return {std::move(read.entries), std::move(read.problems)};
+    parsed.problems = std::move(read.problems);
+    for (const ListEntry& entry : read.entries) parsed.Add(entry, truncate);
+    return parsed;
   }
-  CsvTable table = ReadCsv(text);
-  CsvEntries read = EntriesOfCsv(table);
-  Parsed parsed{std::move(read.entries), std::move(table.problems)};
-  parsed.problems.insert(parsed.problems.end(), read.problems.begin(), read.problems.end());
+  // Row by row: a list of thousands is never held as rows or entries.
+  parsed.records.reserve((std::count(text.begin(), text.end(), '\n') + 1) * kRecordLength);
+  std::optional<CsvMapper> mapper;
+  ListEntry entry;
+  ReadCsvRows(
+      text,
+      [&](CsvRow& row) {
+        if (!mapper) {
+          mapper.emplace(row.values, row.line, parsed.problems);
+        } else if (mapper->EntryOf(row, entry, parsed.problems)) {
+          parsed.Add(entry, truncate);
+        }
+      },
+      parsed.problems);
   return parsed;
 }
 
@@ -96,14 +118,9 @@ void TakeBack(File& file, uint64_t size, Drives& drives, const ListNames& names,
 int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
   ListNames names = NamesOfList(options.list);
   std::string text = outside.ReadFile(options.file);
-  Parsed parsed = ParseFile(text, options.vcard || NamesVcard(options.file) || LooksLikeVcard(text));
-  std::vector<Problem> notes;
-  std::string records;
-  records.reserve(parsed.entries.size() * kRecordLength);
-  for (const ListEntry& entry : parsed.entries) {
-    records += StoreEntry(entry, options.truncate, parsed.problems, notes).bytes();
-  }
-  int64_t count = static_cast<int64_t>(parsed.entries.size());
+  Parsed parsed = ParseFile(text, options.vcard || NamesVcard(options.file) || LooksLikeVcard(text), options.truncate);
+  int64_t count = parsed.count;
+  const std::vector<Problem>& notes = parsed.notes;
 
   ListState state = OpenList(drives, names);
   int64_t whole = static_cast<int64_t>(state.size / kRecordLength);
@@ -145,7 +162,7 @@ int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
     if (!state.file->TryLock()) throw Failure(FailureKind::kFileInUse, names.list);
   }
   try {
-    state.file->WriteAt(state.size, records);
+    state.file->WriteAt(state.size, parsed.records);
     state.file->Sync();
     CounterFile counter = CounterFile::Open(drives, names.counter);
     counter.Write(static_cast<int16_t>(whole + count + 1));
