@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The job of `lablist import` done with Python's csv module, as the benchmark's baseline:
 reads a CSV with lablist's header, checks and encodes every value as code page 437, stores
-text fields with their end marker and blanks, and writes the records, then the counter.
-Nothing is written when a value does not fit.
+text fields with their end marker and blanks, and writes the records, then the counter,
+each forced to the disk as lablist (and labentry) force them. Nothing is written when a
+value does not fit.
 
     list_import_baseline.py IN.csv LABEL_FILE COUNTER_FILE
 """
 import csv
+import os
 import struct
 import sys
 
@@ -51,8 +53,12 @@ def main():
         sys.exit("%d problems" % len(problems))
     with open(label_file, "ab") as f:
         f.write(b"".join(records))
+        f.flush()
+        os.fsync(f.fileno())
     with open(counter_file, "wb") as f:
         f.write(struct.pack("<h", len(records) + 1) + b"\0" * 126)
+        f.flush()
+        os.fsync(f.fileno())
 
 
 main()

@@ -254,7 +254,7 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
 
 CsvMapper::~CsvMapper() = default;
 
-bool CsvMapper::EntryOf(const CsvRow& row, ListEntry& entry, std::vector<Problem>& problems) const {
+bool CsvMapper::EntryOf(CsvRow& row, ListEntry& entry, std::vector<Problem>& problems) const {
   if (layout_ == CsvLayout::kUnknown || IsBlankRow(row)) return false;
   for (size_t column = columns_; column < row.values.size(); ++column) {
     if (!row.values[column].empty()) {
@@ -274,7 +274,7 @@ bool CsvMapper::EntryOf(const CsvRow& row, ListEntry& entry, std::vector<Problem
     value.line = row.line;
     value.column = column ? static_cast<int>(*column) + 1 : 0;
     if (column && *column < row.values.size()) {
-      value.text = row.values[*column];
+      value.text.swap(row.values[*column]);
     } else {
       value.text.clear();
     }
@@ -289,7 +289,8 @@ CsvEntries EntriesOfCsv(const CsvTable& table) {
   result.layout = mapper.layout();
   ListEntry entry;
   for (size_t i = 1; i < table.rows.size(); ++i) {
-    if (mapper.EntryOf(table.rows[i], entry, result.problems)) result.entries.push_back(std::move(entry));
+    CsvRow row = table.rows[i];
+    if (mapper.EntryOf(row, entry, result.problems)) result.entries.push_back(entry);
   }
   return result;
 }

@@ -44,8 +44,9 @@ class CsvMapper {
   CsvMapper(const std::vector<std::string>& header, int header_line, std::vector<Problem>& problems);
   ~CsvMapper();
   CsvLayout layout() const { return layout_; }
-  // The entry of a row; false for a row of empty values, which is no entry.
-  bool EntryOf(const CsvRow& row, ListEntry& entry, std::vector<Problem>& problems) const;
+  // The entry of a row, which may take the row's values; false for a row of empty values,
+  // which is no entry.
+  bool EntryOf(CsvRow& row, ListEntry& entry, std::vector<Problem>& problems) const;
 
   class Header;  // the column names, found without regard to case
 

@@ -33,8 +33,9 @@ struct Reader {
 
 // The end of the line that begins at start: just past its LF, CR or CR LF.
 size_t LineEnd(std::string_view text, size_t start) {
-  size_t end = text.find_first_of("\r\n", start);
-  if (end == std::string_view::npos) return text.size();
+  size_t end = start;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  if (end == text.size()) return end;
   if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
   return end + 1;
 }

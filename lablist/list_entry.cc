@@ -16,7 +16,8 @@ std::string CodePointName(char32_t code_point) {
 
 // The code page 437 bytes of a value, or the first reason it has none.
 struct Encoded {
-  std::string bytes;
+  std::string storage;     // the bytes, when they differ from the text
+  std::string_view bytes;  // the text itself, or storage
   std::string fault;
   size_t fault_at = 0;  // the character the fault is at, from 0
 };
@@ -34,6 +35,7 @@ Encoded EncodeValue(std::string_view text, bool text_field) {
     encoded.bytes = text;
     return encoded;
   }
+  encoded.storage.reserve(text.size());
   size_t at = 0;
   for (size_t index = 0; at < text.size(); ++index) {
     size_t start = at;
@@ -57,8 +59,9 @@ Encoded EncodeValue(std::string_view text, bool text_field) {
       encoded.fault_at = index;
       return encoded;
     }
-    encoded.bytes += static_cast<char>(*byte);
+    encoded.storage += static_cast<char>(*byte);
   }
+  encoded.bytes = encoded.storage;
   return encoded;
 }
 
@@ -149,7 +152,7 @@ LabelRecord StoreEntry(const ListEntry& entry, bool truncate, std::vector<Proble
         problem(what);
         continue;
       }
-      encoded.bytes.resize(width);
+      encoded.bytes = encoded.bytes.substr(0, width);
       LabelRecord cut;
       cut.Set(field, encoded.bytes);
       notes.push_back({value.line ? value.line : entry.line, value.column,
