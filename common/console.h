@@ -60,6 +60,9 @@ class Console {
   // tens of milliseconds for one, so a loop around it costs no CPU; a fake returns at once.
   // Throws Failure (interrupted) once HUP, TERM or INT has arrived.
   virtual std::optional<Key> ReadKey() = 0;
+  // Asks that the screen stay on the terminal when a failure ends the program (labentry's
+  // error report), instead of the screen the terminal showed before.
+  virtual void KeepScreenAtExit() {}
 
  protected:
   // Called after every change of the screen model; the terminal console draws from here.

@@ -18,25 +18,24 @@
 
 #include "common/cp437.h"
 #include "common/failure.h"
+#include "common/stop_signals.h"
 
 namespace labels {
 namespace {
 
-volatile sig_atomic_t g_signal = 0;
 volatile sig_atomic_t g_resized = 0;
 
 constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT};
 struct sigaction g_old_actions[3];
 struct sigaction g_old_winch;
 
-void OnStopSignal(int signal_number) { g_signal = signal_number; }
 void OnResize(int) { g_resized = 1; }
 
 void InstallSignals() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a signal must end the wait in poll()
-  action.sa_handler = OnStopSignal;
+  action.sa_handler = NoteStopSignal;
   for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &action, &g_old_actions[i]);
   action.sa_handler = OnResize;
   sigaction(SIGWINCH, &action, &g_old_winch);
@@ -138,6 +137,8 @@ TerminalConsole::TerminalConsole() {
   utf8_ = IsUtf8Locale();
   int colours = tigetnum("colors");
   colours_ = g_caps.setaf && g_caps.setab ? (colours >= 16 ? 16 : (colours >= 8 ? 8 : 0)) : 0;
+  // NO_COLOR (no-color.org), when set and not empty: drawn as on a terminal without colours.
+  if (const char* no_colour = std::getenv("NO_COLOR"); no_colour && *no_colour) colours_ = 0;
   use_ss_ = g_caps.ss != nullptr;
   use_decscusr_ = !use_ss_ && KnowsDecscusr(term);
   // Writing the last cell of a terminal that wraps at once would scroll it.
@@ -196,6 +197,29 @@ void TerminalConsole::Restore() {
   RemoveSignals();
 }
 
+void TerminalConsole::RestoreAfterFailure() {
+  bool was_active = active_;
+  Restore();
+  if (!was_active || !keep_screen_) return;
+  keep_screen_ = false;
+  snapshot_ = screen_;
+  ReadSize();  // clears the screen, and nothing drawn is taken as shown
+  if (rows_ < Screen::kRows || columns_ < Screen::kColumns) return;
+  const int top = (rows_ - Screen::kRows) / 2;
+  const int left = (columns_ - Screen::kColumns) / 2;
+  DrawBorder(top, left);
+  DrawCells(top, left);
+  Emit(g_caps.sgr0);
+  attributes_ = Attributes{};
+  if (top + Screen::kRows < rows_) {
+    MoveTo(top + Screen::kRows, 0);
+  } else {
+    MoveTo(rows_ - 1, 0);
+    out_ += "\r\n";
+  }
+  Flush();
+}
+
 void TerminalConsole::Changed() {
   if (!active_) return;
   std::lock_guard lock(mutex_);
@@ -240,9 +264,7 @@ void TerminalConsole::Beep() {
 }
 
 void TerminalConsole::CheckInterrupted() {
-  if (int signal_number = g_signal) {
-    throw Failure(FailureKind::kInterrupted, "terminal", std::string("signal ") + sigabbrev_np(signal_number));
-  }
+  if (int signal_number = PendingStopSignal()) throw InterruptedBy(signal_number, "terminal");
 }
 
 std::optional<Key> TerminalConsole::ReadKey() {
@@ -251,7 +273,7 @@ std::optional<Key> TerminalConsole::ReadKey() {
     std::lock_guard lock(mutex_);
     if (dirty_ || g_resized) DrawLocked();
   }
-  if (auto key = decoder_.Next(NowMs())) return key;
+  if (auto key = decoder_.Next(NowMs())) return Seen(key);
   int timeout = kPollMs;
   int64_t until_decided = decoder_.MsUntilDecided(NowMs());
   if (until_decided >= 0 && until_decided < timeout) timeout = static_cast<int>(until_decided);
@@ -272,7 +294,16 @@ std::optional<Key> TerminalConsole::ReadKey() {
       gone();
     }
   }
-  return decoder_.Next(NowMs());
+  return Seen(decoder_.Next(NowMs()));
+}
+
+std::optional<Key> TerminalConsole::Seen(std::optional<Key> key) {
+  if (!key || !active_) return key;
+  std::lock_guard lock(mutex_);
+  if (!too_small_) return key;
+  Emit(g_caps.bel ? g_caps.bel : "\a");
+  Flush();
+  return std::nullopt;
 }
 
 void TerminalConsole::ReadSize() {

@@ -32,8 +32,13 @@ constexpr const char* kSummary =
     "  LABELS_DRIVE_X  the folder of drive X (default the folder X in the home)\n"
     "\n"
     "Options:\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "  --vcard        export: write vCard 4.0; import: read vCard (also for a .vcf name)\n"
+    "  --all          export: deleted records too, with a status column\n"
+    "  --dry-run      import: report what would be added, and write nothing\n"
+    "  --truncate     import: cut values too long for their field, and say which\n"
+    "  --repair       check: mend the counter and a torn last record, after a backup\n"
+    "  -h, --help     show this text (after a command: that command's)\n"
+    "  -V, --version  show the version\n"
     "\n"
     "Exit status: 0; 2 for a command line that cannot be used; else the code of the failure\n"
     "(53 file not found, 55 label file in use, 61 disk full, 84 import refused, 85 list has\n"
@@ -61,9 +66,9 @@ const std::map<std::string, Command>& Commands() {
         "End markers and trailing blanks are taken off; bytes 128-255 become their characters.\n"
         "\n"
         "Options:\n"
-        "  --vcard  write vCard 4.0 instead (also when FILE ends in .vcf)\n"
-        "  --all    write deleted records too, with a status column (D for deleted)\n"
-        "  --help   show this text\n",
+        "  --vcard     write vCard 4.0 instead (also when FILE ends in .vcf)\n"
+        "  --all       write deleted records too, with a status column (D for deleted)\n"
+        "  -h, --help  show this text\n",
         {"--vcard", "--all"}, 1, 2,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
           ExportOptions options{operands[0], operands.size() > 1 ? operands[1] : "-", Has(flags, "--vcard"), Has(flags, "--all")};
@@ -84,7 +89,7 @@ const std::map<std::string, Command>& Commands() {
         "  --vcard     read FILE as vCard (also when it ends in .vcf or begins with BEGIN:VCARD)\n"
         "  --dry-run   report what would be added, and write nothing\n"
         "  --truncate  cut values too long for their field, and say which\n"
-        "  --help      show this text\n",
+        "  -h, --help  show this text\n",
         {"--vcard", "--dry-run", "--truncate"}, 2, 2,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
           ImportOptions options{operands[0], operands[1], Has(flags, "--vcard"), Has(flags, "--dry-run"),
@@ -99,7 +104,7 @@ const std::map<std::string, Command>& Commands() {
         "state and zip, separated by tabs.\n"
         "\n"
         "Options:\n"
-        "  --help  show this text\n",
+        "  -h, --help  show this text\n",
         {}, 1, 1000,
         [](Drives& drives, Outside& outside, const auto& operands, const auto&) {
           std::vector<std::string> lists(operands.begin() + 1, operands.end());
@@ -122,9 +127,9 @@ const std::map<std::string, Command>& Commands() {
         "fault is left.\n"
         "\n"
         "Options:\n"
-        "  --repair  mend the counter and a torn last record, after copying the list to\n"
-        "            B:LABnnn.BAK and its counter to B:nnn.BAK\n"
-        "  --help    show this text\n",
+        "  --repair    mend the counter and a torn last record, after copying the list to\n"
+        "              B:LABnnn.BAK and its counter to B:nnn.BAK\n"
+        "  -h, --help  show this text\n",
         {"--repair"}, 1, 1,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
           return CheckList(drives, outside, {operands[0], Has(flags, "--repair")});
@@ -142,11 +147,11 @@ int UsageError(Outside& outside, const std::string& message, const char* usage) 
 
 int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>& args) {
   if (args.empty()) return UsageError(outside, "no command", "lablist export|import|find|check ... (lablist --help)");
-  if (args[0] == "--help") {
+  if (args[0] == "--help" || args[0] == "-h") {
     outside.Print(kSummary);
     return 0;
   }
-  if (args[0] == "--version") {
+  if (args[0] == "--version" || args[0] == "-V") {
     outside.Print(std::string("lablist (label suite) ") + LABELS_VERSION + "\n");
     return 0;
   }
@@ -161,7 +166,7 @@ int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>&
     const std::string& arg = args[i];
     if (!options_ended && arg == "--") {
       options_ended = true;
-    } else if (!options_ended && arg == "--help") {
+    } else if (!options_ended && (arg == "--help" || arg == "-h")) {
       outside.Print(std::string("Usage: ") + command.usage + "\n" + command.help);
       return 0;
     } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {

@@ -125,7 +125,7 @@ int CheckList(Drives& drives, Outside& outside, const CheckOptions& options) {
     if (counter_bytes) CopyTo(drives, counter_backup, *counter_bytes);
     outside.Print(names.list + ": copied to " + list_backup + (counter_bytes ? " and " + counter_backup : "") + "\n");
     if (torn) {
-      file->Resize(static_cast<uint64_t>(whole) * kRecordLength);
+      file->Truncate(static_cast<uint64_t>(whole) * kRecordLength);
       file->Sync();
       outside.Print(names.list + ": repaired: cut the " + std::to_string(torn) + " bytes after record " + std::to_string(whole) + "\n");
     }

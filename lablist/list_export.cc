@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/label_file_reader.h"
+#include "common/list_extent.h"
 #include "common/record_counter.h"
 #include "lablist/list_names.h"
 #include "lablist/list_writers.h"
@@ -23,9 +24,10 @@ void ExportList(Drives& drives, Outside& outside, const ExportOptions& options) 
   ListNames names = NamesOfList(options.list);
   LabelFileReader reader = LabelFileReader::OpenForUse(drives, names.list);
   std::optional<std::string> counter_bytes = ReadIfExists(drives, names.counter);
-  int64_t highest = DecodeCounter(counter_bytes.value_or("")) - 1;
-  reader.ExpectRecords(highest);
-  std::vector<LabelRecord> records = reader.ReadFirst(highest);
+  ListExtent extent = ReconcileListExtent(DecodeCounter(counter_bytes.value_or("")), reader.RecordCount());
+  if (!extent.note.empty()) outside.Complain("lablist: " + names.list + ": " + extent.note + "\n");
+  reader.ExpectRecords(extent.highest);
+  std::vector<LabelRecord> records = reader.ReadFirst(extent.highest);
   reader.Close();
 
   bool vcard = options.vcard || NamesVcard(options.file);

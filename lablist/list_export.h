@@ -1,4 +1,5 @@
-// lablist export LIST [FILE]: the records 1 to the counter's highest record number, as CSV
+// lablist export LIST [FILE]: the records of the list as the readers take them (the counter's
+// highest record number, or all the whole records when it counts fewer, with a note), as CSV
 // or vCard (list_writers.h), deleted ones only with all (then with their status).
 #pragma once
 

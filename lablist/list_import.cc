@@ -97,7 +97,7 @@ ListState OpenList(Drives& drives, const ListNames& names) {
 // Puts the list back as it was after a write that failed; each step is tried.
 void TakeBack(File& file, uint64_t size, Drives& drives, const ListNames& names, const std::optional<std::string>& counter) {
   try {
-    file.Resize(size);
+    file.Truncate(size);
     file.Sync();
   } catch (const Failure&) {
   }
@@ -106,7 +106,7 @@ void TakeBack(File& file, uint64_t size, Drives& drives, const ListNames& names,
   try {
     std::unique_ptr<File> counter_file = drives.Open(names.counter, OpenMode::kRandomAccess);
     counter_file->WriteAt(0, before);
-    counter_file->Resize(before.size());
+    counter_file->Truncate(before.size());
     counter_file->Sync();
     counter_file->Close();
   } catch (const Failure&) {
