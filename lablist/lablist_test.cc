@@ -133,6 +133,8 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
         "lablist: in.csv:5:2: zip: the character U+2603 (☃) has no code page 437 form",
         "lablist: in.csv: nothing imported (3 problems); B:LAB.003 and B:003 are as they were"}},
       {"an unknown header", "name,town\r\nA,B\r\n", nullptr, 84, {"in.csv:1: the header row is none that lablist knows"}},
+      {"terminal commands in the file are shown, not sent", "last_name,status\r\nA,\x1b[2J\xc2\x9b\r\n", nullptr, 84,
+       {"in.csv:2:2: status: \"\\x1B[2J\\x9B\" is not a status"}},
       {"past the counter's limit", "last_name\r\nA\r\nB\r\n",
        [](TestPlatform& test) {
          test.drives.WriteAll("B:LAB.003", std::string(32765 * kRecordLength, ' '));
@@ -156,6 +158,7 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
     outside.files["in.csv"] = c.input;
     EXPECT_EQ(RunLablist(test.drives, outside, {"import", "in.csv", "B:LAB.003"}), c.status);
     for (const std::string& said : c.said) EXPECT_NE(outside.err.find(said), std::string::npos) << said << "\n" << outside.err;
+    EXPECT_EQ(outside.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(test.drives.ReadAll("B:LAB.003"), list);
     EXPECT_EQ(test.drives.ReadAll("B:003"), counter);
   }

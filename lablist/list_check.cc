@@ -1,6 +1,7 @@
 #include "lablist/list_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <vector>
 

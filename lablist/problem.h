@@ -13,7 +13,8 @@ struct Problem {
   std::string message;
 };
 
-// "contacts.csv:12:3: the value is 45 characters long; last_name holds 13"
+// "contacts.csv:12:3: last name: ... is 45 characters long; the field holds 13", control
+// characters of the file's name or texts written as \xNN.
 std::string ProblemLine(const std::string& file, const Problem& problem);
 
 }  // namespace labels
