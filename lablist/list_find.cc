@@ -27,13 +27,6 @@ const CaseFold& Fold() {
   return fold;
 }
 
-bool Contains(std::string_view haystack, std::string_view folded_needle) {
-  if (folded_needle.size() > haystack.size()) return false;
-  const std::array<char, 256>& lower = Fold().lower;
-  auto equal = [&](char a, char b) { return lower[static_cast<unsigned char>(a)] == b; };
-  return std::search(haystack.begin(), haystack.end(), folded_needle.begin(), folded_needle.end(), equal) != haystack.end();
-}
-
 }  // namespace
 
 std::optional<std::string> FoldedNeedle(std::string_view utf8_text) {
@@ -54,14 +47,22 @@ std::string FoldedBytes(std::string_view bytes) {
 }
 
 bool RecordMatches(const LabelRecord& record, std::string_view folded_needle) {
-  for (Field field : {Field::kLastName, Field::kFirstName, Field::kAddress1, Field::kAddress2, Field::kCityState}) {
-    if (Contains(TextOf(record.Get(field)), folded_needle)) return true;
-  }
-  // Area code, phone number and zip lie together at the end of the record.
+  // The whole record folded once; each field is then a plain search.
+  const std::array<char, 256>& lower = Fold().lower;
+  std::array<char, kRecordLength> folded;
   std::string_view bytes = record.bytes();
-  size_t area = LayoutOf(Field::kAreaCode).offset;
-  return Contains(bytes.substr(area, LayoutOf(Field::kAreaCode).width + LayoutOf(Field::kPhoneNumber).width), folded_needle) ||
-         Contains(record.Get(Field::kZip), folded_needle);
+  for (size_t i = 0; i < kRecordLength; ++i) folded[i] = lower[static_cast<unsigned char>(bytes[i])];
+  std::string_view all(folded.data(), folded.size());
+  auto holds = [&](std::string_view field) { return field.find(folded_needle) != std::string_view::npos; };
+  for (Field field : {Field::kLastName, Field::kFirstName, Field::kAddress1, Field::kAddress2, Field::kCityState}) {
+    FieldLayout layout = LayoutOf(field);
+    if (holds(TextOf(all.substr(layout.offset, layout.width)))) return true;
+  }
+  // Area code, phone number and zip lie together at the end of the record; the first two
+  // are searched together too, so that "2175550143" finds them.
+  FieldLayout area = LayoutOf(Field::kAreaCode), zip = LayoutOf(Field::kZip);
+  return holds(all.substr(area.offset, area.width + LayoutOf(Field::kPhoneNumber).width)) ||
+         holds(all.substr(zip.offset, zip.width));
 }
 
 std::vector<std::string> ListsOnDriveB(Drives& drives) {
