@@ -132,6 +132,8 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
         "lablist: in.csv:4:1: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13",
         "lablist: in.csv:5:2: zip: the character U+2603 (☃) has no code page 437 form",
         "lablist: in.csv: nothing imported (3 problems); B:LAB.003 and B:003 are as they were"}},
+      {"a vCard value names its own column", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;;;;\r\nADR:;;1 Oak;Zür☃ch;;1;\r\nEND:VCARD\r\n",
+       nullptr, 84, {"lablist: in.csv:4:16: city state: the character U+2603 (☃) has no code page 437 form"}},
       {"an unknown header", "name,town\r\nA,B\r\n", nullptr, 84, {"in.csv:1: the header row is none that lablist knows"}},
       {"terminal commands in the file are shown, not sent", "last_name,status\r\nA,\x1b[2J\xc2\x9b\r\n", nullptr, 84,
        {"in.csv:2:2: status: \"\\x1B[2J\\x9B\" is not a status"}},

@@ -260,6 +260,22 @@ struct Card {
   std::vector<Property> addresses, phones;
 };
 
+// The column of a structured value's component on its line (the value's own column when the
+// value was quoted-printable, whose written form is not the text).
+int ComponentColumn(const Property& property, size_t component) {
+  if (property.quoted_printable) return property.value_column;
+  size_t at = 0;
+  for (size_t found = 0; found < component && at < property.value.size(); ++at) {
+    if (property.value[at] == '\\') {
+      ++at;
+    } else if (property.value[at] == ';') {
+      ++found;
+    }
+  }
+  at = std::min(at, property.value.size());
+  return property.value_column + static_cast<int>(CodePointCount(std::string_view(property.value).substr(0, at)));
+}
+
 const Property* Preferred(const std::vector<Property>& properties, bool skip_fax) {
   const Property* best = nullptr;
   for (const Property& property : properties) {
@@ -273,10 +289,12 @@ const Property* Preferred(const std::vector<Property>& properties, bool skip_fax
 ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
   ListEntry entry;
   entry.line = card.line;
-  auto place = [](const Property& property) { return SourceText{"", property.line, property.value_column, true}; };
+  auto place = [](const Property& property, size_t component = 0) {
+    return SourceText{"", property.line, ComponentColumn(property, component), true};
+  };
   if (card.n) {
     auto components = Components(DecodedValue(*card.n, problems), card.comma_lists);
-    SourceText last = place(*card.n), first = place(*card.n);
+    SourceText last = place(*card.n, 0), first = place(*card.n, 1);
     last.text = JoinedValues(components, 0, " ");
     first.text = JoinedValues(components, 1, " ");
     std::string additional = JoinedValues(components, 2, " ");
@@ -298,11 +316,11 @@ ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
     std::string extended = JoinedValues(components, 1, ", ");
     std::string po_box = JoinedValues(components, 0, ", ");
     if (lines.empty() && !po_box.empty()) lines.push_back("PO BOX " + po_box);
-    SourceText address_1 = place(*address), address_2 = place(*address);
+    SourceText address_1 = place(*address, lines.empty() ? 0 : 2), address_2 = place(*address, extended.empty() ? 2 : 1);
     if (!lines.empty()) address_1.text = lines[0];
     address_2.text = extended;
     for (size_t i = 1; i < lines.size(); ++i) address_2.text += (address_2.text.empty() ? "" : ", ") + lines[i];
-    SourceText city_state = place(*address), zip = place(*address);
+    SourceText city_state = place(*address, 3), zip = place(*address, 5);
     std::string locality = JoinedValues(components, 3, ", ");
     std::string region = JoinedValues(components, 4, ", ");
     city_state.text = locality.empty() ? region : region.empty() ? locality : locality + ", " + region;
