@@ -56,10 +56,14 @@ class Console {
   const Screen& screen() const { return screen_; }
 
   virtual void Beep() = 0;
-  // Returns the next key, or nothing when none is waiting. The real console waits a few
-  // tens of milliseconds for one, so a loop around it costs no CPU; a fake returns at once.
-  // Throws Failure (interrupted) once HUP, TERM or INT has arrived.
+  // Returns the next key, or nothing when none came. The real console sleeps until a key
+  // comes or the next second of the clock has begun, so a wait that keeps a clock current
+  // wakes once a second; a fake returns at once. Throws Failure (interrupted) once HUP, TERM
+  // or INT has arrived.
   virtual std::optional<Key> ReadKey() = 0;
+  // As ReadKey, for waits that show nothing that changes: the real console sleeps until a
+  // key comes, with no timeout (nothing may still come back, after a resize).
+  virtual std::optional<Key> ReadKeyNoTimeout() { return ReadKey(); }
 
  protected:
   // Called after every change of the screen model; the terminal console draws from here.

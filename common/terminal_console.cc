@@ -245,18 +245,45 @@ void TerminalConsole::CheckInterrupted() {
   }
 }
 
-std::optional<Key> TerminalConsole::ReadKey() {
+namespace {
+
+int MsUntilNextSecond(int after_ms) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int>(1000 - now.tv_nsec / 1000000) + after_ms;
+}
+
+}  // namespace
+
+// The stop and resize signals stay blocked from the look at their flags until ppoll takes
+// the old mask, so one that comes in between ends the sleep instead of being slept through.
+int TerminalConsole::WaitForInput(pollfd& terminal, int timeout_ms) {
+  sigset_t wake_signals, old;
+  sigemptyset(&wake_signals);
+  for (int signal_number : kStopSignals) sigaddset(&wake_signals, signal_number);
+  sigaddset(&wake_signals, SIGWINCH);
+  pthread_sigmask(SIG_BLOCK, &wake_signals, &old);
+  int ready = 0;
+  if (!g_signal && !g_resized) {
+    timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    ready = ppoll(&terminal, 1, timeout_ms < 0 ? nullptr : &timeout, &old);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return ready;
+}
+
+std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
   CheckInterrupted();
   if (active_) {
     std::lock_guard lock(mutex_);
     if (dirty_ || g_resized) DrawLocked();
   }
   if (auto key = decoder_.Next(NowMs())) return key;
-  int timeout = kPollMs;
+  int timeout = until_next_second ? MsUntilNextSecond(kAfterSecondMs) : -1;
   int64_t until_decided = decoder_.MsUntilDecided(NowMs());
-  if (until_decided >= 0 && until_decided < timeout) timeout = static_cast<int>(until_decided);
+  if (until_decided >= 0 && (timeout < 0 || until_decided < timeout)) timeout = static_cast<int>(until_decided);
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&terminal, 1, timeout);
+  int ready = WaitForInput(terminal, timeout);
   CheckInterrupted();
   if (ready > 0) {
     auto gone = [] { throw Failure(FailureKind::kInterrupted, "terminal", "the terminal has gone away"); };

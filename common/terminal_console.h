@@ -8,7 +8,9 @@
 //   changes, so a clock tick costs a few bytes. Changes are drawn at the next ReadKey() or
 //   Beep(), or by a drawing thread kDrawIntervalMs after they were made when the program goes
 //   on without reading keys (a program busy writing is drawn at that pace).
-// - ReadKey() waits up to kPollMs for a key (poll on the terminal), so polling costs no CPU.
+// - ReadKey() sleeps until a key comes or the next second of the clock has begun (a shown
+//   clock needs one wake-up a second), ReadKeyNoTimeout() until a key comes; both wake for
+//   a signal or a resize too, and no sooner than a half-read key sequence is decided.
 // - A terminal larger than 80x25 shows the screen centred in the border colour; a smaller one
 //   shows a request for a larger window until it grows.
 // - The cursor: hidden or shown; a shape that fills most of the cell (the entry shape, start 7
@@ -19,6 +21,7 @@
 //   has no use for a core dump or a stopped program holding the terminal.
 #pragma once
 
+#include <poll.h>
 #include <termios.h>
 
 #include <array>
@@ -35,8 +38,9 @@ namespace labels {
 
 class TerminalConsole : public Console {
  public:
-  static constexpr int kPollMs = 30;
   static constexpr int kDrawIntervalMs = 15;
+  // How long after a second begins ReadKey wakes: time() may lag the exact clock by a tick.
+  static constexpr int kAfterSecondMs = 10;
 
   // Takes over the terminal of standard input and output; throws Failure (terminal) when
   // either is not a terminal or the terminal type is unknown.
@@ -46,7 +50,8 @@ class TerminalConsole : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void Beep() override;
-  std::optional<Key> ReadKey() override;
+  std::optional<Key> ReadKey() override { return ReadKeyWithin(true); }
+  std::optional<Key> ReadKeyNoTimeout() override { return ReadKeyWithin(false); }
 
   // Puts the terminal back as it was found: modes, attributes, cursor, the screen it showed.
   // Safe to call twice, and when the terminal has gone away.
@@ -64,6 +69,10 @@ class TerminalConsole : public Console {
     bool operator==(const Attributes&) const = default;
   };
 
+  std::optional<Key> ReadKeyWithin(bool until_next_second);
+  // Sleeps until the terminal has input or timeout_ms (-1: none) have passed; returns
+  // poll's result.
+  int WaitForInput(pollfd& terminal, int timeout_ms);
   void DrawThread();
   // Sends what changed in snapshot_; mutex_ held.
   void DrawLocked();

@@ -8,33 +8,33 @@
 namespace labels {
 namespace {
 
-// A row goes to the printer in one piece.
-std::string TagLine(std::string_view definition, double left, double right) {
-  return std::string(41, ' ') + std::string(definition) + Hashes(left) + "\t" + std::string(34, ' ') +
-         std::string(definition) + Hashes(right) + "\r\n";
+void AppendTagLine(std::string& row, std::string_view definition, int64_t left, int64_t right) {
+  row.append(41, ' ').append(definition).append(Hashes(static_cast<double>(left))).append("\t");
+  row.append(34, ' ').append(definition).append(Hashes(static_cast<double>(right))).append("\r\n");
 }
 
-std::string TextLine(std::string_view left, std::string_view right) {
-  return "     " + std::string(left) + "\t" + std::string(right) + "\r\n";
+void AppendTextLine(std::string& row, std::string_view left, std::string_view right) {
+  row.append("     ").append(left).append("\t").append(right).append("\r\n");
 }
 
 }  // namespace
 
 void SendPrinterSetup(Printer& printer, Console& console, Clock& clock) {
   printer.Print(kPrinterSetup);
-  RefreshTime(console, clock);
+  std::string time = clock.Time();
+  if (!ShowsTime(console.screen(), time)) RefreshTime(console, time);
 }
 
-void PrintLabelRow(Printer& printer, std::string_view definition, const LabelSide& left, const LabelSide& right) {
-  std::string row = TagLine(definition, static_cast<double>(left.record_number), static_cast<double>(right.record_number));
-  for (size_t i = 0; i < left.text.size(); ++i) row += TextLine(left.text[i], right.text[i]);
-  printer.Print(row);
+void AppendLabelRow(std::string& row, std::string_view definition, const LabelSide& left, const LabelSide& right) {
+  AppendTagLine(row, definition, left.record_number, right.record_number);
+  for (size_t i = 0; i < left.lines.lengths.size(); ++i) AppendTextLine(row, left.lines[i], right.lines[i]);
 }
 
 void PrintAlignmentRow(Printer& printer, std::string_view definition) {
-  std::string row = TagLine(definition, 1234, 5678);
+  std::string row;
+  AppendTagLine(row, definition, 1234, 5678);
   const std::string marks(41, 'x');
-  for (int i = 0; i < 4; ++i) row += TextLine(marks, marks);
+  for (int i = 0; i < 4; ++i) AppendTextLine(row, marks, marks);
   printer.Print(row);
 }
 
