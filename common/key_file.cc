@@ -24,18 +24,22 @@ class TokenReader {
     bool in_token = false;
     for (;;) {
       if (at_ == buffer_.size() && !Fill()) return in_token;
-      char c = buffer_[at_];
-      if (c == kKeyFileEnd) {
+      if (!in_token) {
+        while (at_ < buffer_.size() && IsSeparator(buffer_[at_])) ++at_;
+        if (at_ == buffer_.size()) continue;
+      }
+      // The token's bytes up to a separator, the end byte or the end of the chunk.
+      size_t start = at_;
+      while (at_ < buffer_.size() && !IsSeparator(buffer_[at_]) && buffer_[at_] != kKeyFileEnd) ++at_;
+      if (at_ > start) in_token = true;
+      token.append(buffer_, start, std::min(at_ - start, kLongestToken + 1 - std::min(token.size(), kLongestToken + 1)));
+      if (at_ == buffer_.size()) continue;
+      if (buffer_[at_] == kKeyFileEnd) {
         ended_ = true;
         return in_token;
       }
-      ++at_;
-      if (IsSeparator(c)) {
-        if (in_token) return true;
-        continue;
-      }
-      in_token = true;
-      if (token.size() < kLongestToken + 1) token += c;
+      ++at_;  // the separator after the token
+      return true;
     }
   }
 

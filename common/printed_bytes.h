@@ -15,7 +15,7 @@ constexpr char PrintedByte(char c) {
   return code < 32 || code == 127 ? ' ' : c;
 }
 
-// Copies bytes to `to` as they print; returns the end of the copy.
+// Copies bytes to `to` as they print (the two may be the same); returns the end of the copy.
 inline char* CopyPrinted(char* to, std::string_view bytes) {
   for (char c : bytes) *to++ = PrintedByte(c);
   return to;

@@ -1,5 +1,6 @@
 #include "labprint/label_text.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "common/printed_bytes.h"
@@ -13,8 +14,8 @@ struct Piece {
   size_t cut;              // the position of the "*" counted from 1, or the field's width
 };
 
-Piece CutAtMarker(const LabelRecord& record, Field field) {
-  std::string_view bytes = record.Get(field);
+Piece CutAtMarker(std::string_view record, Field field) {
+  std::string_view bytes = record.substr(LayoutOf(field).offset, WidthOf(field));
   size_t marker = bytes.find(kEndMarker);
   if (marker == std::string_view::npos) return {bytes, "", bytes.size()};
   return {bytes.substr(0, marker), " ", marker + 1};
@@ -23,13 +24,20 @@ Piece CutAtMarker(const LabelRecord& record, Field field) {
 void SetLine(LabelLines& lines, size_t line, std::initializer_list<std::string_view> parts) {
   char* start = lines.bytes[line].data();
   char* end = start;
-  for (std::string_view part : parts) end = CopyPrinted(end, part);
+  for (std::string_view part : parts) {
+    std::memcpy(end, part.data(), part.size());
+    end += part.size();
+  }
   lines.lengths[line] = static_cast<uint8_t>(end - start);
 }
 
 }  // namespace
 
-LabelLines ComposeLines(const LabelRecord& record) {
+LabelLines ComposeLines(const LabelRecord& stored) {
+  // The whole record as it prints, in one pass, so the pieces are plain copies.
+  std::array<char, kRecordLength> printed;
+  CopyPrinted(printed.data(), stored.bytes());
+  std::string_view record(printed.data(), printed.size());
   Piece first = CutAtMarker(record, Field::kFirstName);
   Piece last = CutAtMarker(record, Field::kLastName);
   Piece address1 = CutAtMarker(record, Field::kAddress1);
@@ -48,7 +56,7 @@ LabelLines ComposeLines(const LabelRecord& record) {
   SetLine(lines, 0, {first.text, first.blank, name_gap, last.text, last.blank});
   SetLine(lines, line1, {address1.text, address1.blank});
   SetLine(lines, line2, {address2.text, address2.blank});
-  SetLine(lines, city_line, {city.text, city.blank, "  ", record.Get(Field::kZip)});
+  SetLine(lines, city_line, {city.text, city.blank, "  ", record.substr(LayoutOf(Field::kZip).offset, WidthOf(Field::kZip))});
   return lines;
 }
 
