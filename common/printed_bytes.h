@@ -15,10 +15,11 @@ constexpr char PrintedByte(char c) {
   return code < 32 || code == 127 ? ' ' : c;
 }
 
-// Copies bytes to `to` as they print (the two may be the same); returns the end of the copy.
-inline char* CopyPrinted(char* to, std::string_view bytes) {
-  for (char c : bytes) *to++ = PrintedByte(c);
-  return to;
+// Copies bytes to `to` as they print; returns the end of the copy.
+inline char* CopyPrinted(char* __restrict to, std::string_view bytes) {
+  const char* __restrict from = bytes.data();
+  for (size_t i = 0; i < bytes.size(); ++i) to[i] = PrintedByte(from[i]);
+  return to + bytes.size();
 }
 
 inline void AppendPrinted(std::string& out, std::string_view bytes) {

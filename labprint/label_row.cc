@@ -9,17 +9,21 @@
 namespace labels {
 namespace {
 
-// Writes a row's bytes at a place with room for them, with no string built on the way.
+// Builds a row in a buffer of its own, with no string built on the way.
 class RowWriter {
  public:
   // Room for a tag line and four text lines of the longest labels.
   static constexpr size_t kLongestRow = 2 * (41 + 34 + 2 * 20 + 3) + 4 * (5 + 2 * LabelLines::kLongest + 3);
+  // The label definition is 3 characters; a longer one goes through a string.
+  static constexpr size_t kLongestDefinition = 8;
 
-  RowWriter(std::string& row, std::string_view definition) : row_(row), start_(row.size()) {
-    row_.resize(start_ + kLongestRow + 2 * definition.size());
-    at_ = row_.data() + start_;
+  explicit RowWriter(std::string_view definition) {
+    if (definition.size() > kLongestDefinition) {
+      long_row_.resize(kLongestRow + 2 * definition.size());
+      at_ = start_ = long_row_.data();
+    }
   }
-  ~RowWriter() { row_.resize(static_cast<size_t>(at_ - row_.data())); }
+  std::string_view bytes() const { return {start_, static_cast<size_t>(at_ - start_)}; }
 
   RowWriter& Put(std::string_view bytes) {
     std::memcpy(at_, bytes.data(), bytes.size());
@@ -41,9 +45,10 @@ class RowWriter {
   }
 
  private:
-  std::string& row_;
-  size_t start_;
-  char* at_;
+  char buffer_[kLongestRow + 2 * kLongestDefinition];
+  std::string long_row_;
+  char* start_ = buffer_;
+  char* at_ = buffer_;
 };
 
 void PutTagLine(RowWriter& row, std::string_view definition, int64_t left, int64_t right) {
@@ -62,21 +67,19 @@ void SendPrinterSetup(Printer& printer, Console& console, Clock& clock) {
   if (!ShowsTime(console.screen(), time)) RefreshTime(console, time);
 }
 
-void AppendLabelRow(std::string& row, std::string_view definition, const LabelSide& left, const LabelSide& right) {
-  RowWriter writer(row, definition);
-  PutTagLine(writer, definition, left.record_number, right.record_number);
-  for (size_t i = 0; i < left.lines.lengths.size(); ++i) PutTextLine(writer, left.lines[i], right.lines[i]);
+void PrintLabelRow(Printer& printer, std::string_view definition, const LabelSide& left, const LabelSide& right) {
+  RowWriter row(definition);
+  PutTagLine(row, definition, left.record_number, right.record_number);
+  for (size_t i = 0; i < left.lines.lengths.size(); ++i) PutTextLine(row, left.lines[i], right.lines[i]);
+  printer.Print(row.bytes());
 }
 
 void PrintAlignmentRow(Printer& printer, std::string_view definition) {
-  std::string row;
-  {
-    RowWriter writer(row, definition);
-    PutTagLine(writer, definition, 1234, 5678);
-    const std::string marks(41, 'x');
-    for (int i = 0; i < 4; ++i) PutTextLine(writer, marks, marks);
-  }
-  printer.Print(row);
+  RowWriter row(definition);
+  PutTagLine(row, definition, 1234, 5678);
+  const std::string marks(41, 'x');
+  for (int i = 0; i < 4; ++i) PutTextLine(row, marks, marks);
+  printer.Print(row.bytes());
 }
 
 }  // namespace labels

@@ -15,7 +15,6 @@
 // An empty side has the number 0 and empty lines.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "common/clock.h"
@@ -36,8 +35,7 @@ struct LabelSide {
 // Sends the set-up sequence, then rewrites the time on the screen's banner line where it
 // shows another time.
 void SendPrinterSetup(Printer& printer, Console& console, Clock& clock);
-// Appends the row's bytes to row.
-void AppendLabelRow(std::string& row, std::string_view definition, const LabelSide& left, const LabelSide& right);
+void PrintLabelRow(Printer& printer, std::string_view definition, const LabelSide& left, const LabelSide& right);
 // The tag line with the numbers 1234 and 5678, and four lines of 41 "x" on each side.
 void PrintAlignmentRow(Printer& printer, std::string_view definition);
 

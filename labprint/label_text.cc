@@ -8,6 +8,18 @@
 namespace labels {
 namespace {
 
+// Every piece lies where kMove bytes can be read from its start: in the record buffer, which
+// has that much room past its end, or in kBlanks; so each is copied in one fixed-size move.
+constexpr size_t kMove = LabelLines::kRoom - LabelLines::kLongest;
+constexpr std::array<char, kMove> kBlanks = [] {
+  std::array<char, kMove> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+const std::string_view kBlank(kBlanks.data(), 1);
+const std::string_view kTwoBlanks(kBlanks.data(), 2);
+const std::string_view kNothing(kBlanks.data(), 0);
+
 struct Piece {
   std::string_view text;   // the bytes before the "*", or the whole field
   std::string_view blank;  // " " in place of the "*", empty when there is none
@@ -17,15 +29,15 @@ struct Piece {
 Piece CutAtMarker(std::string_view record, Field field) {
   std::string_view bytes = record.substr(LayoutOf(field).offset, WidthOf(field));
   size_t marker = bytes.find(kEndMarker);
-  if (marker == std::string_view::npos) return {bytes, "", bytes.size()};
-  return {bytes.substr(0, marker), " ", marker + 1};
+  if (marker == std::string_view::npos) return {bytes, kNothing, bytes.size()};
+  return {bytes.substr(0, marker), kBlank, marker + 1};
 }
 
 void SetLine(LabelLines& lines, size_t line, std::initializer_list<std::string_view> parts) {
   char* start = lines.bytes[line].data();
   char* end = start;
   for (std::string_view part : parts) {
-    std::memcpy(end, part.data(), part.size());
+    std::memcpy(end, part.data(), kMove);
     end += part.size();
   }
   lines.lengths[line] = static_cast<uint8_t>(end - start);
@@ -35,9 +47,10 @@ void SetLine(LabelLines& lines, size_t line, std::initializer_list<std::string_v
 
 LabelLines ComposeLines(const LabelRecord& stored) {
   // The whole record as it prints, in one pass, so the pieces are plain copies.
-  std::array<char, kRecordLength> printed;
+  std::array<char, kRecordLength + kMove> printed;
   CopyPrinted(printed.data(), stored.bytes());
-  std::string_view record(printed.data(), printed.size());
+  std::memset(printed.data() + kRecordLength, ' ', kMove);
+  std::string_view record(printed.data(), kRecordLength);
   Piece first = CutAtMarker(record, Field::kFirstName);
   Piece last = CutAtMarker(record, Field::kLastName);
   Piece address1 = CutAtMarker(record, Field::kAddress1);
@@ -52,11 +65,11 @@ LabelLines ComposeLines(const LabelRecord& stored) {
   if (address1_empty && address2_empty) city_line = 1, line2 = 2, line1 = 3;
 
   LabelLines lines;
-  std::string_view name_gap = first.cut == WidthOf(Field::kFirstName) ? " " : "";
+  std::string_view name_gap = first.cut == WidthOf(Field::kFirstName) ? kBlank : kNothing;
   SetLine(lines, 0, {first.text, first.blank, name_gap, last.text, last.blank});
   SetLine(lines, line1, {address1.text, address1.blank});
   SetLine(lines, line2, {address2.text, address2.blank});
-  SetLine(lines, city_line, {city.text, city.blank, "  ", record.substr(LayoutOf(Field::kZip).offset, WidthOf(Field::kZip))});
+  SetLine(lines, city_line, {city.text, city.blank, kTwoBlanks, record.substr(LayoutOf(Field::kZip).offset, WidthOf(Field::kZip))});
   return lines;
 }
 

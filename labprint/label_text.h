@@ -28,7 +28,9 @@ namespace labels {
 // a first name of 27 bytes without a marker, a blank and a last name of 13.
 struct LabelLines {
   static constexpr size_t kLongest = 41;
-  std::array<std::array<char, kLongest>, 4> bytes;
+  // Room past the longest line: pieces are copied in fixed-size moves.
+  static constexpr size_t kRoom = kLongest + 48;
+  std::array<std::array<char, kRoom>, 4> bytes;
   std::array<uint8_t, 4> lengths{};
 
   std::string_view operator[](size_t line) const { return {bytes[line].data(), lengths[line]}; }

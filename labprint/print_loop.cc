@@ -12,7 +12,6 @@ namespace {
 // Prints rows from the position after run.current up to run.last; returns where it stopped.
 int64_t PrintRows(Platform& platform, const PrintRun& run, Printer& printer) {
   RunRecords records(run);
-  std::string row;
   int64_t position = run.current;
   // The side's label from the next position that holds a record not deleted; false when the
   // run ends first.
@@ -32,9 +31,7 @@ int64_t PrintRows(Platform& platform, const PrintRun& run, Printer& printer) {
     if (!take(left)) return position;
     take(right);
     SendPrinterSetup(printer, platform.console, platform.clock);
-    row.clear();
-    AppendLabelRow(row, run.definition, left, right);
-    printer.Print(row);
+    PrintLabelRow(printer, run.definition, left, right);
   }
 }
 

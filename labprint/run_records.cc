@@ -31,13 +31,15 @@ const LabelRecord& RunRecords::At(int64_t position) {
 
 void RunRecords::LoadWindow(int64_t first_position) {
   int64_t count = std::max<int64_t>(1, std::min(kWindow, run_.last - first_position + 1));
-  std::vector<int64_t> numbers(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) numbers[static_cast<size_t>(i)] = RecordNumberAt(run_, first_position + i);
-  std::vector<uint32_t> order(numbers.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return numbers[a] < numbers[b]; });
-  window_.resize(numbers.size());
-  for (uint32_t i : order) window_[i] = Fetch(numbers[i]);
+  // Each entry: the record number above, its place in the window below.
+  std::vector<uint64_t> order(static_cast<size_t>(count));
+  for (int64_t i = 0; i < count; ++i) {
+    uint64_t number = static_cast<uint32_t>(RecordNumberAt(run_, first_position + i));
+    order[static_cast<size_t>(i)] = number << 32 | static_cast<uint64_t>(i);
+  }
+  std::sort(order.begin(), order.end());
+  window_.resize(order.size());
+  for (uint64_t entry : order) window_[entry & 0xffffffffu] = Fetch(static_cast<int64_t>(entry >> 32));
   first_ = first_position;
 }
 
