@@ -1,6 +1,8 @@
 #include "common/key_file.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "common/failure.h"
 
@@ -89,9 +91,16 @@ std::string KeyLine(int32_t record_number) {
 }
 
 std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
-  std::string bytes;
-  bytes.reserve(record_numbers.size() * 8);
-  for (int32_t number : record_numbers) bytes += KeyLine(number);
+  constexpr size_t kLongestLine = 16;  // blank, up to 11 characters of a number, blank, CR LF
+  std::string bytes(record_numbers.size() * kLongestLine, '\0');
+  char* at = bytes.data();
+  for (int32_t number : record_numbers) {
+    *at++ = ' ';
+    at = std::to_chars(at, at + 11, number).ptr;
+    std::memcpy(at, " \r\n", 3);
+    at += 3;
+  }
+  bytes.resize(static_cast<size_t>(at - bytes.data()));
   return bytes;
 }
 
