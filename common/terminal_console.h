@@ -4,6 +4,8 @@
 // - Colours: the 16 PC colours where the terminal has them, else 8 with bold for the bright
 //   half. Every cell is drawn as its code page 437 glyph; no stored byte reaches the terminal
 //   raw.
+// - The screen model is changed with the drawing lock held, so the drawing thread draws
+//   from the model itself.
 // - Only cells that changed since the last drawing are sent, with the fewest moves and colour
 //   changes, so a clock tick costs a few bytes. Changes are drawn at the next ReadKey() or
 //   Beep(), or by a drawing thread kDrawIntervalMs after they were made when the program goes
@@ -58,6 +60,7 @@ class TerminalConsole : public Console {
   void Restore();
 
  protected:
+  void Changing() override;
   void Changed() override;
 
  private:
@@ -74,7 +77,7 @@ class TerminalConsole : public Console {
   // poll's result.
   int WaitForInput(pollfd& terminal, int timeout_ms);
   void DrawThread();
-  // Sends what changed in snapshot_; mutex_ held.
+  // Sends what changed in the screen model; mutex_ held.
   void DrawLocked();
   void ReadSize();
   void DrawCells(int top, int left);
@@ -95,7 +98,6 @@ class TerminalConsole : public Console {
   bool timer_armed_ = false;
   bool stopping_ = false;
   bool dirty_ = false;
-  Screen snapshot_;  // the model as of the last change, for the drawing thread
 
   bool active_ = false;
   termios saved_modes_{};

@@ -1,10 +1,10 @@
 #include "labprint/label_row.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
 #include "common/dialogue.h"
+#include "common/number_format.h"
 
 namespace labels {
 namespace {
@@ -35,13 +35,9 @@ class RowWriter {
     at_ += count;
     return *this;
   }
-  // The "####" form of a whole number: right-justified in 4 columns, or whole when longer.
   RowWriter& Hashes(int64_t number) {
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    size_t length = static_cast<size_t>(end - digits);
-    if (length < 4) Blanks(4 - length);
-    return Put({digits, length});
+    at_ = PutHashes(at_, number);
+    return *this;
   }
 
  private:
