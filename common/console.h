@@ -64,6 +64,9 @@ class Console {
   // As ReadKey, for waits that show nothing that changes: the real console sleeps until a
   // key comes, with no timeout (nothing may still come back, after a resize).
   virtual std::optional<Key> ReadKeyNoTimeout() { return ReadKey(); }
+  // Asks that the screen stay on the terminal when a failure ends the program (labentry's
+  // error report), instead of the screen the terminal showed before.
+  virtual void KeepScreenAtExit() {}
 
  protected:
   // Called before and after every change of the screen model: the terminal console holds

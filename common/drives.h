@@ -20,7 +20,10 @@ class File {
   // Writes all of data at offset, or throws.
   virtual void WriteAt(uint64_t offset, std::string_view data) = 0;
   virtual uint64_t Size() = 0;
-  // Forces what was written onto the disk.
+  // Cuts the file back to size bytes.
+  virtual void Truncate(uint64_t size) = 0;
+  // Forces what was written onto the disk; a file that was removed from its folder while
+  // open fails here ("file not found"), since what was written to it is lost.
   virtual void Sync() = 0;
   // Takes an exclusive lock held until the file is closed; false if another holds one.
   virtual bool TryLock() = 0;
@@ -34,6 +37,10 @@ enum class OpenMode {
   kReadExisting,  // sequential reading; a missing file is the failure "file not found"
   kRandomAccess,  // reading and writing; a missing file is created empty
   kCreate,        // sequential writing; an existing file is emptied
+  // Sequential writing of a new content that replaces the file whole: the bytes go to a new
+  // file beside it, which Close forces to the disk and renames over the old one. Until then
+  // readers see the old file; a file dropped without Close leaves the old one and no trace.
+  kReplace,
 };
 
 struct DirectoryEntry {
@@ -49,7 +56,8 @@ struct DriveListing {
 class Drives {
  public:
   virtual ~Drives() = default;
-  // name is "X:NAME"; a name that breaks the file name rules throws "bad file name".
+  // name is "X:NAME"; a name that breaks the file name rules, or names anything but a plain
+  // file (a link, a FIFO, a folder), throws "bad file name".
   virtual std::unique_ptr<File> Open(std::string_view name, OpenMode mode) = 0;
   // The files of a drive (letter upper or lower case).
   virtual DriveListing List(char drive) = 0;

@@ -64,23 +64,34 @@ std::string FailureLine(const std::string& program, const Failure& failure) {
   return line;
 }
 
+namespace {
+
+struct ErrnoKind {
+  int error_number;
+  FailureKind kind;
+};
+
+// The one table from a host file operation's errno to the failure the operator is shown.
+constexpr ErrnoKind kErrnoKinds[] = {
+    {ENOENT, FailureKind::kFileNotFound},
+    {ENOSPC, FailureKind::kDiskFull},       {EDQUOT, FailureKind::kDiskFull},
+    {EFBIG, FailureKind::kDiskFull},
+    {EACCES, FailureKind::kAccessDenied},   {EPERM, FailureKind::kAccessDenied},
+    {EROFS, FailureKind::kAccessDenied},
+    {ENAMETOOLONG, FailureKind::kBadFileName}, {EINVAL, FailureKind::kBadFileName},
+    {EISDIR, FailureKind::kBadFileName},    {ENOTDIR, FailureKind::kBadFileName},
+    {ELOOP, FailureKind::kBadFileName},     {ENXIO, FailureKind::kBadFileName},
+    {EWOULDBLOCK, FailureKind::kFileInUse},
+    {ENOMEDIUM, FailureKind::kDriveNotReady}, {ENODEV, FailureKind::kDriveNotReady},
+};
+
+}  // namespace
+
 FailureKind KindFromErrno(int error_number) {
-  switch (error_number) {
-    case ENOENT: return FailureKind::kFileNotFound;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return FailureKind::kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS: return FailureKind::kAccessDenied;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EISDIR:
-    case ENOTDIR: return FailureKind::kBadFileName;
-    case EWOULDBLOCK: return FailureKind::kFileInUse;
-    case EINTR: return FailureKind::kInterrupted;
-    default: return FailureKind::kDeviceIo;
+  for (const ErrnoKind& entry : kErrnoKinds) {
+    if (entry.error_number == error_number) return entry.kind;
   }
+  return FailureKind::kDeviceIo;  // EIO, an EINTR that never ended, and every other
 }
 
 }  // namespace labels

@@ -1,6 +1,7 @@
 #include "common/failure.h"
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST(FailureTest, TypedBytesCannotReachTheTerminalRaw) {
   EXPECT_EQ(FailureLine("labnew", failure), "labnew: B:LAB\\x1B[2J\\x9B\\x5C.000: bad file name (error 64)");
 }
 
-TEST(FailureTest, CodesAreDistinctAndErrnoMapsOntoKinds) {
+TEST(FailureTest, CodesAreDistinct) {
   std::set<int> codes;
   for (FailureKind kind : {FailureKind::kPrinterFailure, FailureKind::kFileInUse, FailureKind::kDeviceIo,
                            FailureKind::kFileNotFound, FailureKind::kDiskFull, FailureKind::kInputPastEnd,
@@ -29,10 +30,31 @@ TEST(FailureTest, CodesAreDistinctAndErrnoMapsOntoKinds) {
                            FailureKind::kProgramNotFound, FailureKind::kTerminal, FailureKind::kInterrupted}) {
     EXPECT_TRUE(codes.insert(CodeOf(kind)).second) << DescriptionOf(kind);
   }
-  EXPECT_EQ(KindFromErrno(ENOENT), FailureKind::kFileNotFound);
-  EXPECT_EQ(KindFromErrno(ENOSPC), FailureKind::kDiskFull);
-  EXPECT_EQ(KindFromErrno(EROFS), FailureKind::kAccessDenied);
-  EXPECT_EQ(KindFromErrno(EIO), FailureKind::kDeviceIo);
+}
+
+TEST(FailureTest, ErrnoMapsOntoKinds) {
+  struct Case {
+    int error_number;
+    FailureKind kind;
+  };
+  const Case cases[] = {
+      {ENOENT, FailureKind::kFileNotFound},
+      {ENOSPC, FailureKind::kDiskFull},        {EDQUOT, FailureKind::kDiskFull},
+      {EFBIG, FailureKind::kDiskFull},
+      {EACCES, FailureKind::kAccessDenied},    {EPERM, FailureKind::kAccessDenied},
+      {EROFS, FailureKind::kAccessDenied},
+      {ENAMETOOLONG, FailureKind::kBadFileName}, {EINVAL, FailureKind::kBadFileName},
+      {EISDIR, FailureKind::kBadFileName},     {ENOTDIR, FailureKind::kBadFileName},
+      {ELOOP, FailureKind::kBadFileName},      {ENXIO, FailureKind::kBadFileName},
+      {EWOULDBLOCK, FailureKind::kFileInUse},
+      {ENOMEDIUM, FailureKind::kDriveNotReady}, {ENODEV, FailureKind::kDriveNotReady},
+      // A system call cut short by a signal is not the operator's interrupt: it is retried,
+      // and one that never completes is a device that does not answer.
+      {EINTR, FailureKind::kDeviceIo},
+      {EIO, FailureKind::kDeviceIo},           {EBADF, FailureKind::kDeviceIo},
+      {0, FailureKind::kDeviceIo},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KindFromErrno(c.error_number), c.kind) << std::strerror(c.error_number);
 }
 
 }  // namespace

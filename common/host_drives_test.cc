@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include <gtest/gtest.h>
 
 #include "common/failure.h"
 #include "common/testing/faulty_drives.h"
+#include "common/testing/small_file_system.h"
 
 namespace labels {
 namespace {
@@ -154,6 +157,82 @@ TEST_F(HostDrivesTest, ListingShowsDriveFilesOnlySortedWithSizes) {
   EXPECT_EQ(listing.entries[1].name, "LAB.001");
   EXPECT_EQ(listing.entries[1].size, 5u);
   EXPECT_GT(listing.free_bytes, 0u);
+}
+
+// Entries of a drive folder that are not plain files of the drive: each open mode refuses
+// them at once as "bad file name (not a plain file)", and nothing outside the drive changes.
+TEST_F(HostDrivesTest, LinksFifosAndFoldersAreRefusedInEveryMode) {
+  HostDrives drives = Drives();
+  drives.List('B');  // makes the folder
+  std::string outside = dir_.path() + "/outside";
+  std::ofstream(outside) << "keep";
+  fs::create_symlink(outside, Folder('B') + "/LAB.002");
+  fs::create_symlink(dir_.path() + "/made-outside", Folder('B') + "/LAB.003");
+  ASSERT_EQ(::mkfifo((Folder('B') + "/LAB.004").c_str(), 0666), 0);
+  fs::create_directory(Folder('B') + "/LAB.005");
+  for (const char* name : {"B:LAB.002", "B:LAB.003", "B:LAB.004", "B:LAB.005"}) {
+    for (OpenMode mode : {OpenMode::kReadExisting, OpenMode::kRandomAccess, OpenMode::kCreate, OpenMode::kReplace}) {
+      SCOPED_TRACE(std::string(name) + " mode " + std::to_string(static_cast<int>(mode)));
+      // A blocking open of a FIFO would never return: the open runs aside and is freed after.
+      auto opening = std::async(std::launch::async, [&] {
+        try {
+          drives.Open(name, mode);
+        } catch (const Failure& failure) {
+          return std::string(DescriptionOf(failure.kind())) + " (" + failure.detail() + ")";
+        }
+        return std::string("opened");
+      });
+      if (opening.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        ADD_FAILURE() << "the open waits";
+        int writer = ::open((Folder('B') + "/LAB.004").c_str(), O_RDWR);
+        opening.wait();
+        ::close(writer);
+        continue;
+      }
+      EXPECT_EQ(opening.get(), "bad file name (not a plain file)");
+    }
+  }
+  std::ifstream kept(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_FALSE(fs::exists(dir_.path() + "/made-outside"));
+  EXPECT_TRUE(drives.List('B').entries.empty());
+}
+
+TEST_F(HostDrivesTest, AReplacingFileTakesThePlaceOfTheOldOneOnlyWhenClosed) {
+  HostDrives drives = Drives();
+  drives.Open("A:SRTLAB.KEY", OpenMode::kCreate)->WriteAt(0, "old");
+  {
+    std::unique_ptr<File> dropped = drives.Open("A:SRTLAB.KEY", OpenMode::kReplace);
+    dropped->WriteAt(0, "half");
+  }
+  std::unique_ptr<File> file = drives.Open("A:SRTLAB.KEY", OpenMode::kReplace);
+  file->WriteAt(0, "new content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder('A')), fs::directory_iterator()), 2);
+  std::ifstream before(Folder('A') + "/SRTLAB.KEY");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), "old");
+  file->Close();
+  std::ifstream after(Folder('A') + "/SRTLAB.KEY");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), "new content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder('A')), fs::directory_iterator()), 1);
+}
+
+TEST_F(HostDrivesTest, AFileRemovedWhileInUseFailsItsNextSync) {
+  HostDrives drives = Drives();
+  std::unique_ptr<File> file = drives.Open("B:LAB.000", OpenMode::kRandomAccess);
+  file->WriteAt(0, "abc");
+  file->Sync();
+  fs::remove(Folder('B') + "/LAB.000");
+  file->WriteAt(3, "def");
+  EXPECT_EQ(KindOf([&] { file->Sync(); }), FailureKind::kFileNotFound);
+}
+
+TEST_F(HostDrivesTest, AMissingFileOnAWriteProtectedDriveIsTheWriteProtection) {
+  testing::SmallFileSystem disk(64 * 1024, /*read_only=*/true);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  HostDrives drives([&](char drive) { return disk.path() + "/" + drive; });
+  EXPECT_EQ(KindOf([&] { drives.Open("B:000", OpenMode::kRandomAccess); }), FailureKind::kAccessDenied);
+  EXPECT_EQ(KindOf([&] { drives.Open("B:LAB.000", OpenMode::kCreate); }), FailureKind::kAccessDenied);
+  EXPECT_EQ(KindOf([&] { drives.Open("B:LAB.000", OpenMode::kReadExisting); }), FailureKind::kFileNotFound);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "common/clock.h"
+#include "common/command_line.h"
 #include "common/exec_launcher.h"
 #include "common/failure.h"
 #include "common/host_drives.h"
 #include "common/host_printers.h"
+#include "common/menu_return.h"
+#include "common/stop_signals.h"
 #include "common/terminal_console.h"
 
 namespace labels {
@@ -28,9 +31,17 @@ void PrintHelp(const ProgramInfo& info) {
       "                  (default a new file per job in the folder LPT1 of the home)\n"
       "\n"
       "Options:\n"
-      "  --help     show this text\n"
-      "  --version  show the version\n",
+      "  -h, --help     show this text\n"
+      "  -V, --version  show the version\n",
       info.usage, info.summary);
+}
+
+// Whether a failure goes back to the menu: only in a program the menu started, and not for
+// HUP or TERM (the session or the system ends the program), nor when the terminal is gone.
+bool ReturnToMenu(TerminalConsole& console, const ProgramInfo& info, const Failure& failure) {
+  if (info.menu || !StartedByMenu()) return false;
+  if (failure.kind() == FailureKind::kInterrupted && PendingStopSignal() != 0 && !ForgetOperatorInterrupt()) return false;
+  return ShowFailureUntilKey(console, info.name, failure);
 }
 
 void EndJobQuietly(Printer* printer) {
@@ -45,17 +56,16 @@ void EndJobQuietly(Printer* printer) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFunction& entry) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (!args.empty() && args[0] == "--help") {
-    PrintHelp(info);
-    return 0;
-  }
-  if (!args.empty() && args[0] == "--version") {
-    std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION);
-    return 0;
+  switch (ReadCommandLine(args, info.operands)) {
+    case CommandLineAction::kHelp: PrintHelp(info); return 0;
+    case CommandLineAction::kVersion: std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION); return 0;
+    case CommandLineAction::kUsageError: std::fprintf(stderr, "usage: %s\n", info.usage); return 2;
+    case CommandLineAction::kRun: break;
   }
 
   std::unique_ptr<TerminalConsole> console;
   std::unique_ptr<Printer> printer;
+  std::unique_ptr<ExecLauncher> launcher;
   auto restore = [&] {
     if (console) console->Restore();
   };
@@ -64,19 +74,27 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
     LocalClock clock;
     HostDrives drives;
     printer = MakeHostPrinter();
-    ExecLauncher launcher([&] {
+    launcher = std::make_unique<ExecLauncher>([&] {
       printer->EndJob();
       restore();
     });
-    Platform platform{*console, clock, drives, *printer, launcher};
+    Platform platform{*console, clock, drives, *printer, *launcher};
     int status = entry(platform, args);
     printer->EndJob();
     restore();
     return status;
   } catch (const Failure& failure) {
-    restore();
     EndJobQuietly(printer.get());
-    std::fprintf(stderr, "%s\n", FailureLine(info.name, failure).c_str());
+    std::string line = FailureLine(info.name, failure);
+    if (console && launcher && ReturnToMenu(*console, info, failure)) {
+      try {
+        launcher->Start("LABELS", {});
+      } catch (const Failure&) {
+        // No menu to go back to: the program ends as on its own.
+      }
+    }
+    if (console) console->RestoreAfterFailure();
+    std::fprintf(stderr, "%s\n", line.c_str());
     return failure.code();
   } catch (const std::exception& error) {
     restore();

@@ -25,7 +25,7 @@ namespace {
 
 using testing::TempDir;
 
-const ProgramInfo kInfo = {"labtest", "labtest FILE", "tries out the host main"};
+const ProgramInfo kInfo = {"labtest", "labtest FILE", "tries out the host main", 1};
 
 struct Outcome {
   int status = -1;   // exit status, or -1 when the child did not exit by itself
@@ -34,7 +34,8 @@ struct Outcome {
   bool modes_restored = false;
 };
 
-enum class Stdin { kNotATerminal, kTerminal, kTerminalThatGoesAway };
+// kSmallTerminal is 70x20, and gets the key "x" once it shows the request to grow.
+enum class Stdin { kNotATerminal, kTerminal, kTerminalThatGoesAway, kSmallTerminal };
 
 // Runs RunProgram in a child process, with standard input either /dev/null or a fresh 80x25
 // pseudo-terminal, and collects what it wrote and its exit status.
@@ -47,6 +48,7 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
     child = fork();
   } else {
     winsize size{25, 80, 0, 0};
+    if (terminal == Stdin::kSmallTerminal) size = winsize{20, 70, 0, 0};
     child = forkpty(&master, nullptr, nullptr, &size);
   }
   if (child < 0) throw std::runtime_error("fork");
@@ -77,6 +79,7 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
   close(out_pipe[1]);
   Outcome outcome;
   std::string report;
+  bool typed = false;
   int out_fd = terminal == Stdin::kNotATerminal ? out_pipe[0] : master;
   std::vector<std::pair<int, std::string*>> sources = {{out_fd, &outcome.out}, {err_pipe[0], &outcome.err}, {report_pipe[0], &report}};
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -90,6 +93,9 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
       ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
       if (count > 0) {
         sources[i].second->append(buffer, static_cast<size_t>(count));
+        if (terminal == Stdin::kSmallTerminal && fds[i].fd == master && !typed && outcome.out.find("Please make") != std::string::npos) {
+          typed = write(master, "x", 1) == 1;
+        }
         if (terminal == Stdin::kTerminalThatGoesAway && fds[i].fd == master && outcome.out.size() > 100) {
           close(master);  // the terminal window is closed under the program
           sources.erase(sources.begin() + static_cast<long>(i));
@@ -122,8 +128,53 @@ TEST(RunProgramTest, HelpAndVersionAreAnsweredWithoutATerminal) {
   EXPECT_FALSE(ran);
 }
 
+TEST(RunProgramTest, OptionsAndStrayArgumentsAreAnsweredTheSameWithOrWithoutATerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out_start;  // on standard output, without a terminal
+    const char* err;
+  } cases[] = {
+      {{"-h"}, 0, "Usage: labtest FILE\n", ""},
+      {{"-V"}, 0, "labtest (label suite) ", ""},
+      {{"--hlep"}, 2, "", "usage: labtest FILE\n"},
+      {{"extra", "more"}, 2, "", "usage: labtest FILE\n"},
+      {{}, 2, "", "usage: labtest FILE\n"},
+      {{"-x", "--help"}, 2, "", "usage: labtest FILE\n"},
+  };
+  for (const Case& c : cases) {
+    for (Stdin terminal : {Stdin::kNotATerminal, Stdin::kTerminal}) {
+      SCOPED_TRACE(::testing::PrintToString(c.args) + (terminal == Stdin::kTerminal ? " on a terminal" : ""));
+      bool ran = false;
+      Outcome outcome = RunChild(c.args, [&](Platform&, const std::vector<std::string>&) { ran = true; return 0; }, terminal);
+      EXPECT_EQ(outcome.status, c.status);
+      EXPECT_EQ(outcome.err, c.err);
+      if (terminal == Stdin::kNotATerminal) EXPECT_EQ(outcome.out.rfind(c.out_start, 0), 0u) << outcome.out;
+      if (terminal == Stdin::kTerminal && c.status == 2) EXPECT_EQ(outcome.out, "");  // the terminal untouched
+      EXPECT_TRUE(outcome.modes_restored);
+      EXPECT_FALSE(ran);
+    }
+  }
+}
+
+TEST(RunProgramTest, AKeyTypedWhileTheTerminalIsTooSmallIsDroppedWithABeep) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
+    p.console.Write("HIDDEN");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+      if (p.console.ReadKey()) return 10;  // the key came through
+    }
+    return 0;
+  }, Stdin::kSmallTerminal);
+  EXPECT_EQ(outcome.status, 0);
+  size_t request = outcome.out.find("Please make the window at least 80 columns by 25 rows.");
+  ASSERT_NE(request, std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find('\a', request), std::string::npos) << "no beep";
+  EXPECT_EQ(outcome.out.find("HIDDEN"), std::string::npos);
+}
+
 TEST(RunProgramTest, AStandardInputThatIsNoTerminalIsAFailure) {
-  Outcome outcome = RunChild({}, [](Platform&, const std::vector<std::string>&) { return 0; }, Stdin::kNotATerminal);
+  Outcome outcome = RunChild({"FILE"}, [](Platform&, const std::vector<std::string>&) { return 0; }, Stdin::kNotATerminal);
   EXPECT_EQ(outcome.status, 83);
   EXPECT_EQ(outcome.err, "labtest: terminal: terminal cannot be used (standard input is not a terminal) (error 83)\n");
 }
@@ -194,7 +245,7 @@ TEST(RunProgramTest, EveryWayOutRestoresTheTerminal) {
 }
 
 TEST(RunProgramTest, TheCursorShapeIsPutBack) {
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     p.console.SetCursorShape(7, 0);
     p.console.ReadKey();
     return 0;
@@ -214,7 +265,7 @@ TEST(RunProgramTest, ANormalEndHandsOverThePrintJob) {
   TempDir dir;
   std::string printed = dir.path() + "/printed";
   setenv("LABELS_PRINTER", ("|cat > " + printed).c_str(), 1);
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     p.printer.PrintLine("LABEL");
     return 0;
   });
@@ -233,7 +284,7 @@ TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {
   chmod(stub.c_str(), 0755);
   std::string path = std::getenv("PATH");
   setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     p.console.Write("MENU");
     p.console.ReadKey();
     p.launcher.Start("LABSTUB", {"B:LAB.000", "LABELS"});
@@ -248,7 +299,7 @@ TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {
 }
 
 TEST(RunProgramTest, WhatIsWrittenBeforeALongComputationIsShown) {
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     p.console.ReadKey();
     p.console.Write("SORTING");
     usleep(300000);  // busy, reading no keys
@@ -260,7 +311,7 @@ TEST(RunProgramTest, WhatIsWrittenBeforeALongComputationIsShown) {
 }
 
 TEST(RunProgramTest, ATerminalThatGoesAwayEndsTheProgram) {
-  Outcome outcome = RunChild({}, [](Platform& p, const std::vector<std::string>&) {
+  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
     for (int i = 0; i < 25; ++i) p.console.WriteLine("SOME TEXT TO SHOW");
     while (true) p.console.ReadKey();
     return 0;

@@ -1,6 +1,7 @@
 #include "common/host_printers.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -14,6 +15,7 @@
 
 #include "common/failure.h"
 #include "common/host_settings.h"
+#include "common/stop_signals.h"
 
 extern char** environ;
 
@@ -21,6 +23,11 @@ namespace labels {
 namespace {
 
 const char* kDevice = "LPT1:";
+
+// How often a blocked write looks for a stop signal, and how long a command asked to end by
+// TERM has before it is killed.
+constexpr int kSignalCheckMs = 20;
+constexpr int kCommandEndMs = 500;
 
 [[noreturn]] void Fail(const std::string& reason) { throw Failure(FailureKind::kPrinterFailure, kDevice, reason); }
 
@@ -89,7 +96,13 @@ void SpoolPrinter::Send(std::string_view bytes) {
       if (fd_ < 0 && (errno != EEXIST || tries > 1000)) Fail(Reason("cannot create " + job_path_));
     }
   }
-  if (!WriteAll(fd_, bytes)) Fail(Reason("cannot write " + job_path_));
+  if (!WriteAll(fd_, bytes)) {
+    // A job that is not whole is not printed: its file goes, so nothing picks up a part.
+    std::string reason = Reason("cannot write " + job_path_);
+    CloseQuietly(fd_);
+    unlink(job_path_.c_str());
+    Fail(reason + "; the job is removed");
+  }
 }
 
 void SpoolPrinter::EndJob() { CloseJob(fd_, job_path_); }
@@ -103,8 +116,15 @@ void FilePrinter::Send(std::string_view bytes) {
   if (fd_ < 0) {
     fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd_ < 0) Fail(Reason("cannot open " + path_));
+    job_start_ = lseek(fd_, 0, SEEK_END);
   }
-  if (!WriteAll(fd_, bytes)) Fail(Reason("cannot write " + path_));
+  if (!WriteAll(fd_, bytes)) {
+    // The jobs before this one stay as they were; no part of this one is left after them.
+    std::string reason = Reason("cannot write " + path_);
+    if (job_start_ >= 0 && ftruncate(fd_, job_start_) == 0) reason += "; the job is removed";
+    CloseQuietly(fd_);
+    Fail(reason);
+  }
 }
 
 void FilePrinter::EndJob() { CloseJob(fd_, path_); }
@@ -142,7 +162,9 @@ void PipePrinter::Start() {
   for (int signal_number : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal_number);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that a stop signal ends every process of the command.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   // The setting is the operator's own: running it through the shell is the job.
   const char* argv[] = {"sh", "-c", command_.c_str(), nullptr};
@@ -159,13 +181,40 @@ void PipePrinter::Start() {
   }
   child_ = child;
   fd_ = ends[1];
+  // Writes that would block wait in poll, where a stop signal is seen at once.
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+}
+
+bool PipePrinter::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (PendingStopSignal()) return false;
+    ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+    } else if (errno == EAGAIN) {
+      pollfd pipe_end{fd_, POLLOUT, 0};
+      poll(&pipe_end, 1, kSignalCheckMs);
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void PipePrinter::StopIfInterrupted() {
+  if (int signal_number = PendingStopSignal()) {
+    if (child_ > 0) Wait();  // ends the command
+    Reset();
+    throw InterruptedBy(signal_number, kDevice);
+  }
 }
 
 void PipePrinter::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   if (child_ < 0) Start();
-  if (!WriteAll(fd_, bytes)) {
+  if (!Write(bytes)) {
     std::string reason = Reason("cannot write to |" + command_);
+    StopIfInterrupted();
     std::string ended = Wait();
     Reset();
     Fail(ended.empty() ? reason : "|" + command_ + " stopped taking the job: " + ended);
@@ -175,8 +224,10 @@ void PipePrinter::Send(std::string_view bytes) {
 void PipePrinter::EndJob() {
   if (child_ < 0) return;
   size_t unread = UnreadWhenEnded();
+  StopIfInterrupted();
   CloseQuietly(fd_);
   std::string ended = Wait();
+  StopIfInterrupted();
   Reset();
   if (!ended.empty()) Fail("|" + command_ + ": " + ended);
   // A command that ends well without reading the whole job has not printed it.
@@ -186,7 +237,7 @@ void PipePrinter::EndJob() {
 size_t PipePrinter::UnreadWhenEnded() {
   for (;;) {
     size_t unread = Unread(fd_);
-    if (unread == 0) return 0;
+    if (unread == 0 || PendingStopSignal()) return unread;
     siginfo_t info{};
     // WNOWAIT leaves the ended command to Wait().
     if (waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child_) {
@@ -200,9 +251,19 @@ std::string PipePrinter::Wait() {
   CloseQuietly(fd_);
   int status = 0;
   pid_t done;
-  do {
-    done = waitpid(child_, &status, 0);
-  } while (done < 0 && errno == EINTR);
+  int waited_ms = -1;  // since the command was asked to end
+  for (;;) {
+    done = waitpid(child_, &status, WNOHANG);
+    if (done != 0 && !(done < 0 && errno == EINTR)) break;
+    // A stop signal ends the command: TERM to its group, KILL when it has not ended soon.
+    if (PendingStopSignal() && waited_ms < 0) {
+      kill(-child_, SIGTERM);
+      waited_ms = 0;
+    }
+    if (waited_ms >= kCommandEndMs) kill(-child_, SIGKILL);
+    usleep(2000);
+    if (waited_ms >= 0) waited_ms += 2;
+  }
   child_ = -1;
   if (done < 0) return Reason("cannot wait for the command");
   std::string reason;

@@ -1,6 +1,7 @@
 // The real printers of "LPT1:", chosen by LABELS_PRINTER (host_settings.h). Each opens its
 // output on the first byte of a job, so a program that prints nothing leaves nothing behind,
-// and each failure is Failure(printer failure, "LPT1:", reason).
+// and each failure is Failure(printer failure, "LPT1:", reason). A job whose bytes cannot all
+// be written (a full disk) is removed from the spool folder or the file, not left in part.
 #pragma once
 
 #include <sys/types.h>
@@ -47,11 +48,13 @@ class FilePrinter : public Printer {
  private:
   std::string path_;
   int fd_ = -1;
+  off_t job_start_ = -1;  // the file's size when the job began
 };
 
 // Each job piped into /bin/sh -c command, started on the first byte. The command's output is
 // kept away from the screen; the first line it writes on its error output is shown in the
-// failure when it fails.
+// failure when it fails. A stop signal (HUP, TERM, INT) while the printer waits for the
+// command ends the command (its whole process group) and throws Failure (interrupted).
 class PipePrinter : public Printer {
  public:
   explicit PipePrinter(std::string command);
@@ -65,7 +68,13 @@ class PipePrinter : public Printer {
 
  private:
   void Start();
-  // Waits for the command; returns why it failed, empty when it ended well.
+  // Writes every byte into the pipe; false (errno set) when it will not take them, or when a
+  // stop signal has come.
+  bool Write(std::string_view bytes);
+  // After a stop signal: ends the command and throws Failure (interrupted).
+  void StopIfInterrupted();
+  // Waits for the command, ending it first when a stop signal has come; returns why it
+  // failed, empty when it ended well.
   std::string Wait();
   // Waits until the command has read every byte sent (0) or has ended; returns the bytes it
   // left unread.

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "common/failure.h"
+#include "common/stop_signals.h"
 #include "common/testing/faulty_drives.h"
+#include "common/testing/small_file_system.h"
 
 namespace labels {
 namespace {
@@ -162,6 +168,48 @@ TEST(PipePrinterTest, ACommandThatEndsWellWithoutReadingTheJobIsAPrinterFailure)
   }
 }
 
+// Whether the process pid has ended (gone, or a zombie waiting for whoever reaps orphans).
+bool Gone(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  return stat.empty() || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z');
+}
+
+TEST(PipePrinterTest, AStopSignalEndsAStuckCommandAndThePrintJob) {
+  TempDir dir;
+  const std::string pids = dir.path() + "/pids";
+  // The shell and a command under it that never read the job; each notes its pid.
+  struct Case {
+    const char* name;
+    std::string bytes;  // a short job waits at its end, a long one in the write
+  } cases[] = {{"waiting at the end of the job", "x"}, {"waiting in a write", std::string(1 << 20, 'x')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(pids.c_str());
+    PipePrinter printer("echo $$ >> " + pids + "; sh -c 'echo $$ >> " + pids + "; exec sleep 60'; true");
+    std::thread signaller([&] {
+      while (ReadFile(pids).find('\n', ReadFile(pids).find('\n') + 1) == std::string::npos) usleep(1000);
+      NoteStopSignal(SIGINT);  // as the handler does when the signal comes
+    });
+    try {
+      printer.Print(c.bytes);
+      printer.EndJob();
+      ADD_FAILURE() << "the job ended without the signal";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kInterrupted);
+      EXPECT_EQ(FailureLine("labtest", failure), "labtest: LPT1: interrupted (signal INT) (error 90)");
+    }
+    signaller.join();
+    EXPECT_TRUE(ForgetOperatorInterrupt());
+    std::istringstream lines(ReadFile(pids));
+    pid_t shell = 0, command = 0;
+    lines >> shell >> command;
+    EXPECT_TRUE(Gone(shell));
+    for (int tries = 0; tries < 500 && !Gone(command); ++tries) usleep(2000);  // reaped by init
+    EXPECT_TRUE(Gone(command)) << "the command under the shell was left running";
+  }
+}
+
 TEST(MakeHostPrinterTest, TheSettingChoosesThePrinter) {
   TempDir dir;
   setenv("LABELS_HOME", dir.path().c_str(), 1);
@@ -178,6 +226,48 @@ TEST(MakeHostPrinterTest, TheSettingChoosesThePrinter) {
   }
   unsetenv("LABELS_PRINTER");
   unsetenv("LABELS_HOME");
+}
+
+// A disk that fills while a job is written, at every amount of room from none to more than
+// the job: the job's file is whole, or gone; a file of jobs holds the jobs before it and,
+// whole or not at all, this one.
+TEST(PrinterFullDiskTest, AJobThatDoesNotFitLeavesNoPartOfIt) {
+  testing::SmallFileSystem disk(1024 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  std::string job;
+  for (int line = 0; line < 2000; ++line) job += "LINE " + std::to_string(line) + " OF THE JOB\r\n";  // ~38 KB
+  const std::string earlier = "EARLIER JOB\r\n";
+  int failed = 0, whole = 0;
+  for (uint64_t room = 0; room <= 48 * 1024; room += 4096) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    std::string spool = disk.path() + "/LPT1";
+    std::string file = disk.path() + "/JOBS.PRN";
+    std::ofstream(file, std::ios::binary) << earlier;
+    disk.FillLeaving(room);
+    SpoolPrinter spool_printer(spool);
+    FilePrinter file_printer(file);
+    for (Printer* printer : std::initializer_list<Printer*>{&spool_printer, &file_printer}) {
+      printer->SetWidth(Printer::kNoLineBreak);
+      try {
+        for (size_t at = 0; at < job.size(); at += 4000) printer->Print(std::string_view(job).substr(at, 4000));
+        printer->EndJob();
+        ++whole;
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::kPrinterFailure);
+        ++failed;
+      }
+    }
+    std::vector<std::string> jobs = FilesIn(spool);
+    EXPECT_TRUE(jobs.empty() || (jobs.size() == 1 && ReadFile(spool + "/" + jobs[0]) == job)) << jobs.size() << " files";
+    std::string jobs_file = ReadFile(file);
+    EXPECT_TRUE(jobs_file == earlier || jobs_file == earlier + job) << jobs_file.size() << " bytes";
+    std::filesystem::remove_all(spool);
+    std::filesystem::remove(file);
+    std::filesystem::remove(disk.path() + "/FILLER");
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(whole, 0);
+  RecordProperty("disk_full_jobs", std::to_string(failed));
 }
 
 }  // namespace

@@ -90,6 +90,53 @@ int LeadingNumber(std::string_view params) {
   return number;
 }
 
+// The modifier keys of an xterm-style parameter (1 + shift 1 + alt 2 + ctrl 4 + meta 8).
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+  bool any() const { return shift || alt || ctrl; }
+};
+
+Modifiers ModifiersOf(int parameter) {
+  int bits = parameter > 1 ? parameter - 1 : 0;
+  return Modifiers{(bits & 1) != 0, (bits & 2) != 0 || (bits & 8) != 0, (bits & 4) != 0};
+}
+
+// A key with modifiers as the PC gives it: Alt wins over Ctrl, Ctrl over Shift. Cursor and
+// editing keys have Ctrl and Alt codes of their own, function keys Shift, Ctrl and Alt codes;
+// a modified key the PC has no code for (Shift with a cursor key) is no key, so it never
+// acts as the plain one.
+std::optional<Key> ModifiedKey(Key key, Modifiers modifiers) {
+  if (!modifiers.any() || !key.extended) return key;
+  struct Codes {
+    uint8_t base, ctrl, alt;
+  };
+  static constexpr Codes kEditing[] = {
+      {kKeyUp, 141, 152},   {kKeyDown, 145, 160}, {kKeyLeft, 115, 155},   {kKeyRight, 116, 157},
+      {kKeyHome, 119, 151}, {kKeyEnd, 117, 159},  {kKeyPageUp, 132, 153}, {kKeyPageDown, 118, 161},
+      {kKeyInsert, 146, 162}, {kKeyDelete, 147, 163},
+  };
+  for (const Codes& codes : kEditing) {
+    if (key.code != codes.base) continue;
+    if (modifiers.alt) return Extended(codes.alt);
+    if (modifiers.ctrl) return Extended(codes.ctrl);
+    return std::nullopt;
+  }
+  int offset = modifiers.alt ? 2 : (modifiers.ctrl ? 1 : 0);
+  if (key.code >= kKeyF1 && key.code <= kKeyF10) return Extended(static_cast<uint8_t>(84 + 10 * offset + key.code - kKeyF1));
+  if (key.code == kKeyF11 || key.code == kKeyF12) return Extended(static_cast<uint8_t>(135 + 2 * offset + key.code - kKeyF11));
+  return std::nullopt;
+}
+
+// The modifier parameter of a sequence's parameters: the second one ("1;5" of CSI 1;5A),
+// or in SS3 a lone one (ESC O 5 A).
+Modifiers SequenceModifiers(std::string_view params, bool csi) {
+  size_t semicolon = params.find(';');
+  if (semicolon != std::string_view::npos) return ModifiersOf(LeadingNumber(params.substr(semicolon + 1)));
+  return csi ? Modifiers{} : ModifiersOf(LeadingNumber(params));
+}
+
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 size_t Utf8Length(unsigned char lead) {
@@ -160,7 +207,11 @@ bool KeyDecoder::DecodeOne() {
         if (i >= kMaxSequence) return take(i, std::nullopt);
         unsigned char c = static_cast<unsigned char>(p[i]);
         std::string_view params(p.data() + 2, i - 2);
-        if (csi && (c == '$' || c == '^' || c == '@')) return take(i + 1, TildeKey(LeadingNumber(params)));
+        if (csi && (c == '$' || c == '^' || c == '@')) {  // rxvt: Shift, Ctrl, Ctrl-Shift
+          std::optional<Key> key = TildeKey(LeadingNumber(params));
+          Modifiers modifiers{c == '$' || c == '@', false, c != '$'};
+          return take(i + 1, key ? ModifiedKey(*key, modifiers) : std::nullopt);
+        }
         if (c >= 0x20 && c <= 0x3F) continue;
         if (c >= 0x40 && c <= 0x7E) {
           char final = static_cast<char>(c);
@@ -169,10 +220,14 @@ bool KeyDecoder::DecodeOne() {
             key = TildeKey(LeadingNumber(params));
           } else if (csi && final == 'Z') {
             key = Extended(kKeyShiftTab);
+          } else if (final >= 'a' && final <= 'd') {  // rxvt: CSI Shift-, SS3 Ctrl-arrows
+            key = ModifiedKey(*LetterKey(static_cast<char>(final - 'a' + 'A')), Modifiers{csi, false, !csi});
+            return take(i + 1, key);
           } else {
             key = LetterKey(final);
             if (!key && !csi) key = KeypadKey(final);
           }
+          if (key && key->extended) key = ModifiedKey(*key, SequenceModifiers(params, csi));
           return take(i + 1, key);
         }
         return take(i, std::nullopt);  // broken off by a byte that cannot be in it

@@ -6,7 +6,10 @@
 //                   Backspace (8); Tab 9; other control bytes as they are; typed UTF-8 as the
 //                   code page 437 byte of its character (dropped when there is none)
 //   extended keys   arrows, Home, End, Insert, Delete, PgUp, PgDn, F1-F12 in the xterm,
-//                   tmux/screen, rxvt and Linux console forms, modifiers ignored; Shift-Tab
+//                   tmux/screen, rxvt and Linux console forms; Shift-Tab. With Ctrl, Alt or
+//                   Shift they are the PC's codes of the modified keys (Ctrl-Left 115,
+//                   Shift-F1 84, ...), never the plain key; Shift with a cursor key, which
+//                   has no code of its own, is dropped
 //   Alt keys        ESC followed by a letter or digit, as the PC's Alt codes
 //   Escape          a lone ESC once kEscapeWaitMs have passed with nothing after it
 //

@@ -35,22 +35,32 @@ TEST(KeyDecoderTest, SequenceFamilies) {
       {"\r\r\n\n", {Plain(kKeyEnter), Plain(kKeyEnter), Plain(kKeyEnter)}},
       {"\x7f\x08\t", {Plain(kKeyBackspace), Plain(kKeyBackspace), Plain(kKeyTab)}},
       {"\x01", {Plain(1)}},
-      // xterm cursor keys, normal and application mode, with modifiers as the base key
+      // xterm cursor keys, normal and application mode
       {"\x1b[A\x1b[B\x1b[C\x1b[D", {Extended(kKeyUp), Extended(kKeyDown), Extended(kKeyRight), Extended(kKeyLeft)}},
       {"\x1bOA\x1bOD", {Extended(kKeyUp), Extended(kKeyLeft)}},
-      {"\x1b[1;5A\x1b[1;2D", {Extended(kKeyUp), Extended(kKeyLeft)}},
       {"\x1b[H\x1b[F\x1bOH\x1bOF", {Extended(kKeyHome), Extended(kKeyEnd), Extended(kKeyHome), Extended(kKeyEnd)}},
       // tmux/screen, rxvt and Linux console editing keys
       {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {Extended(kKeyHome), Extended(kKeyEnd), Extended(kKeyHome), Extended(kKeyEnd)}},
       {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {Extended(82), Extended(kKeyDelete), Extended(73), Extended(81)}},
-      {"\x1b[3;5~", {Extended(kKeyDelete)}},
       // function keys
       {"\x1bOP\x1bOS", {Extended(kKeyF1), Extended(62)}},
       {"\x1b[11~\x1b[15~\x1b[17~\x1b[21~", {Extended(kKeyF1), Extended(63), Extended(64), Extended(kKeyF10)}},
       {"\x1b[[A\x1b[[E", {Extended(kKeyF1), Extended(63)}},
-      {"\x1b[1;2P\x1b[15;5~", {Extended(kKeyF1), Extended(63)}},
       {"\x1b[23~\x1b[24~", {Extended(133), Extended(134)}},
       {"\x1b[Z", {Extended(15)}},
+      // modified keys are keys of their own: Ctrl, Alt (or Meta) and Shift in the xterm
+      // parameter, Alt over Ctrl over Shift; Shift-arrows have no PC code and are dropped
+      {"\x1b[1;5A\x1b[1;5B\x1b[1;5D\x1b[1;5C", {Extended(141), Extended(145), Extended(115), Extended(116)}},
+      {"\x1b[1;3A\x1b[1;9D\x1b[1;7C\x1b[1;2Dx", {Extended(152), Extended(155), Extended(157), Plain('x')}},
+      {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;3~\x1b[3;5~\x1b[2;3~",
+       {Extended(119), Extended(117), Extended(132), Extended(161), Extended(147), Extended(162)}},
+      {"\x1b[1;2P\x1b[1;5P\x1b[1;3P\x1b[15;5~\x1b[21;2~", {Extended(84), Extended(94), Extended(104), Extended(98), Extended(93)}},
+      {"\x1b[23;2~\x1b[24;5~\x1b[24;3~", {Extended(135), Extended(138), Extended(140)}},
+      {"\x1bO2P\x1bO5A\x1bO1;5Q", {Extended(84), Extended(141), Extended(95)}},  // SS3 forms
+      {"\x1b[1;1A\x1b[1;6B", {Extended(kKeyUp), Extended(145)}},  // no modifier; Ctrl-Shift
+      // rxvt: CSI a-d Shift-arrows, SS3 a-d Ctrl-arrows, finals ^ (Ctrl) $ (Shift) @ (both)
+      {"\x1b[ax\x1bOa\x1bOd", {Plain('x'), Extended(141), Extended(115)}},
+      {"\x1b[11^\x1b[3^\x1b[11$\x1b[7$x\x1b[12@", {Extended(94), Extended(147), Extended(84), Plain('x'), Extended(95)}},
       // Alt combinations
       {"\x1bq\x1bP\x1b" "a\x1bL\x1bz\x1bM", {Extended(16), Extended(25), Extended(30), Extended(38), Extended(44), Extended(50)}},
       {"\x1b" "1\x1b" "0", {Extended(120), Extended(129)}},

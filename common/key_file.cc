@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "common/failure.h"
 
@@ -12,6 +13,8 @@ namespace {
 constexpr size_t kChunkSize = 64 * 1024;
 // A token longer than this is not a record number; only this much of it is kept.
 constexpr size_t kLongestToken = 12;
+// Larger than any record number.
+constexpr int64_t kNoRecordNumber = int64_t{1} << 40;
 
 bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
@@ -64,15 +67,49 @@ class TokenReader {
   bool ended_ = false;
 };
 
-// The record number a token names, or -1 when it is not a number of digits alone.
-int64_t RecordNumberOf(const std::string& token) {
-  if (token.empty() || token.size() > kLongestToken) return -1;
-  int64_t value = 0;
-  for (char c : token) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
+// The whole number a token reads as, the way a number is read as text: a sign, digits with
+// an optional fraction, and an optional exponent ("+2", "2.0", "2E0" and "02" are 2).
+// Nothing when it is not a number or not a whole one ("1.5", "2x", ".", "").
+std::optional<int64_t> WholeNumberOf(const std::string& token) {
+  if (token.empty() || token.size() > kLongestToken) return std::nullopt;
+  size_t at = 0;
+  auto digits = [&] {
+    std::string run;
+    while (at < token.size() && token[at] >= '0' && token[at] <= '9') run += token[at++];
+    return run;
+  };
+  bool negative = token[at] == '-';
+  if (token[at] == '+' || token[at] == '-') ++at;
+  std::string whole = digits();
+  std::string fraction;
+  if (at < token.size() && token[at] == '.') {
+    ++at;
+    fraction = digits();
   }
-  return value;
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  int exponent = 0;
+  if (at < token.size() && (token[at] == 'E' || token[at] == 'e')) {
+    ++at;
+    bool negative_exponent = at < token.size() && token[at] == '-';
+    if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
+    std::string power = digits();
+    if (power.empty()) return std::nullopt;
+    for (char c : power) exponent = std::min(exponent * 10 + (c - '0'), 99);  // 1E99 is far beyond any list
+    if (negative_exponent) exponent = -exponent;
+  }
+  if (at != token.size()) return std::nullopt;
+  // Move the decimal point by the exponent; what is left after it must be zeros.
+  std::string mantissa = whole + fraction;
+  int point = static_cast<int>(whole.size()) + exponent;
+  if (point < 0) point = 0;
+  if (point > static_cast<int>(mantissa.size())) mantissa.append(static_cast<size_t>(point) - mantissa.size(), '0');
+  if (mantissa.find_first_not_of('0', static_cast<size_t>(point)) != std::string::npos) return std::nullopt;
+  int64_t value = 0;
+  for (int i = 0; i < point; ++i) {
+    value = value * 10 + (mantissa[static_cast<size_t>(i)] - '0');
+    if (value > kNoRecordNumber) value = kNoRecordNumber;  // far beyond any list
+  }
+  return negative ? -value : value;
 }
 
 std::string Shown(const std::string& token) {
@@ -120,9 +157,10 @@ std::vector<int32_t> ReadKeyList(Drives& drives, std::string_view name, int64_t 
         throw refuse("it holds " + std::to_string(position - 1) + " of the " + std::to_string(highest) +
                      " record numbers needed");
       }
-      int64_t number = RecordNumberOf(token);
+      std::optional<int64_t> read = WholeNumberOf(token);
       std::string where = "number " + std::to_string(position);
-      if (number < 0) throw refuse(where + " is \"" + Shown(token) + "\", not a record number");
+      if (!read) throw refuse(where + " is \"" + Shown(token) + "\", not a record number");
+      int64_t number = *read;
       if (number < 1 || number > highest) {
         throw refuse(where + " is record " + token + ", the label file has records 1 to " + std::to_string(highest));
       }

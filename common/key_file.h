@@ -13,7 +13,8 @@
 // file holds each record number from 1 to N exactly once.
 //
 // Reading: each number is read as text; blanks, CR and LF before it are skipped, and it ends
-// at the next blank, CR or LF, or at the end of the file. A byte 0x1A ends the file, as on
+// at the next blank, CR or LF, or at the end of the file. What reads as a whole number is
+// taken ("+7", "7.0" and "7E0" are record 7); anything else is not a record number. A byte 0x1A ends the file, as on
 // the old text files. Exactly H numbers are read, H being the highest record number of the
 // label file being printed; whatever follows the H-th number is not read.
 #pragma once

@@ -46,6 +46,8 @@ TEST(KeyFileTest, ReadingRuleSkipsSeparatorsAndStopsAfterTheLastNumberNeeded) {
       {" 1 \r\n 2 \r\n", 1, {1}},              // made for more records: the first ones are used
       {"", 0, {}},
       {" 1 \r\n", -1, {}},                      // a counter of 0: nothing is read
+      // numbers read as text: a sign, a zero fraction, an exponent, leading zeros
+      {" +2 \r\n 1.0 \r\n 003 \r\n 4. \r\n 0.5E1 \r\n 60E-1 \r\n 7e0 \r\n", 7, {2, 1, 3, 4, 5, 6, 7}},
   };
   for (const Case& c : cases) {
     drives.WriteAll("A:SRTLAB.KEY", c.bytes);
@@ -65,7 +67,18 @@ TEST(KeyFileTest, RefusesAKeyFileThatDoesNotFit) {
       {" 2 \r\n 4 \r\n 1 \r\n", 3, "number 2 is record 4, the label file has records 1 to 3"},
       {" 2 \r\n 99999999999999999999 \r\n", 3, "number 2 is \"999999999999...\", not a record number"},
       {" 2 \r\n 1.5 \r\n 1 \r\n", 3, "number 2 is \"1.5\", not a record number"},
-      {" -1 \r\n", 3, "number 1 is \"-1\", not a record number"},
+      {" -1 \r\n", 3, "number 1 is record -1, the label file has records 1 to 3"},
+      {" 0.0 \r\n", 3, "number 1 is record 0.0, the label file has records 1 to 3"},
+      {" 2 \r\n 3E1 \r\n", 3, "number 2 is record 3E1, the label file has records 1 to 3"},
+      {" 2 \r\n 1.05E1 \r\n", 3, "number 2 is \"1.05E1\", not a record number"},
+      {" 2 \r\n 1E-1 \r\n", 3, "number 2 is \"1E-1\", not a record number"},
+      {" +-1 \r\n", 3, "number 1 is \"+-1\", not a record number"},
+      {" . \r\n", 3, "number 1 is \".\", not a record number"},
+      {" 1E \r\n", 3, "number 1 is \"1E\", not a record number"},
+      {" 1E999999999 \r\n", 3, "number 1 is record 1E999999999, the label file has records 1 to 3"},
+      {" 0E-99999999 \r\n", 3, "number 1 is record 0E-99999999, the label file has records 1 to 3"},
+      {" 0x1 \r\n", 3, "number 1 is \"0x1\", not a record number"},
+      {" 2 \r\n 2.0 \r\n", 3, "number 2 repeats record 2.0"},
       {" 2 \r\n 3 \r\n 2 \r\n", 3, "number 3 repeats record 2"},
       {" 2 \r\n 1 \r\n", 3, "it holds 2 of the 3 record numbers needed"},
       {" 2 \r\n\x1A 1 \r\n 3 \r\n", 3, "it holds 1 of the 3 record numbers needed"},

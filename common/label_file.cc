@@ -26,8 +26,29 @@ LabelRecord LabelFile::Read(int64_t n) {
 }
 
 void LabelFile::Write(int64_t n, const LabelRecord& record) {
-  if (n < 1 || n > RecordCount() + 1) throw Failure(FailureKind::kBadRecordNumber, name(), "record " + std::to_string(n));
-  file_->WriteAt(static_cast<uint64_t>(n - 1) * kRecordLength, record.bytes());
+  const int64_t records = RecordCount();
+  if (n < 1 || n > records + 1) throw Failure(FailureKind::kBadRecordNumber, name(), "record " + std::to_string(n));
+  const uint64_t offset = static_cast<uint64_t>(n - 1) * kRecordLength;
+  LabelRecord before;
+  const bool rewrite = n <= records;
+  if (rewrite && file_->ReadAt(offset, before.data(), kRecordLength) != kRecordLength) {
+    throw Failure(FailureKind::kInputPastEnd, name(), "record " + std::to_string(n));
+  }
+  try {
+    file_->WriteAt(offset, record.bytes());
+  } catch (const Failure&) {
+    // A write that failed part way (a full disk takes what fits in its last block) leaves
+    // no part of a record: a rewritten record is put back, an added one cut off.
+    try {
+      if (rewrite) {
+        file_->WriteAt(offset, before.bytes());
+      } else {
+        file_->Truncate(offset);
+      }
+    } catch (const Failure&) {
+    }
+    throw;
+  }
 }
 
 }  // namespace labels

@@ -25,7 +25,8 @@ class LabelFile {
   // Reads record n; n below 1 is "bad record number", a record not wholly in the file is
   // "input past end of file".
   LabelRecord Read(int64_t n);
-  // Writes record n, at most one past the last record (no gap is ever left).
+  // Writes record n, at most one past the last record (no gap is ever left). A write that
+  // fails leaves the file's whole records as they were and nothing after them.
   void Write(int64_t n, const LabelRecord& record);
   void Sync() { file_->Sync(); }
   bool TryLock() { return file_->TryLock(); }

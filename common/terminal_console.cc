@@ -19,11 +19,11 @@
 
 #include "common/cp437.h"
 #include "common/failure.h"
+#include "common/stop_signals.h"
 
 namespace labels {
 namespace {
 
-volatile sig_atomic_t g_signal = 0;
 volatile sig_atomic_t g_resized = 0;
 // A byte is written here by every stop or resize signal, so a wait for keys that began
 // just after the look at the flags still ends at once.
@@ -44,7 +44,7 @@ struct sigaction g_old_actions[3];
 struct sigaction g_old_winch;
 
 void OnStopSignal(int signal_number) {
-  g_signal = signal_number;
+  NoteStopSignal(signal_number);
   WakeTheWait();
 }
 void OnResize(int) {
@@ -158,6 +158,8 @@ TerminalConsole::TerminalConsole() {
   utf8_ = IsUtf8Locale();
   int colours = tigetnum("colors");
   colours_ = g_caps.setaf && g_caps.setab ? (colours >= 16 ? 16 : (colours >= 8 ? 8 : 0)) : 0;
+  // NO_COLOR (no-color.org), when set and not empty: drawn as on a terminal without colours.
+  if (const char* no_colour = std::getenv("NO_COLOR"); no_colour && *no_colour) colours_ = 0;
   use_ss_ = g_caps.ss != nullptr;
   use_decscusr_ = !use_ss_ && KnowsDecscusr(term);
   // Writing the last cell of a terminal that wraps at once would scroll it.
@@ -218,6 +220,28 @@ void TerminalConsole::Restore() {
   RemoveSignals();
 }
 
+void TerminalConsole::RestoreAfterFailure() {
+  bool was_active = active_;
+  Restore();
+  if (!was_active || !keep_screen_) return;
+  keep_screen_ = false;
+  ReadSize();  // clears the screen, and nothing drawn is taken as shown
+  if (rows_ < Screen::kRows || columns_ < Screen::kColumns) return;
+  const int top = (rows_ - Screen::kRows) / 2;
+  const int left = (columns_ - Screen::kColumns) / 2;
+  DrawBorder(top, left);
+  DrawCells(top, left);
+  Emit(g_caps.sgr0);
+  attributes_ = Attributes{};
+  if (top + Screen::kRows < rows_) {
+    MoveTo(top + Screen::kRows, 0);
+  } else {
+    MoveTo(rows_ - 1, 0);
+    out_ += "\r\n";
+  }
+  Flush();
+}
+
 void TerminalConsole::Changing() {
   if (active_) mutex_.lock();
 }
@@ -265,9 +289,7 @@ void TerminalConsole::Beep() {
 }
 
 void TerminalConsole::CheckInterrupted() {
-  if (int signal_number = g_signal) {
-    throw Failure(FailureKind::kInterrupted, "terminal", std::string("signal ") + sigabbrev_np(signal_number));
-  }
+  if (int signal_number = PendingStopSignal()) throw InterruptedBy(signal_number, "terminal");
 }
 
 namespace {
@@ -283,7 +305,7 @@ int MsUntilNextSecond(int after_ms) {
 // A stop or resize signal that comes after the look at the flags has left a byte in the
 // wake pipe, so it ends the sleep instead of being slept through.
 int TerminalConsole::WaitForInput(pollfd& terminal, int timeout_ms) {
-  if (g_signal || g_resized) return 0;
+  if (PendingStopSignal() || g_resized) return 0;
   pollfd fds[2] = {terminal, {g_wake_pipe[0], POLLIN, 0}};
   int ready = poll(fds, 2, timeout_ms);
   if (ready > 0 && fds[1].revents) {
@@ -302,7 +324,7 @@ std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
     std::lock_guard lock(mutex_);
     if (dirty_ || g_resized) DrawLocked();
   }
-  if (auto key = decoder_.Next(NowMs())) return key;
+  if (auto key = decoder_.Next(NowMs())) return Seen(key);
   int timeout = until_next_second ? MsUntilNextSecond(kAfterSecondMs) : -1;
   int64_t until_decided = decoder_.MsUntilDecided(NowMs());
   if (until_decided >= 0 && (timeout < 0 || until_decided < timeout)) timeout = static_cast<int>(until_decided);
@@ -323,7 +345,16 @@ std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
       gone();
     }
   }
-  return decoder_.Next(NowMs());
+  return Seen(decoder_.Next(NowMs()));
+}
+
+std::optional<Key> TerminalConsole::Seen(std::optional<Key> key) {
+  if (!key || !active_) return key;
+  std::lock_guard lock(mutex_);
+  if (!too_small_) return key;
+  Emit(g_caps.bel ? g_caps.bel : "\a");
+  Flush();
+  return std::nullopt;
 }
 
 void TerminalConsole::ReadSize() {

@@ -2,8 +2,8 @@
 // (ncurses' terminal layer), keys read from the terminal and decoded by KeyDecoder.
 //
 // - Colours: the 16 PC colours where the terminal has them, else 8 with bold for the bright
-//   half. Every cell is drawn as its code page 437 glyph; no stored byte reaches the terminal
-//   raw.
+//   half, or bold and reverse alone without colours (or with NO_COLOR set and not empty).
+//   Every cell is drawn as its code page 437 glyph; no stored byte reaches the terminal raw.
 // - The screen model is changed with the drawing lock held, so the drawing thread draws
 //   from the model itself.
 // - Only cells that changed since the last drawing are sent, with the fewest moves and colour
@@ -14,7 +14,8 @@
 //   clock needs one wake-up a second), ReadKeyNoTimeout() until a key comes; both wake for
 //   a signal or a resize too, and no sooner than a half-read key sequence is decided.
 // - A terminal larger than 80x25 shows the screen centred in the border colour; a smaller one
-//   shows a request for a larger window until it grows.
+//   shows a request for a larger window until it grows; keys typed while it shows are dropped
+//   with a beep, since they would act on a screen nobody sees.
 // - The cursor: hidden or shown; a shape that fills most of the cell (the entry shape, start 7
 //   end 0) is a block, others an underline, by DECSCUSR where the terminal takes it, else
 //   by the terminal's "very visible" cursor.
@@ -55,9 +56,16 @@ class TerminalConsole : public Console {
   std::optional<Key> ReadKey() override { return ReadKeyWithin(true); }
   std::optional<Key> ReadKeyNoTimeout() override { return ReadKeyWithin(false); }
 
+  void KeepScreenAtExit() override { keep_screen_ = true; }
+
   // Puts the terminal back as it was found: modes, attributes, cursor, the screen it showed.
   // Safe to call twice, and when the terminal has gone away.
   void Restore();
+  // Restore() at the end of a failed run. When KeepScreenAtExit() was asked for, the last
+  // screen is then drawn again on the terminal's own screen, with the cursor on the line
+  // below it (the terminal scrolls by one when the screen fills it), so it stays in view
+  // above what the shell writes next.
+  void RestoreAfterFailure();
 
  protected:
   void Changing() override;
@@ -89,6 +97,8 @@ class TerminalConsole : public Console {
   void Emit(const char* capability);
   void Flush();
   void CheckInterrupted();
+  // The key, or nothing when the screen is not shown (too small a terminal).
+  std::optional<Key> Seen(std::optional<Key> key);
 
   void ArmTimer(long nanoseconds);  // 0 disarms
 
@@ -100,6 +110,7 @@ class TerminalConsole : public Console {
   bool dirty_ = false;
 
   bool active_ = false;
+  bool keep_screen_ = false;
   termios saved_modes_{};
   bool utf8_ = true;
   int colours_ = 0;             // 16, 8 or 0

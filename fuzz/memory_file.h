@@ -23,6 +23,7 @@ class MemoryFile : public File {
     bytes_.replace(static_cast<size_t>(offset), data.size(), data);
   }
   uint64_t Size() override { return bytes_.size(); }
+  void Truncate(uint64_t size) override { bytes_.resize(static_cast<size_t>(std::min<uint64_t>(size, bytes_.size()))); }
   void Sync() override {}
   bool TryLock() override { return true; }
   void Close() override {}

@@ -91,4 +91,12 @@ void ShowAt(Console& console, FormPlace place, std::string_view text) {
   console.Write(text);
 }
 
+void ShowNote(Console& console, std::string_view text) {
+  constexpr size_t kNoteColumns = Screen::kColumns - 1;
+  console.SetColours(kYellow, kBlue);
+  ShowAt(console, kErrorLine, std::string(kNoteColumns, ' '));
+  ShowAt(console, kErrorLine, text.substr(0, kNoteColumns));
+  console.SetColours(kYellow, kBlack);
+}
+
 }  // namespace labels

@@ -39,5 +39,8 @@ void DrawEntryForm(Console& console, Clock& clock, std::string_view label_file_n
 void ShowNumberAt(Console& console, FormPlace place, double value);
 // Text at place.
 void ShowAt(Console& console, FormPlace place, std::string_view text);
+// A note on row 24 in place of what it showed, cut to 79 columns: text in the last column
+// would move the cursor past the row, and a longer text would wrap and scroll the form.
+void ShowNote(Console& console, std::string_view text);
 
 }  // namespace labels

@@ -24,18 +24,18 @@ void OpenFiles(EntryState& state, Drives& drives, const std::string& label_file_
   if (counter_name.size() <= 2) throw Failure(FailureKind::kBadLabelFileName, label_file_name);
   CounterFile counter = CounterFile::Open(drives, counter_name);
   int16_t counter_value = counter.Read();
-  // Only a counter whose value was read is written back by the error report.
-  state.counter_file = std::move(counter);
-
   int64_t whole_records = state.label_file->RecordCount();
   NextRecord next = ReconcileNextRecord(counter_value, whole_records);
+  // A corrected counter is on the disk at once, so no reader sees the wrong one even if
+  // this run is killed before its first Add.
+  if (next.corrected) counter.Write(static_cast<int16_t>(next.number));
+  // Only a counter that was read and reconciled is ever written back by the error report.
   state.next_record = next.number;
+  state.counter_file = std::move(counter);
   if (next.corrected) {
-    state.console.SetColours(kYellow, kBlue);
-    ShowAt(state.console, kErrorLine,
-           "RECORD COUNTER WAS " + std::to_string(counter_value) + ": THE FILE HOLDS " + std::to_string(whole_records) +
-               " RECORDS, THE NEXT ADD IS RECORD " + std::to_string(state.next_record));
-    state.console.SetColours(kYellow, kBlack);
+    ShowNote(state.console, "COUNTER WAS " + std::to_string(counter_value) + ", FILE HOLDS " +
+                                std::to_string(whole_records) + " RECORDS, NEXT ADD IS RECORD " +
+                                std::to_string(state.next_record));
   }
 }
 
@@ -55,10 +55,9 @@ void CloseLabelFile(EntryState& state) {
 // step is tried even when an earlier one fails.
 void ReportFailure(EntryState& state, const Failure& failure) {
   Console& console = state.console;
-  console.SetColours(kYellow, kBlue);  // row 24 as the form left it: clears a counter note
-  ShowAt(console, kErrorLine, std::string(Screen::kColumns, ' '));
-  console.SetColours(kYellow, kBlack);
+  ShowNote(console, "");  // row 24 as the form left it: clears a note
   ShowAt(console, kErrorLine, "ERROR STATUS " + PlainNumber(failure.code()));
+  console.KeepScreenAtExit();  // the form and its row 24 stay in view after the program
   try {
     CloseLabelFile(state);
   } catch (const Failure&) {
@@ -138,6 +137,7 @@ int RunLabentry(Platform& platform, const std::vector<std::string>& args) {
     RequestLoop(state);
 
     state.counter_file->Write(static_cast<int16_t>(state.next_record));
+    state.label_file->Sync();  // a list removed while the run went on is a failure
     CloseCounter(state);
     CloseLabelFile(state);
     platform.launcher.Start(return_program, {});

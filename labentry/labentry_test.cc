@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/number_format.h"
 #include "common/testing/fault_sweep.h"
+#include "common/testing/small_file_system.h"
 #include "labentry/labentry_fixture.h"
 
 namespace labels {
@@ -302,12 +305,12 @@ TEST_F(LabentryTest, CounterThatDoesNotFitTheFileIsCorrected) {
   };
   const Case cases[] = {
       {"counter beyond the records", two_records, EncodeCounterRecord(10),
-       "RECORD COUNTER WAS 10: THE FILE HOLDS 2 RECORDS, THE NEXT ADD IS RECORD 3"},
-      {"negative counter", two_records, "\xFF\xFF", "RECORD COUNTER WAS -1: THE FILE HOLDS 2 RECORDS, THE NEXT ADD IS RECORD 3"},
-      {"counter file of one byte", two_records, "\x03", "RECORD COUNTER WAS 0: THE FILE HOLDS 2 RECORDS, THE NEXT ADD IS RECORD 3"},
+       "COUNTER WAS 10, FILE HOLDS 2 RECORDS, NEXT ADD IS RECORD 3"},
+      {"negative counter", two_records, "\xFF\xFF", "COUNTER WAS -1, FILE HOLDS 2 RECORDS, NEXT ADD IS RECORD 3"},
+      {"counter file of one byte", two_records, "\x03", "COUNTER WAS 0, FILE HOLDS 2 RECORDS, NEXT ADD IS RECORD 3"},
       {"stray bytes of a torn write", two_records + std::string(50, 'Z'), EncodeCounterRecord(3), ""},
       {"records beyond the counter", testing::Bytes({one, two}), EncodeCounterRecord(2),
-       "RECORD COUNTER WAS 2: THE FILE HOLDS 2 RECORDS, THE NEXT ADD IS RECORD 3"},
+       "COUNTER WAS 2, FILE HOLDS 2 RECORDS, NEXT ADD IS RECORD 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,12 +333,131 @@ TEST_F(LabentryTest, CounterThatDoesNotFitTheFileIsCorrected) {
   }
 }
 
+TEST_F(LabentryTest, AddToAFullListIsRefusedOnTheForm) {
+  const LabelRecord last = MakeRecord({"LAST", "", "", "", "", "", "", ""});
+  std::vector<LabelRecord> records(32766, MakeRecord({"OLD", "", "", "", "", "", "", ""}));
+  records.back() = last;
+  WriteList(records);
+  const std::string before = List();
+  Keys("A");
+  Then([&] { EXPECT_EQ(Row(24), "THE LIST IS FULL: 32766 RECORDS"); });
+  Keys("F32766<Enter>");
+  Then([&] { EXPECT_EQ(Cols(13, 37, 43), "ACTIVE "); });  // the loop goes on: a Fetch works
+  EXPECT_EQ(Run("X"), 0);
+  EXPECT_EQ(List(), before);
+  EXPECT_EQ(CounterValue(), 32767);
+  EXPECT_EQ(t.launcher.program_, "LABELS");
+}
+
+TEST_F(LabentryTest, TheLongestCounterNoteFitsItsRow) {
+  std::vector<LabelRecord> records(32766, MakeRecord({"OLD", "", "", "", "", "", "", ""}));
+  WriteList(records, -32768);
+  Then([&] {
+    EXPECT_EQ(Row(24), "COUNTER WAS -32768, FILE HOLDS 32766 RECORDS, NEXT ADD IS RECORD 32767");
+    EXPECT_EQ(Row(1).substr(23, 36), "       L A B E L S  I N P U T       ");  // nothing scrolled
+    EXPECT_EQ(Cols(23, 62, 80), "HIGHEST RECORD32766");
+  });
+  EXPECT_EQ(Run("X"), 0);
+}
+
 TEST_F(LabentryTest, ErrorReportReplacesTheCounterNote) {
   WriteList({MakeRecord({"ONE", "", "", "", "", "", "", ""})}, 7);
   Then([] { throw Failure(FailureKind::kInterrupted, "terminal"); });
   EXPECT_EQ(RunToFailure(""), 90);
   EXPECT_EQ(Row(24), "ERROR STATUS  90");
+  EXPECT_TRUE(t.console.screen_kept_);
   EXPECT_EQ(CounterValue(), 2);
+}
+
+TEST_F(LabentryTest, ACorrectedCounterIsOnTheDiskBeforeTheFirstRequest) {
+  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
+  for (int wrong : {2, 10, -5, 0}) {
+    SCOPED_TRACE("counter " + std::to_string(wrong));
+    WriteList({one, one, one}, wrong);
+    Then([&] {
+      EXPECT_EQ(Counter(), EncodeCounterRecord(4));  // a kill here leaves the right counter
+    });
+    Run("X");
+    EXPECT_EQ(CounterValue(), 4);
+  }
+}
+
+TEST_F(LabentryTest, AFailureBeforeTheCounterIsReconciledLeavesItAsItWas) {
+  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
+  for (FailureKind kind : {FailureKind::kDeviceIo, FailureKind::kDiskFull, FailureKind::kAccessDenied}) {
+    WriteList({one, one, one});
+    t.drives.fail_only_ = {FileOp::kStat};
+    t.drives.fail_at_ = 1;  // the size of the label file, just after the counter was opened
+    t.drives.fail_kind_ = kind;
+    t.drives.ops_ = 0;
+    EXPECT_EQ(RunToFailure("X"), CodeOf(kind));
+    EXPECT_TRUE(t.drives.failed_);
+    EXPECT_EQ(Counter(), EncodeCounterRecord(4)) << DescriptionOf(kind);
+  }
+}
+
+// The list's file, or its whole drive folder, is removed while labentry runs: the next Add
+// or the exit is a failure, never ADDED and a clean end.
+TEST_F(LabentryTest, AListRemovedWhileInUseIsAFailure) {
+  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
+  struct Case {
+    const char* name;
+    bool whole_folder;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"file removed, then an Add", false, "ATWO<Enter><Tab><Tab><Tab><Tab><Tab>X"},
+      {"folder removed, then an Add", true, "ATWO<Enter><Tab><Tab><Tab><Tab><Tab>X"},
+      {"file removed, then the exit", false, "X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteList({one});
+    Then([&] {
+      std::filesystem::path file = t.drives.Path(kList);
+      std::filesystem::remove_all(c.whole_folder ? file.parent_path() : file);
+    });
+    EXPECT_EQ(RunToFailure(c.keys), CodeOf(FailureKind::kFileNotFound));
+    EXPECT_EQ(Row(24), "ERROR STATUS  53");
+    EXPECT_NE(Cols(13, 37, 43), "ADDED  ");
+    EXPECT_FALSE(t.launcher.started());
+    t.console = FakeConsole();
+  }
+}
+
+TEST_F(LabentryTest, AnAddThatFillsTheDiskLeavesNoPartOfItsRecord) {
+  const std::vector<LabelRecord> records(24, MakeRecord({"ONE", "", "", "", "", "", "", ""}));
+  WriteList(records);  // 4056 bytes: record 25 crosses the first 4096-byte block
+  t.drives.fail_only_ = {FileOp::kWrite};
+  t.drives.fail_at_ = 1;
+  t.drives.tear_block_ = 4096;
+  EXPECT_EQ(RunToFailure("ANEW<Enter><Tab><Tab><Tab><Tab><Tab>X"), CodeOf(FailureKind::kDiskFull));
+  EXPECT_EQ(List(), testing::Bytes(records));
+  EXPECT_EQ(CounterValue(), 25);
+}
+
+TEST(LabentryFullDiskTest, AnAddOnARealFullDiskLeavesNoPartOfItsRecord) {
+  testing::SmallFileSystem disk(64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  FakeConsole console;
+  FakeClock clock;
+  FaultyDrives drives(disk.path());
+  FakePrinter printer;
+  FakeLauncher launcher;
+  Platform platform{console, clock, drives, printer, launcher};
+  const std::string list = testing::Bytes(std::vector<LabelRecord>(24, MakeRecord({"ONE", "", "", "", "", "", "", ""})));
+  drives.WriteAll("B:LAB.000", list);
+  drives.WriteAll("B:000", EncodeCounterRecord(25));
+  disk.FillLeaving(0);
+  Script(console, "ANEW<Enter><Tab><Tab><Tab><Tab><Tab>X");
+  try {
+    RunLabentry(platform, {"B:LAB.000", "LABELS"});
+    ADD_FAILURE() << "the Add on a full disk succeeded";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kDiskFull);
+  }
+  EXPECT_EQ(drives.ReadAll("B:LAB.000"), list);
+  EXPECT_EQ(DecodeCounter(drives.ReadAll("B:000")), 25);
 }
 
 TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
@@ -358,6 +480,23 @@ TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
   };
   testing::SweepResult result = testing::SweepFaults(prepare, run, check);
   EXPECT_GT(result.operations, 10);
+  RecordProperty("faulted_runs", std::to_string(result.faulted_runs));
+}
+
+// The same with every failing write torn as a full disk tears it, on a list whose next
+// record crosses a block boundary.
+TEST(LabentryFaultTest, EveryTornWriteLeavesTheListWhole) {
+  const std::string list = testing::Bytes(std::vector<LabelRecord>(24, MakeRecord({"ONE", "A", "", "", "", "", "", ""})));
+  auto prepare = [&](testing::TestPlatform& t) {
+    t.drives.WriteAll("B:LAB.000", list);
+    t.drives.WriteAll("B:000", EncodeCounterRecord(25));
+    t.drives.tear_block_ = 4096;
+    testing::Script(t.console, "ANEW<Enter><Tab><Tab><Tab><Tab><Tab>F25<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>X");
+  };
+  auto run = [](testing::TestPlatform& t) { RunLabentry(t.platform, {"B:LAB.000", "LABELS"}); };
+  testing::SweepResult result = testing::SweepFaults(prepare, run);
+  EXPECT_GT(result.operations, 10);
+  RecordProperty("faulted_runs", std::to_string(result.faulted_runs));
 }
 
 }  // namespace

@@ -75,8 +75,9 @@ void StoreRecord(EntryState& state) {
 void AddRecord(EntryState& state) {
   state.fetched = false;
   if (state.next_record >= kMaxNextRecord) {
-    throw Failure(FailureKind::kBadRecordNumber, state.label_file->name(),
-                  "the list is full at record " + std::to_string(state.highest_record()));
+    // The counter cannot count another record: the Add is refused and the form stays.
+    ShowNote(state.console, "THE LIST IS FULL: " + std::to_string(state.highest_record()) + " RECORDS");
+    return;
   }
   ShowNumberAt(state.console, kNumberCell, state.next_record);
   StartFieldEntryCursor(state.console);

@@ -10,7 +10,7 @@
 #include "common/label_file.h"
 #include "common/label_file_reader.h"
 #include "common/number_format.h"
-#include "common/record_counter.h"
+#include "common/list_extent.h"
 #include "labprint/key_list.h"
 #include "labprint/label_row.h"
 #include "labprint/print_loop.h"
@@ -139,10 +139,15 @@ int RunLabprint(Platform& platform, const std::vector<std::string>&) {
     std::string label_file_name = "B:" + answer;
     LabelFileReader label_file = LabelFileReader::OpenForUse(platform.drives, label_file_name);
     std::string counter_name = CheckedCounterName(answer);
-    int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
+    ListExtent extent = ReadListExtent(platform.drives, counter_name, label_file);
+    const int64_t highest = extent.highest;
     run.label_file_name = label_file_name;
 
     ShowPrintScreen(platform);
+    if (!extent.note.empty()) {
+      console.Locate(2, 1);  // the free row under the banner
+      console.Write(extent.note);
+    }
     console.Locate(3, 1);
     std::string sorted = AskText(console, "ARE THE LABELS SORTED BY ZIP Y OR N ", PromptForm::kQuestion);
     console.NewLine();

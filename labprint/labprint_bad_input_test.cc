@@ -57,15 +57,27 @@ TEST(LabprintBadInputTest, ListsAndCountersThatDisagree) {
       {"a torn last record not counted", two + std::string(50, 'x'), EncodeCounterRecord(3), std::nullopt, 2},
       {"a torn last record counted", two + std::string(50, 'x'), EncodeCounterRecord(4), FailureKind::kInputPastEnd, 0},
       {"a counter beyond the records", two, EncodeCounterRecord(9), FailureKind::kInputPastEnd, 0},
-      {"a negative counter (FF FF)", two, "\xff\xff", std::nullopt, 0},
-      {"a counter file of one byte", two, "\x03", std::nullopt, 0},
+      // counters that would hide records: the file's whole records are printed
+      {"a negative counter (FF FF)", two, "\xff\xff", std::nullopt, 2},
+      {"a counter of -5", two, EncodeCounterRecord(-5), std::nullopt, 2},
+      {"a counter of 0", two, EncodeCounterRecord(0), std::nullopt, 2},
+      {"a counter file of one byte", two, "\x03", std::nullopt, 2},
+      {"a counter file of 10 MB of zeros", two, std::string(10 * 1024 * 1024, '\0'), std::nullopt, 2},
+      {"a counter one record behind", two, EncodeCounterRecord(2), std::nullopt, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestPlatform t;
     t.drives.WriteAll("B:LAB.000", c.list);
     t.drives.WriteAll("B:000", c.counter);
-    for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", "", "N"}) t.console.Type(answer).Enter();
+    for (const char* answer : {"ABC", "N", "LAB.000"}) t.console.Type(answer).Enter();
+    const bool corrected = !c.failure && c.counter != EncodeCounterRecord(3);
+    t.console.Then([&] {
+      EXPECT_EQ(t.console.Row(2), corrected ? "COUNTER WAS " + std::to_string(DecodeCounter(c.counter)) +
+                                                  ", FILE HOLDS 2 RECORDS, ALL ARE READ"
+                                            : "");
+    });
+    for (const char* answer : {"N", "1", "", "N"}) t.console.Type(answer).Enter();
     t.console.Type("x");  // the key after "NO LABELS"
     EXPECT_EQ(RunToEnd(t), c.failure);
     if (c.labels_printed == 0 && !c.failure) {
@@ -89,7 +101,7 @@ TEST(LabprintBadInputTest, KeyFilesThatCannotBeUsedAreRefusedOnTheScreenBeforePr
     const char* shown;  // the reason on the screen, or nullptr when the file is used
   } cases[] = {
       {"record 0", " 0 \r\n" + rest, "NUMBER 1 IS RECORD 0, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
-      {"a negative number", " -3 \r\n" + rest, "NUMBER 1 IS \"-3\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
+      {"a negative number", " -3 \r\n" + rest, "NUMBER 1 IS RECORD -3, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
       {"a record past the list", " 99999 \r\n" + rest, "NUMBER 1 IS RECORD 99999, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
       {"letters", " SEVEN \r\n" + rest, "NUMBER 1 IS \"SEVEN\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
       {"a line of a million digits", " " + std::string(1 << 20, '7') + " \r\n" + rest,

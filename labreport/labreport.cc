@@ -1,9 +1,9 @@
 #include "labreport/labreport.h"
 
-#include "common/checked_counter_name.h"
 #include "common/dialogue.h"
 #include "common/failure.h"
 #include "common/label_file_reader.h"
+#include "common/list_extent.h"
 #include "common/record_counter.h"
 #include "common/buffered_printer.h"
 #include "labreport/report_dialogue.h"
@@ -22,10 +22,12 @@ void PrintReport(Platform& platform, const ReportRequest& request, Printer& prin
   ReportPages pages(printer, platform.clock, request.company);
   if (request.kind == ReportKind::kSummary) pages.ResetLineCount();
 
-  // A name too short to name its counter file is refused before any file is opened.
-  std::string counter_name = CheckedCounterName(request.label_file_name);
+  // The counter's name takes as many of the name's characters 5 to 7 as there are, so a
+  // short name such as LAB.0 has the counter B:0.
   LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, "B:" + request.label_file_name);
-  int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
+  ListExtent extent = ReadListExtent(platform.drives, CounterNameFromBareName(request.label_file_name), file);
+  if (!extent.note.empty()) platform.console.WriteLine(extent.note);
+  const int64_t highest = extent.highest;
   file.ExpectRecords(highest);  // nothing is printed of a list that lacks a counted record
 
   ZipTable table;

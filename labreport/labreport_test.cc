@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "common/record_counter.h"
 #include "common/testing/fault_sweep.h"
 #include "common/testing/list_rules.h"
+#include "common/testing/small_file_system.h"
+#include "common/host_printers.h"
 #include "common/testing/test_platform.h"
 
 namespace labels {
@@ -107,6 +110,15 @@ TEST(LabreportTest, CounterOfZeroReportsNoRecords) {
   EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("empty_full.prn")), "none");
 }
 
+TEST(LabreportTest, AShortNameTakesTheCounterItsCharactersName) {
+  TestPlatform t;
+  t.drives.WriteAll("B:LAB.0", ReadTestData("mixed.lab"));
+  t.drives.WriteAll("B:0", EncodeCounterRecord(static_cast<int16_t>(RecordsIn("mixed") + 1)));
+  AnswerDialogue(t, "ACME MAILING CO", "LAB.0", "F");
+  EXPECT_EQ(RunLabreport(t.platform, {}), 0);
+  EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("mixed_full.prn")), "none");
+}
+
 TEST(LabreportTest, ShowsTheBannerAndTheSortMessagesWithTheirBeeps) {
   TestPlatform t;
   InstallList(t, "mixed", RecordsIn("mixed") + 1);
@@ -175,8 +187,10 @@ TEST_P(LabreportFailureTest, StopsWithoutTouchingTheDiskOrStartingTheMenu) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, LabreportFailureTest,
     ::testing::Values(FailureCase{"MissingList", "LAB.001", nullptr, 4, FailureKind::kFileNotFound, "B:LAB.001"},
-                      // the counter file would be "B:0", made by the open
-                      FailureCase{"NameTooShortForCounter", "LAB.0", "B:LAB.0", 4, FailureKind::kBadLabelFileName, "B:LAB.0"},
+                      // the label file is opened before the counter is named
+                      FailureCase{"MissingShortName", "LAB", nullptr, 4, FailureKind::kFileNotFound, "B:LAB:"},
+                      // characters 5 to 7 of "LAB" name no counter file
+                      FailureCase{"ShortNameWithoutCounterName", "LAB", "B:LAB", 4, FailureKind::kBadFileName, "bad file name (error 64)"},
                       FailureCase{"CounterPromisesMoreRecords", "LAB.001", "B:LAB.001", 5, FailureKind::kInputPastEnd,
                                   "B:LAB.001: input past end of file (record 4)"},
                       FailureCase{"SlashInName", "LAB/001", nullptr, 4, FailureKind::kBadFileName, "B:LAB/001"},
@@ -263,6 +277,39 @@ TEST(LabreportTest, CountersThatCountNoRecordGiveAnEmptyReport) {
   }
 }
 
+// A counter that counts fewer records than the list holds hides none of them: the report
+// lists every record and the screen says what was corrected. The counter file is not changed.
+TEST(LabreportTest, ACounterThatHidesRecordsGivesWayToTheFile) {
+  const int records = RecordsIn("mixed");
+  struct Case {
+    const char* what;
+    std::string counter;
+    int value;  // as the note shows it
+  } cases[] = {
+      {"-5", EncodeCounterRecord(-5), -5},
+      {"00 00", EncodeCounterRecord(0), 0},
+      {"FF FF", "\xff\xff", -1},
+      {"one byte", "\x05", 0},
+      {"10 MB of zeros", std::string(10 * 1024 * 1024, '\0'), 0},
+      {"one record behind", EncodeCounterRecord(static_cast<int16_t>(records)), records},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform t;
+    t.drives.WriteAll("B:LAB.001", ReadTestData("mixed.lab"));
+    t.drives.WriteAll("B:001", c.counter);
+    AnswerDialogue(t, "ACME MAILING CO", "LAB.001", "F");
+    EXPECT_EQ(RunLabreport(t.platform, {}), 0);
+    EXPECT_EQ(FirstDifference(t.printer.bytes_, ReadTestData("mixed_full.prn")), "none");
+    std::string note =
+        "COUNTER WAS " + std::to_string(c.value) + ", FILE HOLDS " + std::to_string(records) + " RECORDS, ALL ARE READ";
+    bool shown = false;
+    for (int row = 1; row <= Screen::kTextRows; ++row) shown = shown || t.console.Row(row) == note;
+    EXPECT_TRUE(shown) << note;
+    EXPECT_EQ(t.drives.ReadAll("B:001"), c.counter);
+  }
+}
+
 TEST(LabreportTest, ATornLastRecordThatIsNotCountedIsNotRead) {
   TestPlatform t;
   const std::string list = ReadTestData("mixed.lab");
@@ -299,6 +346,48 @@ TEST(LabreportTest, AHugeCompanyNameIsPrintedAsTypedAndControlBytesInRecordsAsBl
     EXPECT_EQ(printed[at + 1], '!') << at;
   }
   EXPECT_EQ(t.launcher.program_, "LABELS");
+}
+
+// The spool folder on a disk that fills during the report, at every amount of room from
+// none to more than the job: the spool holds the whole job or nothing, never a part of it.
+TEST(LabreportFullDiskTest, TheSpoolHoldsTheWholeJobOrNone) {
+  testing::SmallFileSystem disk(1024 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  const std::string job = ReadTestData("records57_full.prn");
+  const std::string spool = disk.path() + "/LPT1";
+  int failed = 0;
+  for (uint64_t room = 0; room <= job.size() + 8192; room += 4096) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    testing::FakeConsole console;
+    testing::FakeClock clock;
+    testing::FaultyDrives drives(disk.path());
+    SpoolPrinter printer(spool);
+    testing::FakeLauncher launcher;
+    Platform platform{console, clock, drives, printer, launcher};
+    drives.WriteAll("B:LAB.001", ReadTestData("records57.lab"));
+    drives.WriteAll("B:001", EncodeCounterRecord(58));
+    disk.FillLeaving(room);
+    console.Type("y").Enter().Type("").Enter().Type("LAB.001").Enter().Type("F").Enter();
+    try {
+      RunLabreport(platform, {});
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kPrinterFailure);
+      ++failed;
+    }
+    std::vector<std::string> jobs;
+    for (const auto& entry : std::filesystem::directory_iterator(spool)) jobs.push_back(entry.path().string());
+    if (launcher.started()) {
+      ASSERT_EQ(jobs.size(), 1u);
+      std::ifstream in(jobs[0], std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), job);
+    } else {
+      EXPECT_TRUE(jobs.empty()) << jobs.size() << " files in the spool after a failed report";
+    }
+    std::filesystem::remove_all(spool);
+    std::filesystem::remove(disk.path() + "/FILLER");
+  }
+  EXPECT_GT(failed, 0);
+  RecordProperty("disk_full_reports", std::to_string(failed));
 }
 
 }  // namespace

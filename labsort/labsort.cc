@@ -4,7 +4,7 @@
 #include "common/dialogue.h"
 #include "common/key_file.h"
 #include "common/label_file_reader.h"
-#include "common/record_counter.h"
+#include "common/list_extent.h"
 #include "labsort/zip_table.h"
 
 namespace labels {
@@ -17,12 +17,16 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   std::string label_file_name = "B:" + answer;
   LabelFileReader label_file = LabelFileReader::OpenForUse(platform.drives, label_file_name);
   std::string counter_name = CheckedCounterName(answer);
-  int64_t highest = ReadCounter(platform.drives, counter_name) - 1;
+  ListExtent extent = ReadListExtent(platform.drives, counter_name, label_file);
+  if (!extent.note.empty()) console.WriteLine(extent.note);
+  const int64_t highest = extent.highest;
 
   console.NewLine();
   std::string drive = AskText(console, "WHICH DRIVE DO YOU WANT TO SORTED ZIP CODES TO GO (JUST ENTER THE LETTER) ", PromptForm::kPlain);
-  // Emptied now, so a run that stops before the end leaves no stale order behind.
-  std::unique_ptr<File> key_file = platform.drives.Open(KeyFileName(drive), OpenMode::kCreate);
+  // Made now, so a drive that cannot take it fails before any zip is read; the old key file
+  // stays until the new one is complete, so a reader, a run that stops part way or another
+  // sort at the same time never leaves a part of one.
+  std::unique_ptr<File> key_file = platform.drives.Open(KeyFileName(drive), OpenMode::kReplace);
 
   console.NewLine();
   console.Beep();
@@ -41,9 +45,9 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   console.NewLine();
 
   key_file->WriteAt(0, EncodeKeyLines(RecordNumbers(table)));
+  key_file->Close();
   console.Beep();
   console.Write("DONE WRITING THE SRTLAB.KEY FILE TO " + drive);
-  key_file->Close();
   label_file.Close();
   console.WriteLine(" ");
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "common/failure.h"
 #include "common/record_counter.h"
 #include "common/testing/fault_sweep.h"
 #include "common/testing/label_list.h"
 #include "common/testing/list_rules.h"
+#include "common/testing/small_file_system.h"
 #include "common/testing/test_platform.h"
 
 namespace labels {
@@ -27,6 +31,15 @@ class BeepRowConsole : public FakeConsole {
   }
   std::vector<int> beep_rows_;
 };
+
+// The host files in a drive's folder, by name, sorted.
+std::vector<std::string> FilesOn(const testing::FaultyDrives& drives, char drive) {
+  std::vector<std::string> names;
+  std::filesystem::path folder = std::filesystem::path(drives.Path(std::string(1, drive) + ":X")).parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 struct LabsortTest : ::testing::Test {
   TestPlatform fakes;
@@ -99,7 +112,7 @@ TEST_F(LabsortTest, AnEmptyListGivesAnEmptyKeyFileWithEveryMessage) {
   }
 }
 
-TEST_F(LabsortTest, TheKeyFileIsEmptiedBeforeAnyZipIsRead) {
+TEST_F(LabsortTest, ARunThatFailsLeavesTheKeyFileAsItWas) {
   WriteZips({{"22222", ' '}, {"11111", ' '}});
   fakes.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n 2 \r\n");
   fakes.drives.fail_only_ = {FileOp::kRead};
@@ -108,7 +121,8 @@ TEST_F(LabsortTest, TheKeyFileIsEmptiedBeforeAnyZipIsRead) {
   Answer("LAB.003", "A");
   EXPECT_THROW(RunLabsort(platform, {}), Failure);
   EXPECT_TRUE(fakes.drives.failed_);
-  EXPECT_EQ(fakes.drives.ReadAll("A:SRTLAB.KEY"), "");
+  EXPECT_EQ(fakes.drives.ReadAll("A:SRTLAB.KEY"), " 1 \r\n 2 \r\n");
+  EXPECT_EQ(FilesOn(fakes.drives, 'A'), std::vector<std::string>{"SRTLAB.KEY"});
   EXPECT_FALSE(fakes.launcher.started());
 }
 
@@ -165,10 +179,15 @@ TEST_F(LabsortTest, CountersAndListsThatDisagree) {
     std::string key_file;  // afterwards
   } cases[] = {
       {"a torn last record not counted", two + "xyz", EncodeCounterRecord(3), false, " 2 \r\n 1 \r\n"},
-      {"a torn last record counted", two + "xyz", EncodeCounterRecord(4), true, ""},
-      {"a counter beyond the records", two, EncodeCounterRecord(30), true, ""},
-      {"a negative counter (FF FF)", two, "\xff\xff", false, ""},
-      {"a counter file of one byte", two, "\x03", false, ""},
+      {"a torn last record counted", two + "xyz", EncodeCounterRecord(4), true, " 9 \r\n"},
+      {"a counter beyond the records", two, EncodeCounterRecord(30), true, " 9 \r\n"},
+      // counters that would hide records: the file's whole records are sorted
+      {"a negative counter (FF FF)", two, "\xff\xff", false, " 2 \r\n 1 \r\n"},
+      {"a counter of -5", two, EncodeCounterRecord(-5), false, " 2 \r\n 1 \r\n"},
+      {"a counter of 0", two, EncodeCounterRecord(0), false, " 2 \r\n 1 \r\n"},
+      {"a counter file of one byte", two, "\x03", false, " 2 \r\n 1 \r\n"},
+      {"a counter file of 10 MB of zeros", two, std::string(10 * 1024 * 1024, '\0'), false, " 2 \r\n 1 \r\n"},
+      {"a counter one record behind", two, EncodeCounterRecord(2), false, " 2 \r\n 1 \r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,22 +208,97 @@ TEST_F(LabsortTest, CountersAndListsThatDisagree) {
   }
 }
 
+TEST_F(LabsortTest, ACorrectedCounterIsNotedOnTheScreen) {
+  WriteZips({{"22222", ' '}, {"11111", ' '}});
+  fakes.drives.WriteAll("B:003", "\xff\xff");
+  Answer("LAB.003", "A");
+  EXPECT_EQ(RunLabsort(platform, {}), 0);
+  EXPECT_EQ(console.Row(3), "COUNTER WAS -1, FILE HOLDS 2 RECORDS, ALL ARE READ");
+  EXPECT_EQ(fakes.drives.ReadAll("A:SRTLAB.KEY"), " 2 \r\n 1 \r\n");
+}
+
 TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
   auto prepare = [](TestPlatform& test) {
     std::vector<LabelRecord> records;
     for (const char* zip : {"30000", "10000", "20000"}) records.push_back(MakeRecord({"LEE", "TOM", "", "", "X", zip}));
     WriteLabelList(test.drives, "003", records);
     test.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");
+    test.drives.tear_block_ = 8;  // every failing write of the key file is torn
     test.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
   };
   auto run = [](TestPlatform& test) { RunLabsort(test.platform, {}); };
   auto check = [](TestPlatform& test, const testing::FaultCase&) {
     EXPECT_FALSE(test.launcher.started());
-    testing::ExpectKeyFileAsItWasEmptiedOrComplete(test.drives, "A:SRTLAB.KEY", " 1 \r\n", " 2 \r\n 3 \r\n 1 \r\n");
+    testing::ExpectKeyFileAsItWasOrComplete(test.drives, "A:SRTLAB.KEY", " 1 \r\n", " 2 \r\n 3 \r\n 1 \r\n");
     testing::ExpectCountersCountOnlyWrittenRecords(test.drives);
   };
   testing::SweepResult result = testing::SweepFaults(prepare, run, check);
   EXPECT_GT(result.operations, 5);
+  RecordProperty("faulted_runs", std::to_string(result.faulted_runs));
+}
+
+// Records whose zips run backwards, so that the key file is record n down to 1.
+std::vector<LabelRecord> Descending(int n) {
+  std::vector<LabelRecord> records;
+  for (int i = 0; i < n; ++i) records.push_back(MakeRecord({"LEE", "TOM", "", "", "X", std::to_string(99999 - i)}));
+  return records;
+}
+
+std::string KeyLinesDown(int n) {
+  std::string lines;
+  for (int i = n; i >= 1; --i) lines += " " + std::to_string(i) + " \r\n";
+  return lines;
+}
+
+// Two sorts into one drive at once: the second runs whole at a chosen moment of the first.
+// The key file is then the whole order of one of them, never a mix.
+TEST(LabsortRaceTest, TwoSortsIntoOneDriveLeaveOneWholeKeyFile) {
+  for (const char* moment : {"open A:SRTLAB.KEY", "write A:SRTLAB.KEY", "close A:SRTLAB.KEY"}) {
+    SCOPED_TRACE(moment);
+    TestPlatform first;
+    WriteLabelList(first.drives, "003", Descending(3));
+    WriteLabelList(first.drives, "004", Descending(40));
+    first.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+    bool second_ran = false;
+    first.drives.before_op_ = [&](const std::string& what) {
+      if (second_ran || what.rfind(moment, 0) != 0) return;
+      second_ran = true;
+      FakeConsole console;
+      testing::FaultyDrives drives(first.dir.path());
+      Platform second{console, first.clock, drives, first.printer, first.launcher};
+      console.Type("LAB.004").Enter().Type("A").Enter().Type("x");
+      RunLabsort(second, {});
+    };
+    RunLabsort(first.platform, {});
+    ASSERT_TRUE(second_ran);
+    std::string key = first.drives.ReadAll("A:SRTLAB.KEY");
+    EXPECT_TRUE(key == KeyLinesDown(3) || key == KeyLinesDown(40)) << key.size() << " bytes: " << key.substr(0, 40);
+    EXPECT_EQ(FilesOn(first.drives, 'A'), std::vector<std::string>{"SRTLAB.KEY"});
+  }
+}
+
+TEST(LabsortFullDiskTest, AKeyFileThatDoesNotFitLeavesTheOldOne) {
+  testing::SmallFileSystem disk(1024 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  FakeConsole console;
+  testing::FakeClock clock;
+  testing::FaultyDrives drives(disk.path());
+  testing::FakePrinter printer;
+  testing::FakeLauncher launcher;
+  Platform platform{console, clock, drives, printer, launcher};
+  WriteLabelList(drives, "003", Descending(2000));  // a key file of about 15 KB
+  drives.WriteAll("A:SRTLAB.KEY", KeyLinesDown(2));
+  disk.FillLeaving(4096);
+  console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+  try {
+    RunLabsort(platform, {});
+    ADD_FAILURE() << "the sort wrote its key file on a full disk";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kDiskFull);
+  }
+  EXPECT_EQ(drives.ReadAll("A:SRTLAB.KEY"), KeyLinesDown(2));
+  EXPECT_EQ(FilesOn(drives, 'A'), std::vector<std::string>{"SRTLAB.KEY"});
+  EXPECT_FALSE(launcher.started());
 }
 
 }  // namespace

@@ -34,12 +34,14 @@ class FakeConsole : public Console {
 
   void Beep() override { ++beeps_; }
   std::optional<Key> ReadKey() override;
+  void KeepScreenAtExit() override { screen_kept_ = true; }
 
   Screen& mutable_screen() { return screen_; }
   // Text of row (1-25), without trailing blanks.
   std::string Row(int row) const;
 
   int beeps_ = 0;
+  bool screen_kept_ = false;
   int reads_ = 0;        // calls of ReadKey
   int empty_polls_ = 0;  // calls that found no key
   std::deque<std::variant<Key, std::function<void()>>> script_;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "common/file_name.h"
+
 namespace labels::testing {
 namespace {
 
@@ -17,6 +19,15 @@ std::vector<std::string> DriveFiles(TestPlatform& test) {
     }
   }
   return names;
+}
+
+// False for a host file that no drive file name names, such as a half-made temporary file.
+bool IsDriveFileName(const std::string& name) {
+  try {
+    return ParseFileName(name).ToString() == name;
+  } catch (const Failure&) {
+    return false;
+  }
 }
 
 bool RunCatching(TestPlatform& test, const std::function<void(TestPlatform&)>& run) {
@@ -54,6 +65,10 @@ SweepResult SweepFaults(const std::function<void(TestPlatform&)>& prepare, const
       EXPECT_TRUE(faulted.drives.failed_) << "the operation was not reached again";
       EXPECT_FALSE(completed) << "the run reported success after a failed operation";
       for (const std::string& name : DriveFiles(faulted)) {
+        if (!IsDriveFileName(name)) {
+          ADD_FAILURE() << name << " is left on the drive";
+          continue;
+        }
         const auto& seen = clean->drives.states_[name];
         EXPECT_TRUE(seen.count(faulted.drives.ReadAll(name)) == 1)
             << name << " holds a content it never held in the clean run (" << faulted.drives.ReadAll(name).size() << " bytes)";

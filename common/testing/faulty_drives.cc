@@ -32,11 +32,27 @@ class FaultyFile : public File {
     return inner_->ReadAt(offset, data, size);
   }
   void WriteAt(uint64_t offset, std::string_view data) override {
-    drives_.Count(FileOp::kWrite, name(), "write " + name() + " @" + std::to_string(offset) + " " + std::to_string(data.size()));
+    try {
+      drives_.Count(FileOp::kWrite, name(), "write " + name() + " @" + std::to_string(offset) + " " + std::to_string(data.size()));
+    } catch (const Failure&) {
+      // A full disk takes the bytes up to the end of the block it had room in.
+      uint64_t block = drives_.tear_block_;
+      uint64_t torn = block == 0 ? 0 : (offset / block + 1) * block - offset;
+      if (torn < data.size()) inner_->WriteAt(offset, data.substr(0, torn));
+      throw;
+    }
     inner_->WriteAt(offset, data);
     drives_.RecordState(name());
   }
-  uint64_t Size() override { return inner_->Size(); }
+  uint64_t Size() override {
+    drives_.Count(FileOp::kStat, name(), "stat " + name());
+    return inner_->Size();
+  }
+  void Truncate(uint64_t size) override {
+    drives_.log_.push_back("truncate " + name() + " " + std::to_string(size));
+    inner_->Truncate(size);
+    drives_.RecordState(name());
+  }
   void Sync() override {
     drives_.Count(FileOp::kSync, name(), "sync " + name());
     inner_->Sync();
@@ -45,6 +61,7 @@ class FaultyFile : public File {
   void Close() override {
     drives_.Count(FileOp::kClose, name(), "close " + name());
     inner_->Close();
+    drives_.RecordState(name());
   }
   const std::string& name() const override { return inner_->name(); }
 
@@ -67,6 +84,7 @@ std::unique_ptr<File> FaultyDrives::Open(std::string_view name, OpenMode mode) {
 
 void FaultyDrives::Count(FileOp op, const std::string& file, const std::string& what) {
   log_.push_back(what);
+  if (before_op_) before_op_(what);
   if (!fail_only_.empty() && std::find(fail_only_.begin(), fail_only_.end(), op) == fail_only_.end()) return;
   ++ops_;
   if (fail_at_ != 0 && ops_ == fail_at_) {

@@ -1,7 +1,11 @@
 // Drives over a temporary host folder (drive X is the folder X inside it) that can fail on
-// demand: the n-th file operation (open, read, write, sync, close) throws the chosen failure.
+// demand: the n-th file operation (open, read, write, sync, close, size) throws the chosen
+// failure.
+// A failing write can be torn as on a full disk: the bytes up to the next block boundary are
+// written before it fails.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,7 +31,7 @@ class TempDir {
   std::string path_;
 };
 
-enum class FileOp { kOpen, kRead, kWrite, kSync, kClose };
+enum class FileOp { kOpen, kRead, kWrite, kSync, kClose, kStat };
 
 class FaultyDrives : public Drives {
  public:
@@ -50,6 +54,11 @@ class FaultyDrives : public Drives {
   long fail_at_ = 0;
   FailureKind fail_kind_ = FailureKind::kDiskFull;
   std::vector<FileOp> fail_only_;
+  // When not 0, a failing write first writes its bytes up to the next multiple of this.
+  uint64_t tear_block_ = 0;
+  // Called with each operation as logged, before it is carried out (to run something at an
+  // exact moment of a run, such as another program).
+  std::function<void(const std::string&)> before_op_;
   long ops_ = 0;                 // operations counted for the plan
   std::vector<std::string> log_;  // "open B:LAB.000", "write B:LAB.000 @169 169", ...
   bool failed_ = false;          // the planned failure happened

@@ -22,11 +22,11 @@ void ExpectCountersCountOnlyWrittenRecords(const FaultyDrives& drives) {
   }
 }
 
-void ExpectKeyFileAsItWasEmptiedOrComplete(const FaultyDrives& drives, std::string_view name, const std::string& before,
-                                          const std::string& complete) {
+void ExpectKeyFileAsItWasOrComplete(const FaultyDrives& drives, std::string_view name, const std::string& before,
+                                    const std::string& complete) {
   std::string now = drives.ReadAll(name);
-  EXPECT_TRUE(now == before || now.empty() || now == complete)
-      << name << " holds " << now.size() << " bytes: neither as it was (" << before.size() << "), emptied, nor complete ("
+  EXPECT_TRUE(now == before || now == complete)
+      << name << " holds " << now.size() << " bytes: neither as it was (" << before.size() << ") nor complete ("
       << complete.size() << ")";
 }
 

@@ -13,8 +13,9 @@ namespace labels::testing {
 // file ("B:LAB.003"): its highest record number is at most the file's whole records.
 void ExpectCountersCountOnlyWrittenRecords(const FaultyDrives& drives);
 
-// The key file is as it was before the run, emptied, or complete: never a part of its lines.
-void ExpectKeyFileAsItWasEmptiedOrComplete(const FaultyDrives& drives, std::string_view name, const std::string& before,
+// The key file is as it was before the run or complete: never emptied, never a part of its
+// lines.
+void ExpectKeyFileAsItWasOrComplete(const FaultyDrives& drives, std::string_view name, const std::string& before,
                                           const std::string& complete);
 
 }  // namespace labels::testing

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,18 +68,13 @@ std::string Framed(const std::string& screen) {
   return text + "    +" + std::string(80, '-');
 }
 
-std::string UniqueSocketName() {
-  static std::atomic<int> sessions{0};
-  return "labels-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++);
-}
-
 }  // namespace
 
 std::string ProgramFolder() { return EnvironmentValue("LABELS_BIN", ""); }
 
 TmuxSession::TmuxSession(SessionOptions options)
     : options_(std::move(options)),
-      socket_(UniqueSocketName()),
+      socket_(dir_.path() + "/tmux.socket"),
       home_(dir_.path() + "/home"),
       printer_file_(dir_.path() + "/printer.out"),
       stderr_file_(dir_.path() + "/stderr.txt"),
@@ -154,7 +148,7 @@ std::vector<std::string> TmuxSession::Environment() const {
 }
 
 TmuxSession::Result TmuxSession::Tmux(const std::vector<std::string>& args) {
-  std::vector<std::string> words = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> words = {"tmux", "-S", socket_, "-f", "/dev/null"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
