@@ -33,6 +33,7 @@ class BufferedPrinter : public Printer {
 
   Printer& device_;
   std::string pending_;
+  std::string piece_;  // the piece being handed over
 };
 
 }  // namespace labels

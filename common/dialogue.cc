@@ -8,6 +8,7 @@
 namespace labels {
 namespace {
 
+
 struct Position {
   int row;
   int column;
@@ -82,7 +83,7 @@ double AskNumber(Console& console, std::string_view prompt, PromptForm form, Aft
 
 Key WaitForKey(Console& console) {
   for (;;) {
-    if (std::optional<Key> key = console.ReadKey()) return *key;
+    if (std::optional<Key> key = console.ReadKeyNoTimeout()) return *key;
   }
 }
 
@@ -111,6 +112,15 @@ void ShowBanner(Console& console, Clock& clock, std::string_view title) {
   console.WriteLine(BannerLine(clock, title));
 }
 
+void RefreshTime(Console& console, Clock& clock) { RefreshTime(console, clock.Time()); }
+
+bool ShowsTime(const Screen& screen, std::string_view time) {
+  for (size_t i = 0; i < time.size(); ++i) {
+    if (screen.At(1, kBannerTimeColumn + static_cast<int>(i)).ch != static_cast<uint8_t>(time[i])) return false;
+  }
+  return true;
+}
+
 void WriteBannerTime(Console& console, std::string_view time) {
   const Screen& screen = console.screen();
   uint8_t fg = screen.Foreground();
@@ -122,12 +132,12 @@ void WriteBannerTime(Console& console, std::string_view time) {
   console.SetColours(fg, bg);
 }
 
-void RefreshTime(Console& console, Clock& clock) {
+void RefreshTime(Console& console, std::string_view time) {
   const Screen& screen = console.screen();
   int row = screen.CursorRow();
   int column = screen.CursorColumn();
   bool visible = screen.CursorVisible();
-  WriteBannerTime(console, clock.Time());
+  WriteBannerTime(console, time);
   console.Locate(row, column);
   console.ShowCursor(visible);
 }

@@ -61,6 +61,9 @@ constexpr int kBannerTimeColumn = 60;
 void WriteBannerTime(Console& console, std::string_view time);
 // Rewrites the time as WriteBannerTime does, then puts the cursor and its visibility back.
 void RefreshTime(Console& console, Clock& clock);
+void RefreshTime(Console& console, std::string_view time);
+// Whether row 1 shows time from column 60 (kBannerTimeColumn).
+bool ShowsTime(const Screen& screen, std::string_view time);
 
 // Lists the files of a drive at the cursor: four names with sizes to a line, then the free
 // space.

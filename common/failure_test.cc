@@ -42,6 +42,8 @@ TEST(FailureTest, EveryKindHasItsCodeAndText) {
       {FailureKind::kBadLabelFileName, 81, "label file name too short to name its counter file"},
       {FailureKind::kProgramNotFound, 82, "program not found"},
       {FailureKind::kTerminal, 83, "terminal cannot be used"},
+      {FailureKind::kImportRefused, 84, "import refused"},
+      {FailureKind::kListFaults, 85, "list has faults"},
       {FailureKind::kInterrupted, 90, "interrupted"},
   };
   for (const Case& c : cases) {

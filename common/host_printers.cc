@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/exec_launcher.h"
 #include "common/failure.h"
 #include "common/host_folders.h"
 #include "common/host_settings.h"
@@ -72,21 +73,22 @@ SpoolPrinter::SpoolPrinter(std::string folder) : folder_(std::move(folder)) {}
 
 SpoolPrinter::~SpoolPrinter() { CloseQuietly(fd_); }
 
+int CreateJobFile(const std::string& folder, const std::string& extension, int& jobs, std::string& path) {
+  if (!MakeFolders(folder)) Fail(Reason("cannot make the spool folder " + folder));
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  for (int tries = 0;; ++tries) {
+    path = folder + "/JOB-" + stamp + "-" + std::to_string(getpid()) + "-" + std::to_string(++jobs) + "." + extension;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || tries > 1000) Fail(Reason("cannot create " + path));
+  }
+}
+
 void SpoolPrinter::Send(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (fd_ < 0) {
-    if (!MakeFolders(folder_)) Fail(Reason("cannot make the spool folder " + folder_));
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);  // not localtime: the drawing thread may read the time meanwhile
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    for (int tries = 0; fd_ < 0; ++tries) {
-      job_path_ = folder_ + "/JOB-" + stamp + "-" + std::to_string(getpid()) + "-" + std::to_string(++jobs_) + ".PRN";
-      fd_ = open(job_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && (errno != EEXIST || tries > 1000)) Fail(Reason("cannot create " + job_path_));
-    }
-  }
+  if (fd_ < 0) fd_ = CreateJobFile(folder_, "PRN", jobs_, job_path_);
   if (!WriteAll(fd_, bytes)) {
     // A job that is not whole is not printed: its file goes, so nothing picks up a part.
     std::string reason = Reason("cannot write " + job_path_);
@@ -120,7 +122,15 @@ void FilePrinter::Send(std::string_view bytes) {
 
 void FilePrinter::EndJob() { CloseJob(fd_, path_); }
 
-PipePrinter::PipePrinter(std::string command) : command_(std::move(command)) {}
+PipePrinter::PipePrinter(std::string command) : PipePrinter(command, "|" + command) {}
+
+PipePrinter::PipePrinter(std::string command, std::string shown) : command_(std::move(command)), shown_(std::move(shown)) {}
+
+std::vector<std::string> PipePrinter::JobCommand() {
+  if (command_.empty()) Fail("no command to print to");
+  // The setting is the operator's own: running it through the shell is the job.
+  return {"/bin/sh", "sh", "-c", command_};
+}
 
 PipePrinter::~PipePrinter() {
   if (child_ > 0) Wait();
@@ -128,7 +138,7 @@ PipePrinter::~PipePrinter() {
 }
 
 void PipePrinter::Start() {
-  if (command_.empty()) Fail("no command to print to");
+  std::vector<std::string> command = JobCommand();  // the program, then argv
   // A command that stops reading must give an error on write, not end this program.
   signal(SIGPIPE, SIG_IGN);
   int ends[2];
@@ -157,10 +167,11 @@ void PipePrinter::Start() {
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-  // The setting is the operator's own: running it through the shell is the job.
-  const char* argv[] = {"sh", "-c", command_.c_str(), nullptr};
+  std::vector<char*> argv;
+  for (size_t i = 1; i < command.size(); ++i) argv.push_back(command[i].data());
+  argv.push_back(nullptr);
   pid_t child = -1;
-  int error = posix_spawn(&child, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
+  int error = posix_spawn(&child, command[0].c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(ends[0]);
@@ -168,7 +179,7 @@ void PipePrinter::Start() {
     close(ends[1]);
     Reset();
     errno = error;
-    Fail(Reason("cannot start /bin/sh"));
+    Fail(Reason("cannot start " + command[0]));
   }
   child_ = child;
   fd_ = ends[1];
@@ -204,11 +215,11 @@ void PipePrinter::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   if (child_ < 0) Start();
   if (!Write(bytes)) {
-    std::string reason = Reason("cannot write to |" + command_);
+    std::string reason = Reason("cannot write to " + shown_);
     StopIfInterrupted();
     std::string ended = Wait();
     Reset();
-    Fail(ended.empty() ? reason : "|" + command_ + " stopped taking the job: " + ended);
+    Fail(ended.empty() ? reason : shown_ + " stopped taking the job: " + ended);
   }
 }
 
@@ -220,9 +231,9 @@ void PipePrinter::EndJob() {
   std::string ended = Wait();
   StopIfInterrupted();
   Reset();
-  if (!ended.empty()) Fail("|" + command_ + ": " + ended);
+  if (!ended.empty()) Fail(shown_ + ": " + ended);
   // A command that ends well without reading the whole job has not printed it.
-  if (unread > 0) Fail("|" + command_ + " ended without taking the job (" + std::to_string(unread) + " bytes not read)");
+  if (unread > 0) Fail(shown_ + " ended without taking the job (" + std::to_string(unread) + " bytes not read)");
 }
 
 size_t PipePrinter::UnreadWhenEnded() {
@@ -297,10 +308,56 @@ void PipePrinter::Reset() {
   errors_ = nullptr;
 }
 
+PdfPrinter::PdfPrinter(std::string folder, std::string sheet, std::string skip)
+    : PipePrinter("", "labpdf for pdf:" + folder), folder_(std::move(folder)), sheet_(std::move(sheet)), skip_(std::move(skip)) {}
+
+std::vector<std::string> PdfPrinter::JobCommand() {
+  std::string labpdf;
+  try {
+    labpdf = ExecLauncher([] {}).Find("labpdf");
+  } catch (const Failure&) {
+    Fail("labpdf not found beside the program or on PATH");
+  }
+  // The name is taken now, so that no other job can have it; labpdf puts the PDF in its place.
+  if (folder_.empty()) Fail("pdf: names no folder");
+  int fd = CreateJobFile(folder_, "PDF", jobs_, job_path_);
+  close(fd);
+  std::vector<std::string> command = {labpdf, "labpdf", "-o", job_path_};
+  if (!sheet_.empty()) {
+    command.insert(command.end(), {"--sheet", sheet_});
+    if (!skip_.empty()) command.insert(command.end(), {"--skip", skip_});
+  }
+  return command;
+}
+
+void PdfPrinter::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  in_job_ = true;
+  try {
+    PipePrinter::Send(bytes);
+  } catch (...) {
+    unlink(job_path_.c_str());
+    in_job_ = false;
+    throw;
+  }
+}
+
+void PdfPrinter::EndJob() {
+  if (!in_job_) return;
+  in_job_ = false;
+  try {
+    PipePrinter::EndJob();
+  } catch (...) {
+    unlink(job_path_.c_str());
+    throw;
+  }
+}
+
 std::unique_ptr<Printer> MakeHostPrinter() {
   std::string setting = PrinterSetting();
   if (setting.empty()) return std::make_unique<SpoolPrinter>(SpoolFolder());
   if (setting[0] == '|') return std::make_unique<PipePrinter>(setting.substr(1));
+  if (setting.rfind("pdf:", 0) == 0) return std::make_unique<PdfPrinter>(setting.substr(4), SheetSetting(), SheetSkipSetting());
   return std::make_unique<FilePrinter>(setting);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/printer.h"
 
@@ -64,7 +65,11 @@ class PipePrinter : public Printer {
   void EndJob() override;
 
  protected:
+  // shown names the command in failures ("|lp").
+  PipePrinter(std::string command, std::string shown);
   void Send(std::string_view bytes) override;
+  // The program and its arguments that take the next job; /bin/sh -c command here.
+  virtual std::vector<std::string> JobCommand();
 
  private:
   void Start();
@@ -82,13 +87,43 @@ class PipePrinter : public Printer {
   void Reset();
 
   std::string command_;
+  std::string shown_;
   pid_t child_ = -1;
   int fd_ = -1;
   std::FILE* errors_ = nullptr;  // the command's error output
 };
 
-// The printer the environment asks for: "|command" a PipePrinter, another value a FilePrinter,
-// unset a SpoolPrinter in the folder LPT1 of the home.
+// Each job as its own PDF in a folder (made when missing), named as the spool folder names its
+// jobs but ending in .PDF: the job is piped into labpdf (found beside the running program or
+// on PATH) with -o and that name, and with --sheet and --skip when a sheet is given. A job
+// that labpdf fails on leaves no file.
+class PdfPrinter : public PipePrinter {
+ public:
+  // sheet empty: the jobs on forms of continuous stock.
+  PdfPrinter(std::string folder, std::string sheet, std::string skip);
+  void EndJob() override;
+  // The PDF of the current or last job; empty before the first.
+  const std::string& job_path() const { return job_path_; }
+
+ protected:
+  void Send(std::string_view bytes) override;
+  std::vector<std::string> JobCommand() override;
+
+ private:
+  std::string folder_, sheet_, skip_;
+  std::string job_path_;
+  int jobs_ = 0;
+  bool in_job_ = false;
+};
+
+// A new job file JOB-YYYYMMDD-HHMMSS-<pid>-<n>.<extension> in folder, made when missing,
+// created empty and open for writing; jobs counts the jobs of this program. Throws Failure
+// (printer failure) when it cannot.
+int CreateJobFile(const std::string& folder, const std::string& extension, int& jobs, std::string& path);
+
+// The printer the environment asks for: "|command" a PipePrinter, "pdf:FOLDER" a PdfPrinter
+// (with LABELS_SHEET and LABELS_SHEET_SKIP), another value a FilePrinter, unset a
+// SpoolPrinter in the folder LPT1 of the home.
 std::unique_ptr<Printer> MakeHostPrinter();
 
 }  // namespace labels

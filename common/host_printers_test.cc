@@ -22,19 +22,8 @@
 namespace labels {
 namespace {
 
+using testing::FilesIn;
 using testing::TempDir;
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::string ReadFile(const std::string& path) { return testing::ReadHostFile(path); }
 
@@ -211,14 +200,19 @@ TEST(MakeHostPrinterTest, TheSettingChoosesThePrinter) {
   setenv("LABELS_HOME", dir.path().c_str(), 1);
   struct Case {
     const char* setting;
-    bool spool, file, pipe;
-  } cases[] = {{"", true, false, false}, {"/tmp/x.prn", false, true, false}, {"|lp -o raw", false, false, true}};
+    bool spool, file, pipe, pdf;
+  } cases[] = {{"", true, false, false, false},
+               {"/tmp/x.prn", false, true, false, false},
+               {"|lp -o raw", false, false, true, false},
+               {"pdf:/tmp/jobs", false, false, true, true},
+               {"./pdf:jobs", false, true, false, false}};
   for (const Case& c : cases) {
     setenv("LABELS_PRINTER", c.setting, 1);
     std::unique_ptr<Printer> printer = MakeHostPrinter();
     EXPECT_EQ(dynamic_cast<SpoolPrinter*>(printer.get()) != nullptr, c.spool) << c.setting;
     EXPECT_EQ(dynamic_cast<FilePrinter*>(printer.get()) != nullptr, c.file) << c.setting;
     EXPECT_EQ(dynamic_cast<PipePrinter*>(printer.get()) != nullptr, c.pipe) << c.setting;
+    EXPECT_EQ(dynamic_cast<PdfPrinter*>(printer.get()) != nullptr, c.pdf) << c.setting;
   }
   unsetenv("LABELS_PRINTER");
   unsetenv("LABELS_HOME");

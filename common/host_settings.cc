@@ -31,6 +31,10 @@ bool DriveFolderIsSet(char drive) {
 
 std::string PrinterSetting() { return Environment("LABELS_PRINTER"); }
 
+std::string SheetSetting() { return Environment("LABELS_SHEET"); }
+
+std::string SheetSkipSetting() { return Environment("LABELS_SHEET_SKIP"); }
+
 std::string SpoolFolder() { return HomeFolder() + "/LPT1"; }
 
 }  // namespace labels

@@ -6,6 +6,7 @@
 #include "common/record_counter.h"
 #include "common/testing/list_rules.h"
 #include "common/testing/test_platform.h"
+#include "labels/fake_print_jobs.h"
 #include "labels/labels_menu.h"
 
 namespace labels {
@@ -26,7 +27,8 @@ TEST(LabelsFaultTest, EveryFailingReadOfTheDriveIsShownOnTheMenuWhichStays) {
   TestPlatform clean;
   Prepare(clean);
   clean.console.Type("1a");
-  RunLabels(clean.platform, {});
+  testing::FakePrintJobs jobs;
+  RunLabels(clean.platform, jobs, {});
   ASSERT_EQ(clean.launcher.program_, "labentry");
   const long operations = clean.drives.ops_;
   ASSERT_GE(operations, 6);  // each counter's open, read and close
@@ -39,14 +41,14 @@ TEST(LabelsFaultTest, EveryFailingReadOfTheDriveIsShownOnTheMenuWhichStays) {
       t.drives.fail_at_ = op;
       t.drives.fail_kind_ = kind;
       t.console.Type("1").Then([&] {
-        EXPECT_NE(t.console.Row(22).find("DRIVE B CANNOT BE READ: "), std::string::npos) << t.console.Row(22);
-        EXPECT_NE(t.console.Row(22).find("(ERROR " + std::to_string(CodeOf(kind)) + ")"), std::string::npos)
-            << t.console.Row(22);
-        EXPECT_EQ(t.console.Row(23), "");
-        EXPECT_EQ(t.console.Row(19), "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE");
+        EXPECT_NE(t.console.Row(23).find("DRIVE B CANNOT BE READ: "), std::string::npos) << t.console.Row(23);
+        EXPECT_NE(t.console.Row(23).find("(ERROR " + std::to_string(CodeOf(kind)) + ")"), std::string::npos)
+            << t.console.Row(23);
+        EXPECT_EQ(t.console.Row(24), "");
+        EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
       });
       t.console.Type("x");
-      EXPECT_EQ(RunLabels(t.platform, {}), 0);
+      EXPECT_EQ(RunLabels(t.platform, jobs, {}), 0);
       EXPECT_TRUE(t.drives.failed_);
       EXPECT_FALSE(t.launcher.started());
       EXPECT_EQ(t.drives.ReadAll("B:LAB.000"), kList);

@@ -8,6 +8,7 @@
 #include "common/failure.h"
 #include "common/upper_case.h"
 #include "labels/file_choice.h"
+#include "labels/find_screen.h"
 #include "labels/label_file_status.h"
 #include "labels/menu_key_wait.h"
 
@@ -15,54 +16,103 @@ namespace labels {
 namespace {
 
 struct MenuChoice {
-  char digit;
+  char digit;  // also its place: choice n is on row 5 + 2 (n - 1)
   char letter;
   std::string_view text;
-  std::string_view program;  // empty: end the suite
+  std::string_view program;  // kViewLastJob, kFindChoice, kEndSuite: handled by the menu itself
 };
 
+constexpr std::string_view kViewLastJob = "(view)";
+constexpr std::string_view kFindChoice = "(find)";
+constexpr std::string_view kEndSuite = "";
+
+// Each choice has its row by its digit, so a number not offered leaves its row empty.
 constexpr MenuChoice kChoices[] = {
     {'1', 'E', "ENTER LABELS: ADD, FETCH, CHANGE AND DELETE", "labentry"},
     {'2', 'P', "PRINT LABELS", "labprint"},
     {'3', 'R', "PRINT THE MAILING LIST REPORT", "labreport"},
     {'4', 'S', "SORT A LABEL FILE BY ZIP CODE", "labsort"},
     {'5', 'N', "CREATE A NEW LABEL FILE", "labnew"},
-    {'6', 'X', "END THE LABEL SUITE", ""},
+    {'6', 'F', "FIND A NAME IN THE LISTS", kFindChoice},
+    {'7', 'V', "VIEW THE LAST PRINT JOB", kViewLastJob},
+    {'8', 'X', "END THE LABEL SUITE", kEndSuite},
 };
 
 constexpr std::string_view kSubtitle = "MAILING LIST AND ADDRESS LABELS";
 constexpr int kSubtitleRow = 3;
-constexpr int kFirstChoiceRow = 6;
+constexpr int kFirstChoiceRow = 5;
 constexpr int kChoiceColumn = 17;
-constexpr int kPromptRow = 19;
-constexpr int kMessageRow = 22;
+constexpr int kPromptRow = 21;
+constexpr int kMessageRow = 23;
+constexpr int kLastJobRow = 25;
+constexpr std::string_view kLastJobLabel = "LAST PRINT JOB: ";
 
-void ShowMenu(Platform& platform, const std::string& message) {
+// The last job's place on its row, its start cut off when it is too long for the row.
+std::string LastJobLine(const std::string& where) {
+  size_t room = Screen::kColumns - kLastJobLabel.size();
+  std::string shown = where.size() <= room ? where : "..." + where.substr(where.size() - (room - 3));
+  return std::string(kLastJobLabel) + shown;
+}
+
+// A heading over the path on the row below; a path too long for its row takes both rows
+// instead, and keeps its end when it is too long for both.
+std::string HeadedPath(std::string_view heading, const std::string& path) {
+  constexpr size_t kRoom = 2 * Screen::kColumns - 1;  // the last cell would scroll the screen
+  if (path.size() <= Screen::kColumns) return std::string(heading) + "\n" + path;
+  return path.size() <= kRoom ? path : "..." + path.substr(path.size() - (kRoom - 3));
+}
+
+std::string ViewMessage(const JobView& view) {
+  switch (view.outcome) {
+    case JobView::Outcome::kNoJob:
+      return "NOTHING HAS BEEN PRINTED YET";
+    case JobView::Outcome::kNoFile:
+      return "THE JOBS GO TO " + view.what + ": THERE IS NO FILE TO SHOW";
+    case JobView::Outcome::kOpened:
+      return HeadedPath("OPENED THE LAST JOB AS A PDF:", view.what);
+    case JobView::Outcome::kShown:
+      return HeadedPath("THE LAST JOB AS A PDF:", view.what);
+    case JobView::Outcome::kFailed:
+      return "NO PDF OF THE LAST JOB: " + view.what;
+  }
+  return "";
+}
+
+// Each line of the message on a row of its own, from the message row down.
+void ShowMessage(Console& console, std::string_view message) {
+  console.SetColours(kBrightWhite, kBlue);
+  for (int row = kMessageRow; !message.empty(); ++row) {
+    std::string_view line = message.substr(0, message.find('\n'));
+    message.remove_prefix(std::min(message.size(), line.size() + 1));
+    // A long line moves left so that it ends on its row, its error code included.
+    int column = std::max(1, std::min(kChoiceColumn, static_cast<int>(Screen::kColumns - line.size()) + 1));
+    console.Locate(row, column);
+    console.Write(line);
+  }
+  console.SetColours(kYellow, kBlue);
+}
+
+void ShowMenu(Platform& platform, PrintJobs& jobs, const std::string& message) {
   Console& console = platform.console;
   StartScreen(console);
   ShowBanner(console, platform.clock, kMenuTitle);
   console.SetColours(kYellow, kBlue);
   console.Locate(kSubtitleRow, static_cast<int>(Screen::kColumns - kSubtitle.size()) / 2 + 1);
   console.Write(kSubtitle);
-  int row = kFirstChoiceRow;
   for (const MenuChoice& choice : kChoices) {
-    console.Locate(row, kChoiceColumn);
+    console.Locate(kFirstChoiceRow + 2 * (choice.digit - '1'), kChoiceColumn);
     console.SetColours(kBrightWhite, kBlue);
     console.Write(std::string{choice.digit, ' ', ' ', choice.letter});
     console.SetColours(kYellow, kBlue);
     console.Write("   " + std::string(choice.text));
-    row += 2;
   }
-  if (!message.empty()) {
-    // A long message moves left so that it ends on its row, its error code included.
-    int column = std::max(1, std::min(kChoiceColumn, static_cast<int>(Screen::kColumns - message.size()) + 1));
-    console.Locate(kMessageRow, column);
-    console.SetColours(kBrightWhite, kBlue);
-    console.Write(message);
-    console.SetColours(kYellow, kBlue);
+  if (std::string where = jobs.LastJob(); !where.empty()) {
+    console.Locate(kLastJobRow, 1);
+    console.Write(LastJobLine(where));
   }
+  if (!message.empty()) ShowMessage(console, message);
   console.Locate(kPromptRow, kChoiceColumn);
-  console.Write("PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE ");
+  console.Write("PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE ");
 }
 
 const MenuChoice* ChoiceOf(Key key) {
@@ -73,16 +123,33 @@ const MenuChoice* ChoiceOf(Key key) {
   return nullptr;
 }
 
+std::string DriveMessage(const Failure& failure) {
+  return "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " + std::to_string(failure.code()) + ")";
+}
+
 }  // namespace
 
-int RunLabels(Platform& platform, const std::vector<std::string>&) {
+int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string>&) {
   std::string message;
   for (;;) {
-    ShowMenu(platform, message);
+    ShowMenu(platform, jobs, message);
     message.clear();
     const MenuChoice* choice = nullptr;
     while (!(choice = ChoiceOf(WaitMenuKey(platform.console, platform.clock)))) platform.console.Beep();
-    if (choice->program.empty()) return 0;
+    if (choice->program == kEndSuite) return 0;
+    if (choice->program == kViewLastJob) {
+      ShowMessage(platform.console, "MAKING THE PDF OF THE LAST JOB ...");
+      message = ViewMessage(jobs.ViewLastJob());
+      continue;
+    }
+    if (choice->program == kFindChoice) {
+      try {
+        ShowFindScreen(platform);
+      } catch (const Failure& failure) {
+        message = DriveMessage(failure);
+      }
+      continue;
+    }
     if (choice->program != "labentry") {
       platform.launcher.Start(std::string(choice->program), {});
       return 0;
@@ -92,8 +159,7 @@ int RunLabels(Platform& platform, const std::vector<std::string>&) {
       files = ReadLabelFileStatus(platform.drives);
     } catch (const Failure& failure) {
       // The menu stays: the operator can mend the drive and choose again.
-      message = "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " +
-                std::to_string(failure.code()) + ")";
+      message = DriveMessage(failure);
       continue;
     }
     if (std::optional<std::string> file = ChooseLabelFile(platform.console, platform.clock, files)) {

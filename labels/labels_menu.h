@@ -1,6 +1,6 @@
 // labels: the menu of the suite. It starts labentry (on a label file the operator picks),
 // labprint, labreport, labsort or labnew, each of which starts "LABELS" again when it ends,
-// or ends the suite.
+// shows the last print job as a PDF, or ends the suite.
 #pragma once
 
 #include <string>
@@ -9,15 +9,17 @@
 
 #include "common/platform.h"
 #include "common/program_info.h"
+#include "labels/print_jobs.h"
 
 namespace labels {
 
 constexpr std::string_view kMenuTitle = "        L A B E L S  M E N U        ";
 
-// Takes no arguments. Returns 0 when the operator ends the suite; after starting a program
-// it returns 0 too (the real launcher does not come back).
 constexpr ProgramInfo kLabelsProgram = {.name = "labels", .usage = "labels", .summary = "the menu of the label suite: starts its five programs", .menu = true};
 
-int RunLabels(Platform& platform, const std::vector<std::string>& args);
+// Takes no arguments. Returns 0 when the operator ends the suite; after starting a program
+// it returns 0 too (the real launcher does not come back). jobs gives the last print job,
+// shown on the bottom row, and its PDF for the choice that views it.
+int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string>& args);
 
 }  // namespace labels

@@ -4,16 +4,18 @@
 
 #include "common/dialogue.h"
 #include "common/testing/test_platform.h"
+#include "labels/fake_print_jobs.h"
 
 namespace labels {
 namespace {
 
+using testing::FakePrintJobs;
+using testing::RunMenu;
 using testing::TestPlatform;
 
 const std::vector<std::string> kMenuRows = {
     "",
     "                        MAILING LIST AND ADDRESS LABELS",
-    "",
     "",
     "                1  E   ENTER LABELS: ADD, FETCH, CHANGE AND DELETE",
     "",
@@ -25,10 +27,13 @@ const std::vector<std::string> kMenuRows = {
     "",
     "                5  N   CREATE A NEW LABEL FILE",
     "",
-    "                6  X   END THE LABEL SUITE",
+    "                6  F   FIND A NAME IN THE LISTS",
     "",
+    "                7  V   VIEW THE LAST PRINT JOB",
     "",
-    "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE",
+    "                8  X   END THE LABEL SUITE",
+    "",
+    "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE",
 };
 
 TEST(LabelsMenuTest, ShowsTheMenuInTheSuitesColours) {
@@ -39,15 +44,15 @@ TEST(LabelsMenuTest, ShowsTheMenuInTheSuitesColours) {
     EXPECT_EQ(screen.RowText(1).substr(23, 36), "        L A B E L S  M E N U        ");
     EXPECT_EQ(screen.At(1, 80), (Cell{'X', kYellow, kBlack}));
     for (size_t i = 0; i < kMenuRows.size(); ++i) EXPECT_EQ(t.console.Row(2 + static_cast<int>(i)), kMenuRows[i]);
-    EXPECT_EQ(screen.At(6, 17), (Cell{'1', kBrightWhite, kBlue}));
-    EXPECT_EQ(screen.At(6, 24), (Cell{'E', kYellow, kBlue}));
+    EXPECT_EQ(screen.At(5, 17), (Cell{'1', kBrightWhite, kBlue}));
+    EXPECT_EQ(screen.At(5, 24), (Cell{'E', kYellow, kBlue}));
     EXPECT_EQ(screen.At(25, 1), (Cell{' ', kYellow, kBlue}));
     EXPECT_EQ(screen.Border(), kRed);
-    EXPECT_EQ(screen.CursorRow(), 19);
+    EXPECT_EQ(screen.CursorRow(), 21);
     EXPECT_EQ(screen.CursorColumn(), 60);
   });
-  t.console.Type("6");
-  EXPECT_EQ(RunLabels(t.platform, {}), 0);
+  t.console.Type("8");
+  EXPECT_EQ(RunMenu(t), 0);
   EXPECT_FALSE(t.launcher.started());
 }
 
@@ -57,13 +62,13 @@ TEST(LabelsMenuTest, StartsTheChosenProgramByDigitOrLetter) {
     std::string program;  // empty: the suite ends
   } cases[] = {
       {"2", "labprint"}, {"p", "labprint"}, {"3", "labreport"}, {"R", "labreport"}, {"4", "labsort"},
-      {"s", "labsort"},  {"5", "labnew"},   {"N", "labnew"},    {"6", ""},          {"x", ""},
+      {"s", "labsort"},  {"5", "labnew"},   {"N", "labnew"},    {"8", ""},          {"x", ""},
       {"9Q 5", "labnew"},  // keys that choose nothing beep and are ignored
   };
   for (const Case& c : cases) {
     TestPlatform t;
     t.console.Type(c.keys);
-    EXPECT_EQ(RunLabels(t.platform, {}), 0) << c.keys;
+    EXPECT_EQ(RunMenu(t), 0) << c.keys;
     EXPECT_EQ(t.launcher.program_, c.program) << c.keys;
     EXPECT_TRUE(t.launcher.args_.empty()) << c.keys;
     EXPECT_EQ(t.console.beeps_, static_cast<int>(c.keys.size()) - 1) << c.keys;
@@ -73,7 +78,7 @@ TEST(LabelsMenuTest, StartsTheChosenProgramByDigitOrLetter) {
 TEST(LabelsMenuTest, ExtendedKeysChooseNothing) {
   TestPlatform t;
   t.console.Press(Extended(kKeyF1)).Press(Extended(kKeyUp)).Type("x");
-  RunLabels(t.platform, {});
+  RunMenu(t);
   EXPECT_EQ(t.console.beeps_, 2);
   EXPECT_FALSE(t.launcher.started());
 }
@@ -102,7 +107,7 @@ TEST_F(LabelsEntryChoiceTest, ListsTheOfferedFilesAndStartsLabentryOnOne) {
   });
   t.console.Type("d");
 
-  RunLabels(t.platform, {});
+  RunMenu(t);
 
   EXPECT_EQ(t.launcher.program_, "labentry");
   EXPECT_EQ(t.launcher.args_, (std::vector<std::string>{"B:LAB.003", "LABELS"}));
@@ -116,11 +121,11 @@ TEST_F(LabelsEntryChoiceTest, AMissingFileIsNotStartedAndEscapeGoesBack) {
     EXPECT_FALSE(t.launcher.started());
   });
   t.console.Type("z").Press(Plain(kKeyEscape)).Then([&] {
-    EXPECT_EQ(t.console.Row(19), "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE");
+    EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
   });
   t.console.Type("1L");
 
-  RunLabels(t.platform, {});
+  RunMenu(t);
 
   EXPECT_EQ(t.console.beeps_, 2);
   EXPECT_EQ(t.launcher.args_, (std::vector<std::string>{"B:LAB.011", "LABELS"}));
@@ -133,12 +138,12 @@ TEST_F(LabelsEntryChoiceTest, ADriveThatCannotBeReadIsReportedOnTheMenu) {
   t.drives.fail_at_ = 1;
   t.drives.fail_kind_ = FailureKind::kDeviceIo;
   t.console.Type("1").Then([&] {
-    EXPECT_EQ(t.console.Row(22), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
-    EXPECT_EQ(t.console.Row(19), "                PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE");
+    EXPECT_EQ(t.console.Row(23), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
+    EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
   });
   t.console.Type("1a");
 
-  RunLabels(t.platform, {});
+  RunMenu(t);
 
   EXPECT_EQ(t.launcher.args_, (std::vector<std::string>{"B:LAB.000", "LABELS"}));
 }
@@ -147,9 +152,62 @@ TEST(LabelsMenuTest, KeepsTheTimeCurrentWhileWaiting) {
   TestPlatform t;
   t.console.Then([&] { t.clock.seconds_ += 75; }).Type("x");
   t.console.Then([] {});
-  RunLabels(t.platform, {});
+  RunMenu(t);
   EXPECT_EQ(t.console.screen().RowText(1).substr(59, 8), "10:31:15");
   EXPECT_EQ(t.console.screen().At(1, 60).bg, kBlack);
+}
+
+TEST(LabelsMenuTest, ShowsWhereTheLastJobWentAndViewsIt) {
+  struct Case {
+    JobView view;
+    std::string message, path;  // rows 23 and 24
+  } cases[] = {
+      {{JobView::Outcome::kShown, "/home/op/LPT1/JOB-1.PDF"}, "                THE LAST JOB AS A PDF:",
+       "                /home/op/LPT1/JOB-1.PDF"},
+      {{JobView::Outcome::kShown, "/" + std::string(69, 'd') + "/JOB-1.PDF"}, "                THE LAST JOB AS A PDF:",
+       "/" + std::string(69, 'd') + "/JOB-1.PDF"},
+      // too long for a row: the path takes both rows; too long for both: its end
+      {{JobView::Outcome::kShown, "/" + std::string(100, 'd') + "/JOB-1.PDF"}, "/" + std::string(79, 'd'),
+       std::string(21, 'd') + "/JOB-1.PDF"},
+      {{JobView::Outcome::kShown, "/" + std::string(200, 'd') + "/JOB-1.PDF"}, "..." + std::string(77, 'd'),
+       std::string(69, 'd') + "/JOB-1.PDF"},
+      {{JobView::Outcome::kOpened, "/home/op/LPT1/JOB-1.PDF"}, "                OPENED THE LAST JOB AS A PDF:",
+       "                /home/op/LPT1/JOB-1.PDF"},
+      {{JobView::Outcome::kNoJob, ""}, "                NOTHING HAS BEEN PRINTED YET", ""},
+      {{JobView::Outcome::kNoFile, "|lp"}, "                THE JOBS GO TO |lp: THERE IS NO FILE TO SHOW", ""},
+      {{JobView::Outcome::kFailed, "labpdf: x: file not found (error 53)"},
+       "                NO PDF OF THE LAST JOB: labpdf: x: file not found (error 53)", ""},
+  };
+  for (const Case& c : cases) {
+    TestPlatform t;
+    FakePrintJobs jobs;
+    jobs.last_job_ = "/home/op/LPT1/JOB-1.PRN";
+    jobs.view_ = c.view;
+    t.console.Then([&] { EXPECT_EQ(t.console.Row(25), "LAST PRINT JOB: /home/op/LPT1/JOB-1.PRN"); });
+    t.console.Type("7").Then([&] {
+      EXPECT_EQ(t.console.Row(23), c.message);
+      EXPECT_EQ(t.console.Row(24), c.path);
+      EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
+      EXPECT_EQ(jobs.views_, 1);
+    });
+    t.console.Type("v").Then([&] { EXPECT_EQ(jobs.views_, 2); }).Type("x");
+    EXPECT_EQ(RunLabels(t.platform, jobs, {}), 0);
+    EXPECT_FALSE(t.launcher.started());
+  }
+}
+
+TEST(LabelsMenuTest, ALongPathOfTheLastJobKeepsItsEnd) {
+  TestPlatform t;
+  FakePrintJobs jobs;
+  jobs.last_job_ = "/" + std::string(100, 'd') + "/JOB-20261224-101500-99-1.PRN";
+  t.console.Then([&] {
+    std::string row = t.console.Row(25);
+    EXPECT_EQ(row.size(), 80u);
+    EXPECT_EQ(row.rfind("LAST PRINT JOB: ...ddd", 0), 0u) << row;
+    EXPECT_TRUE(row.ends_with("/JOB-20261224-101500-99-1.PRN")) << row;
+  });
+  t.console.Type("x");
+  RunLabels(t.platform, jobs, {});
 }
 
 }  // namespace

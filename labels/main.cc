@@ -1,8 +1,13 @@
 #include "common/host_main.h"
 #include "common/menu_return.h"
+#include "labels/host_print_jobs.h"
 #include "labels/labels_menu.h"
 
 int main(int argc, char** argv) {
   labels::MarkStartedByMenu();  // for every program the menu starts
-  return labels::RunProgram(argc, argv, labels::kLabelsProgram, labels::RunLabels);
+  return labels::RunProgram(argc, argv, labels::kLabelsProgram,
+                            [](labels::Platform& platform, const std::vector<std::string>& args) {
+                              labels::HostPrintJobs jobs;
+                              return labels::RunLabels(platform, jobs, args);
+                            });
 }

@@ -33,7 +33,7 @@ std::optional<Key> KeyWait::Poll() {
 void KeyWait::RefreshClock(int row, int column, bool entry_shape) {
   const Screen& screen = console_.screen();
   std::string time = clock_.Time();
-  if (screen.RowText(1).compare(kBannerTimeColumn - 1, time.size(), time) != 0) WriteBannerTime(console_, time);
+  if (!ShowsTime(screen, time)) WriteBannerTime(console_, time);
   if (screen.CursorRow() != row || screen.CursorColumn() != column || screen.WrapPending()) console_.Locate(row, column);
   if (!screen.CursorVisible()) console_.ShowCursor(true);
   if (entry_shape && (screen.CursorStart() != kEntryCursorStart || screen.CursorEnd() != kEntryCursorEnd)) {

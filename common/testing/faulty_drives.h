@@ -31,6 +31,10 @@ class TempDir {
   std::string path_;
 };
 
+// The names in a host folder, sorted, without those that start with a dot; none when the
+// folder cannot be read.
+std::vector<std::string> FilesIn(const std::string& folder);
+
 enum class FileOp { kOpen, kRead, kWrite, kSync, kClose, kStat };
 
 class FaultyDrives : public Drives {

@@ -91,7 +91,7 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   session.WriteFile("B:000", EncodeCounterRecord(2));
   const std::map<std::string, std::string> before = HomeFiles(session);
   ASSERT_TRUE(session.Start("labels"));
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
   // labprint: a label file name with a typing error.
   session.Type("2");
@@ -107,7 +107,7 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   EXPECT_EQ(session.CellAt(25, 1).bg, 4);
   EXPECT_TRUE(session.Running());
   session.Type("q");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   EXPECT_EQ(HomeFiles(session), before);
 
   // labsort: Ctrl-C at its prompt.
@@ -116,7 +116,7 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   session.Press("C-c");
   ASSERT_TRUE(session.WaitForRow(25, "labsort: terminal: interrupted (signal INT) (error 90)  ANY KEY FOR THE MENU"));
   session.Press("Enter");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
   // labentry: the list in use by another program; its error report stays above the prompt.
   int holder = ::open(session.HostPath("B:LAB.000").c_str(), O_RDONLY | O_CLOEXEC);
@@ -129,9 +129,9 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   EXPECT_EQ(session.Row(24), "ERROR STATUS  55");
   ::close(holder);
   session.Type(" ");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
-  session.Type("6");
+  session.Type("8");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
   EXPECT_EQ(session.Stderr(), "");
@@ -157,7 +157,7 @@ TEST(FailuresE2eTest, KeysTypedWhileTheWindowIsTooSmallDoNotAct) {
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(session.Running());
   session.Resize(80, 25);
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   std::this_thread::sleep_for(300ms);  // a key kept back would act now
   ASSERT_TRUE(session.Running());
   session.Type("x");
@@ -177,7 +177,7 @@ TEST(FailuresE2eTest, AnAddToAFullListIsRefusedOnTheForm) {
   ASSERT_TRUE(session.WaitForRow(24, "THE LIST IS FULL: 32766 RECORDS"));
   EXPECT_TRUE(session.Running());
   session.Type("X");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   EXPECT_EQ(session.ReadFile("B:LAB.000"), list);
   EXPECT_EQ(session.ReadFile("B:000"), EncodeCounterRecord(32767));
 }
@@ -217,7 +217,7 @@ TEST(FailuresE2eTest, AStopSignalEndsAPrintCommandThatDoesNotReadTheJob) {
 TEST(FailuresE2eTest, NoColorDrawsWithoutColours) {
   TmuxSession session(SessionOptions{.environment = {{"NO_COLOR", "1"}}});
   ASSERT_TRUE(session.Start("labels"));
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   bool bold = false;
   for (const auto& row : session.Cells()) {
     for (const TerminalCell& cell : row) {
@@ -227,7 +227,7 @@ TEST(FailuresE2eTest, NoColorDrawsWithoutColours) {
     }
   }
   EXPECT_TRUE(bold);
-  session.Type("6");
+  session.Type("8");
   ASSERT_TRUE(session.WaitForExit());
 }
 

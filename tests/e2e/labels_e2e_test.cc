@@ -16,10 +16,10 @@ TEST(LabelsE2eTest, AMissingDriveIsReportedAndTheMenuStays) {
   options.environment["LABELS_DRIVE_B"] = outside.path() + "/diskette";
   TmuxSession session(options);
   ASSERT_TRUE(session.Start("labels"));
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   session.Type("e");
-  ASSERT_TRUE(session.WaitForRow(22, "                DRIVE B CANNOT BE READ: DRIVE NOT READY (ERROR 71)"));
-  EXPECT_EQ(session.CellAt(22, 17).fg, 15);
+  ASSERT_TRUE(session.WaitForRow(23, "                DRIVE B CANNOT BE READ: DRIVE NOT READY (ERROR 71)"));
+  EXPECT_EQ(session.CellAt(23, 17).fg, 15);
   EXPECT_TRUE(session.Running());
   EXPECT_FALSE(std::filesystem::exists(outside.path() + "/diskette"));
   session.Type("x");
@@ -30,7 +30,7 @@ TEST(LabelsE2eTest, AMissingDriveIsReportedAndTheMenuStays) {
 TEST(LabelsE2eTest, TermEndsTheMenuWithItsCode) {
   TmuxSession session;
   ASSERT_TRUE(session.Start("labels"));
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   session.Signal(SIGTERM);
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 90);

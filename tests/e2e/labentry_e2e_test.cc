@@ -31,7 +31,7 @@ TEST(LabentryE2eTest, MenuToEntryAndBack) {
   TmuxSession session;
   session.WriteFile("B:LAB.000", "");
   ASSERT_TRUE(session.Start("labels"));
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   session.Type("1");
   ASSERT_TRUE(session.WaitFor("CHOOSE THE LABEL FILE TO ENTER"));
   session.Type("A");
@@ -120,7 +120,7 @@ TEST(LabentryE2eTest, MenuToEntryAndBack) {
   EXPECT_EQ(session.CellAt(25, 5).bg, 1);
 
   session.Type("X");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
   LabelRecord smythe = testing::MakeRecord({.last = "SMYTHE", .first = "MARY", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "217", .phone = "5550100"});
   LabelRecord jones = testing::MakeRecord({.last = "JONES", .first = "BOB", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "217", .phone = "5550199"});
@@ -201,7 +201,7 @@ TEST(LabentryE2eTest, ControlAndHighBytesOfAFetchedRecordShowAsGlyphsNeverAsTerm
   EXPECT_EQ(session.Format("#{pane_title}").find('X'), std::string::npos);
   EXPECT_EQ(session.CellAt(6, 20).fg, session.CellAt(6, 25).fg);  // no colour was set by the bytes
   session.Type("X");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));  // the return program
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));  // the return program
   EXPECT_EQ(session.ReadFile("B:LAB.003"), list);
 }
 

@@ -37,13 +37,13 @@ const char* const kNameScreen[] = {
 TEST(LabnewE2eTest, TheMenuStartsLabnewALabelFileIsMadeAndTheMenuComesBack) {
   TmuxSession session;
   ASSERT_TRUE(session.StartFromShell("labels"));
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6, OR THE LETTER OF YOUR CHOICE"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE"));
   EXPECT_TRUE(ColoursAre(session.CellAt(1, 1), kYellow, kBlack));
   EXPECT_EQ(session.Row(1).substr(23, 36), "        L A B E L S  M E N U        ");
-  EXPECT_TRUE(ColoursAre(session.CellAt(6, 17), kBrightWhite, kBlue));
-  EXPECT_TRUE(ColoursAre(session.CellAt(6, 24), kYellow, kBlue));
+  EXPECT_TRUE(ColoursAre(session.CellAt(5, 17), kBrightWhite, kBlue));
+  EXPECT_TRUE(ColoursAre(session.CellAt(5, 24), kYellow, kBlue));
   EXPECT_TRUE(ColoursAre(session.CellAt(25, 80), kYellow, kBlue));
-  EXPECT_EQ(session.Row(14), "                5  N   CREATE A NEW LABEL FILE");
+  EXPECT_EQ(session.Row(13), "                5  N   CREATE A NEW LABEL FILE");
 
   session.Type("5");
   ASSERT_TRUE(session.WaitFor("ENTER ANY KEY TO CONTINUE"));
@@ -68,7 +68,7 @@ TEST(LabnewE2eTest, TheMenuStartsLabnewALabelFileIsMadeAndTheMenuComesBack) {
 
   session.Type("N");
   session.Press("Enter");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   ASSERT_TRUE(session.Exists("B:LAB.000"));
   EXPECT_EQ(std::filesystem::file_size(session.HostPath("B:LAB.000")), 0u);
   EXPECT_FALSE(session.Exists("B:000"));
@@ -79,10 +79,10 @@ TEST(LabnewE2eTest, TheMenuStartsLabnewALabelFileIsMadeAndTheMenuComesBack) {
   EXPECT_EQ(session.Row(6), "           A   LAB.000    0 RECORDS   NO COUNTER FILE YET");
   EXPECT_EQ(session.Row(7), "           B   LAB.001   NOT CREATED");
   session.Press("Escape");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
   // Ending the suite leaves the terminal as it was: its modes, the main screen, the cursor.
-  session.Type("6");
+  session.Type("8");
   ASSERT_TRUE(session.WaitFor("ENDED 0 TTY SAME"));
   EXPECT_EQ(session.Format("#{alternate_on} #{cursor_flag}"), "0 1");
   EXPECT_EQ(session.CellAt(session.CursorRow() - 1, 1).bg, kDefaultColour);

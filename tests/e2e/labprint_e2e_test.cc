@@ -87,7 +87,7 @@ void TypeText(TmuxSession& session, std::string_view text, size_t width) {
 TEST(LabprintE2eTest, AListMadeWithLabentryIsSortedAndPrintedInZipOrderThroughTheMenu) {
   TmuxSession session;
   ASSERT_TRUE(session.Start("labels"));
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   session.Type("5");
   ASSERT_TRUE(session.WaitFor("ENTER ANY KEY TO CONTINUE"));
   session.Type("x");
@@ -96,7 +96,7 @@ TEST(LabprintE2eTest, AListMadeWithLabentryIsSortedAndPrintedInZipOrderThroughTh
   ASSERT_TRUE(session.WaitFor("DO YOU WANT TO DO ANOTHER Y OR N"));
   Answer(session, "N");
 
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   session.Type("1");
   ASSERT_TRUE(session.WaitFor("CHOOSE THE LABEL FILE TO ENTER"));
   session.Type("A");
@@ -121,7 +121,7 @@ TEST(LabprintE2eTest, AListMadeWithLabentryIsSortedAndPrintedInZipOrderThroughTh
     ASSERT_TRUE(session.WaitFor("STATUS DELETED"));
   }
   session.Type("X");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   EXPECT_EQ(session.ReadFile("B:000").substr(0, 2), std::string("\x20\x00", 2));  // next record 32
 
   session.Type("4");
@@ -136,7 +136,7 @@ TEST(LabprintE2eTest, AListMadeWithLabentryIsSortedAndPrintedInZipOrderThroughTh
   EXPECT_EQ(session.ReadFile("A:SRTLAB.KEY"), keys);
   session.Type("x");
 
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   session.Type("2");
   ASSERT_TRUE(session.WaitFor("ENTER A THREE CHARACTER LABEL DEFINITION"));
   Answer(session, "ABC");
@@ -152,8 +152,8 @@ TEST(LabprintE2eTest, AListMadeWithLabentryIsSortedAndPrintedInZipOrderThroughTh
   EXPECT_TRUE(session.WaitFor("LABEL RECORDS TO PRINT =  31"));
   EXPECT_TRUE(session.WaitFor("  31 LABELS PRINTED"));
   Answer(session, "N");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
-  session.Type("6");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("8");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
   EXPECT_EQ(session.Stderr(), "");

@@ -56,7 +56,7 @@ void AddRecord(TmuxSession& session, int number, const TypedRecord& record) {
 TEST(LabreportE2eTest, FullReportOfAListTypedThroughTheMenu) {
   TmuxSession session;
   ASSERT_TRUE(session.Start("labels"));
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
   // A new list.
   session.Type("5");
@@ -68,7 +68,7 @@ TEST(LabreportE2eTest, FullReportOfAListTypedThroughTheMenu) {
   ASSERT_TRUE(session.WaitFor("DO YOU WANT TO DO ANOTHER Y OR N"));
   session.Type("N");
   session.Press("Enter");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
   // Three records.
   session.Type("1");
@@ -80,7 +80,7 @@ TEST(LabreportE2eTest, FullReportOfAListTypedThroughTheMenu) {
   AddRecord(session, 2, {"BROWN", "MARY", "77 ELM ST", "APT 2", "SPRINGFIELD IL", "62701" "217" "5559876"});
   AddRecord(session, 3, {"LOWELL", "AMY", "9 BEACON ST", "", "boston ma", "02108" "617" "5552222"});
   session.Type("X");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
   // The report: the test line refused once, then the full kind.
   session.Type("3");
@@ -109,14 +109,14 @@ TEST(LabreportE2eTest, FullReportOfAListTypedThroughTheMenu) {
   EXPECT_EQ(session.Row(6), "ACME MAILING CO");
   session.Type("F");
   session.Press("Enter");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
   std::string printed = session.PrinterOutput();
   std::regex moment("[0-9]{2}-[0-9]{2}-[0-9]{4} / [0-9]{2}:[0-9]{2}:[0-9]{2}");
   EXPECT_EQ(std::regex_replace(printed, moment, "MM-DD-YYYY / HH:MM:SS"), ExpectedReport());
   EXPECT_EQ(session.Stderr(), "");
 
-  session.Type("6");
+  session.Type("8");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
 }

@@ -160,7 +160,7 @@ class Operator {
   }
 
   ::testing::AssertionResult Choose(char choice) {
-    ::testing::AssertionResult shown = session_.WaitFor("PRESS 1 TO 6");
+    ::testing::AssertionResult shown = session_.WaitFor("PRESS 1 TO 8");
     if (shown) session_.Type(std::string(1, choice));
     return shown;
   }
@@ -250,7 +250,7 @@ void EnterRecords(Operator& op, const std::vector<Action>& actions, int interrup
     EXPECT_EQ(op.Cell(25, column).fg, lit[key] ? 15 : 7) << key;
   }
   session.Type("X");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 }
 
 struct Expected {
@@ -331,7 +331,7 @@ void SortPrintAndReport(Operator& op, const Expected& expected) {
   EXPECT_TRUE(session.WaitFor(to_print));
   EXPECT_TRUE(session.WaitFor(printed));
   op.Answer("N");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   std::string labels = printer.Next();
   std::string zip_order = ReadData(folder / "zip_order.prn");
   EXPECT_EQ(labels.substr(0, zip_order.size()), zip_order) << "labels in zip order";
@@ -350,7 +350,7 @@ void SortPrintAndReport(Operator& op, const Expected& expected) {
   op.Answer("LAB.003");
   op.Answer("FULL");  // asked again
   op.Answer("F");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   EXPECT_EQ(MaskClock(printer.Next()), ReadData(folder / "report_full.prn")) << "full report";
 
   ASSERT_TRUE(op.Choose('3'));
@@ -361,10 +361,10 @@ void SortPrintAndReport(Operator& op, const Expected& expected) {
   ASSERT_TRUE(session.WaitFor("ENTER LABEL FILE TO PRINT (B: DRIVE IS ASSUMED)"));
   op.Answer("LAB.003");
   op.Answer("s");
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   EXPECT_EQ(MaskClock(printer.Next()), ReadData(folder / "report_summary.prn")) << "summary";
 
-  ASSERT_TRUE(op.Choose('6'));
+  ASSERT_TRUE(op.Choose('8'));
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
   EXPECT_EQ(session.Stderr(), "");
@@ -412,7 +412,7 @@ TEST(LifeE2eTest, ALargerTerminalShowsTheScreenInItsBorder) {
   TmuxSession session(options);
   ASSERT_TRUE(session.Start("labels"));
   Operator op(session, 100, 30);
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   op.ExpectBorder();
   LiveTheLife(op, "short", {"short", 5});
 }
@@ -425,9 +425,9 @@ TEST(LifeE2eTest, ATerminalTooSmallIsToldToGrowAndTheProgramsGoOnWhenItHas) {
   ASSERT_TRUE(session.Start("labels"));
   Operator op(session, 80, 25);
   ASSERT_TRUE(session.WaitFor(kTooSmall));
-  EXPECT_EQ(session.Screen().find("PRESS 1 TO 6"), std::string::npos);
+  EXPECT_EQ(session.Screen().find("PRESS 1 TO 8"), std::string::npos);
   session.Resize(80, 25);
-  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   // Shrunk again in the middle of labentry: the message, then the form as it was.
   LiveTheLife(op, "short", {"short", 5}, 2, [&] {
     session.Resize(70, 20);

@@ -66,7 +66,7 @@ void ExpectPrinterFailure(const std::string& program, const BadPrinter& bad,
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(session.ReadFile("B:LAB.003"), ListBytes());
   EXPECT_EQ(session.ReadFile("B:003"), EncodeCounterRecord(3));
-  EXPECT_FALSE(session.Screen().find("PRESS 1 TO 6") != std::string::npos) << "the menu was started";
+  EXPECT_FALSE(session.Screen().find("PRESS 1 TO 8") != std::string::npos) << "the menu was started";
 }
 
 TEST(PrinterFailureE2eTest, LabprintEndsWithThePrintersCode) {

@@ -54,7 +54,7 @@ struct AtAPrompt {
 };
 
 const AtAPrompt kPrompts[] = {
-    {"labels", {}, "", "PRESS 1 TO 6", ""},
+    {"labels", {}, "", "PRESS 1 TO 8", ""},
     {"labentry", {"B:LAB.003", "LABELS"}, "", "HIGHEST RECORD", "AHALF"},  // inside an Add
     {"labprint", {}, "", "LABEL DEFINITION", "AB"},
     {"labreport", {}, "", "IS THE FIRST LINE CORRECT", "N"},

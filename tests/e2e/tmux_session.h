@@ -5,7 +5,7 @@
 //
 //   TmuxSession session;
 //   ASSERT_TRUE(session.Start("labels"));
-//   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 6"));
+//   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 //   session.Type("5");
 //   session.Press("Enter");
 //   EXPECT_EQ(session.ColoursAt(1, 1).bg, 0);

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# labpdf on the labprint job of a list of 32766 records in zip order (16383 label rows, about
+# 1500 forms), against the usual way to make a PDF of a text: `enscript | ps2pdf` on the same
+# job's text with the printer's control sequences and bytes removed. Also: labpdf's peak
+# memory on the whole job against a job of an eighth of its rows (the pages are streamed, so
+# it should not grow), the same job on sheet labels, and the PDF bytes per page.
+#
+#   bench/labpdf_bench.sh [RUNS]      (builds the release preset's programs first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+records=32766
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target labsort labprint labpdf make_label_list pty_run >/dev/null
+bin=$PWD/build-release/bin
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home/A" "$work/home/B" "$work/bin"
+"$bin/make_label_list" "$work/home/B" 000 "$records" 20000 1
+cp "$bin/labsort" "$bin/labprint" "$work/bin/"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/labels"
+chmod +x "$work/bin/labels"
+export LABELS_HOME="$work/home" LABELS_PRINTER="$work/job.prn"
+
+# The job: labsort, then labprint of the whole list in zip order.
+"$bin/pty_run" --step 'wait 5000 ENTER THE LABEL FILE NAME' --step 'send LAB.000\r' --step 'wait 5000 WHICH DRIVE' \
+  --step 'send A\r' --step 'wait 10000 ENTER ANY KEY TO CONTINUE' --step 'send x' --step 'exit 5000' \
+  -- "$work/bin/labsort" >"$work/labsort.out" 2>&1 || { cat "$work/labsort.out" >&2; exit 1; }
+steps=()
+for step in 'wait 5000 LABEL DEFINITION' 'send ABC\r' 'wait 5000 ALIGN' 'send N\r' 'wait 5000 ENTER LABEL FILE' \
+  'send LAB.000\r' 'wait 5000 SORTED BY ZIP' 'send Y\r' 'wait 5000 WHICH DRIVE' 'send A\r' 'wait 5000 STARTING LABEL' \
+  'send 1\r' 'wait 5000 LAST LABEL' 'send \r' 'wait 60000 PRINT AGAIN' 'send N\r' 'exit 5000'; do
+  steps+=(--step "$step")
+done
+"$bin/pty_run" "${steps[@]}" -- "$work/bin/labprint" >"$work/labprint.out" 2>&1 || { cat "$work/labprint.out" >&2; exit 1; }
+job=$work/job.prn
+rows=$(grep -c -a $'^\x1b!' "$job" || true)
+# An eighth of the rows: every row is six lines.
+head -n $((rows / 8 * 6)) "$job" >"$work/short.prn"
+# The text alone: the set-up sequence of each row and every other control byte but tab and
+# line feed removed.
+perl -pe 's/\e!.\es.\eD[^\0]*\0\eQ.//g; s/[\x00-\x08\x0b-\x1f\x7f]//g' "$job" >"$work/job.txt"
+
+measure() { python3 bench/measure.py "$runs" "$1"; }
+read -r pdf_ms pdf_kib < <(measure "'$bin/labpdf' '$job' -o '$work/job.pdf'")
+read -r short_ms short_kib < <(measure "'$bin/labpdf' '$work/short.prn' -o '$work/short.pdf'")
+read -r sheet_ms sheet_kib < <(measure "'$bin/labpdf' '$job' --sheet 'avery 5160' -o '$work/sheet.pdf'")
+read -r base_ms base_kib < <(measure "enscript -q -B -f Courier7 -p - '$work/job.txt' | ps2pdf - '$work/base.pdf'")
+pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
+pdf_pages=$(pages "$work/job.pdf") short_pages=$(pages "$work/short.pdf") sheet_pages=$(pages "$work/sheet.pdf")
+base_pages=$(pages "$work/base.pdf")
+per_page() { awk -v b="$(wc -c <"$1")" -v p="$2" 'BEGIN { printf "%.0f", b / p }'; }
+
+echo
+echo "job: $records records in zip order, $rows label rows, $(wc -c <"$job") bytes; medians of $runs runs"
+echo
+echo "| figure | labpdf | baseline (enscript \| ps2pdf) |"
+echo "|---|---|---|"
+echo "| time, whole job (ms) | $pdf_ms | $base_ms |"
+echo "| peak RSS, whole job (KiB) | $pdf_kib | $base_kib |"
+echo "| pages, whole job | $pdf_pages | $base_pages |"
+echo "| PDF bytes per page | $(per_page "$work/job.pdf" "$pdf_pages") | $(per_page "$work/base.pdf" "$base_pages") |"
+echo "| time, an eighth of the job (ms) | $short_ms | |"
+echo "| peak RSS, an eighth of the job (KiB) | $short_kib | |"
+echo "| pages, an eighth of the job | $short_pages | |"
+echo "| time, on sheets of avery 5160 (ms) | $sheet_ms | |"
+echo "| peak RSS, on sheets (KiB) | $sheet_kib | |"
+echo "| sheets | $sheet_pages | |"
+echo "| PDF bytes per sheet | $(per_page "$work/sheet.pdf" "$sheet_pages") | |"

@@ -1,0 +1,154 @@
+#include "labels/host_print_jobs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/exec_launcher.h"
+#include "common/failure.h"
+#include "common/host_settings.h"
+
+extern char** environ;
+
+namespace labels {
+namespace {
+
+bool Exists(const std::string& path, struct stat* info = nullptr) {
+  struct stat own;
+  return stat(path.c_str(), info ? info : &own) == 0;
+}
+
+// The newest JOB-*.<extension> in folder (by time, then name); empty when there is none.
+std::string NewestJob(const std::string& folder, const std::string& extension) {
+  std::string newest;
+  struct timespec newest_time{};
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return "";
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.rfind("JOB-", 0) != 0 || !name.ends_with("." + extension)) continue;
+    struct stat info;
+    std::string path = folder + "/" + name;
+    if (!Exists(path, &info) || !S_ISREG(info.st_mode) || info.st_size == 0) continue;
+    auto later = [&] {
+      if (info.st_mtim.tv_sec != newest_time.tv_sec) return info.st_mtim.tv_sec > newest_time.tv_sec;
+      if (info.st_mtim.tv_nsec != newest_time.tv_nsec) return info.st_mtim.tv_nsec > newest_time.tv_nsec;
+      return path > newest;
+    };
+    if (newest.empty() || later()) {
+      newest = path;
+      newest_time = info.st_mtim;
+    }
+  }
+  closedir(dir);
+  return newest;
+}
+
+// Runs argv (argv[0] the program's file) with no terminal and waits for it; returns its exit
+// status, and the first line of its error output in errors.
+int RunQuietly(const std::vector<std::string>& argv, std::string& errors) {
+  std::FILE* error_file = std::tmpfile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (error_file) {
+    posix_spawn_file_actions_adddup2(&actions, fileno(error_file), STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t child = -1;
+  int error = posix_spawn(&child, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 127;
+  if (error == 0) {
+    int raw = 0;
+    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    }
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+  } else {
+    errors = argv[0] + ": " + std::strerror(error);
+  }
+  if (error_file) {
+    char line[200] = "";
+    std::rewind(error_file);
+    if (std::fgets(line, sizeof line, error_file)) {
+      errors = line;
+      while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.pop_back();
+    }
+    std::fclose(error_file);
+  }
+  return status;
+}
+
+// Makes pdf from job with labpdf; empty when it did, else why not.
+std::string MakePdf(const std::string& job, const std::string& pdf) {
+  std::string labpdf;
+  try {
+    labpdf = ExecLauncher([] {}).Find("labpdf");
+  } catch (const Failure&) {
+    return "labpdf not found";
+  }
+  std::vector<std::string> argv = {labpdf, job, "-o", pdf};
+  if (std::string sheet = SheetSetting(); !sheet.empty()) {
+    argv.insert(argv.end(), {"--sheet", sheet});
+    if (std::string skip = SheetSkipSetting(); !skip.empty()) argv.insert(argv.end(), {"--skip", skip});
+  }
+  std::string errors;
+  if (RunQuietly(argv, errors) == 0) return "";
+  return errors.empty() ? "labpdf failed" : errors;
+}
+
+bool HasDesktop() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// Hands pdf to the desktop's viewer, which keeps running after the menu goes on.
+bool OpenOnDesktop(const std::string& pdf) {
+  std::string errors;
+  return RunQuietly({"/bin/sh", "-c", "command -v xdg-open >/dev/null || exit 127; xdg-open \"$1\" >/dev/null 2>&1 &",
+                     "sh", pdf},
+                    errors) == 0;
+}
+
+}  // namespace
+
+std::string HostPrintJobs::LastJob() {
+  std::string setting = PrinterSetting();
+  if (setting.empty()) return NewestJob(SpoolFolder(), "PRN");
+  if (setting[0] == '|') return setting;
+  if (setting.rfind("pdf:", 0) == 0) return NewestJob(setting.substr(4), "PDF");
+  struct stat info;
+  return Exists(setting, &info) && info.st_size > 0 ? setting : "";
+}
+
+JobView HostPrintJobs::ViewLastJob() {
+  std::string job = LastJob();
+  if (job.empty()) return {JobView::Outcome::kNoJob, ""};
+  if (job[0] == '|') return {JobView::Outcome::kNoFile, job};
+  std::string pdf = job;
+  if (!PrinterSetting().starts_with("pdf:")) {
+    pdf = job.ends_with(".PRN") ? job.substr(0, job.size() - 4) + ".PDF" : job + ".pdf";
+    if (std::string why = MakePdf(job, pdf); !why.empty()) return {JobView::Outcome::kFailed, why};
+  }
+  if (HasDesktop() && OpenOnDesktop(pdf)) return {JobView::Outcome::kOpened, pdf};
+  return {JobView::Outcome::kShown, pdf};
+}
+
+}  // namespace labels

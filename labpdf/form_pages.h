@@ -1,0 +1,19 @@
+// The forms of continuous stock drawn as pages: each page of the ESC/P page model becomes one
+// page 8.5 x 11 in, every glyph at its place in true size. Glyphs are 10 points high in every
+// pitch (condensed glyphs are narrower, not smaller, as on a dot-matrix printer), with the
+// baseline 9 points below the top of the 12-point line.
+#pragma once
+
+#include "common/escp_page_model.h"
+#include "labpdf/mono_font.h"
+#include "labpdf/page_output.h"
+
+namespace labels {
+
+constexpr double kPointsPerInch = 72;
+constexpr double kGlyphHeight = 10;
+constexpr double kBaselineBelowTop = 9;
+
+void DrawForm(const EscpPage& page, MonoFont& font, PageOutput& output);
+
+}  // namespace labels

@@ -1,0 +1,139 @@
+#include "labpdf/glabels_templates.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <unordered_set>
+
+namespace labels {
+namespace {
+
+struct Paper {
+  std::string_view id, name;
+  double width, height;  // points
+};
+
+constexpr double kMm = 72 / 25.4;
+constexpr Paper kPapers[] = {
+    {"US-Letter", "US Letter", 612, 792}, {"US-Legal", "US Legal", 612, 1008},
+    {"US-Executive", "US Executive", 522, 756}, {"A3", "A3", 297 * kMm, 420 * kMm},
+    {"A4", "A4", 210 * kMm, 297 * kMm}, {"A5", "A5", 148 * kMm, 210 * kMm}, {"A6", "A6", 105 * kMm, 148 * kMm},
+    {"B4", "B4", 250 * kMm, 353 * kMm}, {"SRA3", "SRA3", 320 * kMm, 450 * kMm},
+};
+
+bool Length(const pugi::xml_node& node, const char* attribute, double& points) {
+  pugi::xml_attribute value = node.attribute(attribute);
+  return value && ParseLength(value.value(), points) && points >= 0;
+}
+
+bool ReadPaper(const pugi::xml_node& node, SheetTemplate& sheet) {
+  std::string_view size = node.attribute("size").value();
+  for (const Paper& paper : kPapers) {
+    if (size == paper.id) {
+      sheet.paper = paper.name;
+      sheet.page_width = paper.width;
+      sheet.page_height = paper.height;
+      return true;
+    }
+  }
+  if (!Length(node, "width", sheet.page_width) || !Length(node, "height", sheet.page_height)) return false;
+  sheet.paper = std::to_string(static_cast<int>(sheet.page_width + 0.5)) + " x " +
+                std::to_string(static_cast<int>(sheet.page_height + 0.5)) + " pt";
+  return sheet.page_width > 0 && sheet.page_height > 0;
+}
+
+bool ReadLabel(const pugi::xml_node& node, SheetTemplate& sheet) {
+  for (pugi::xml_node label : node.children()) {
+    std::string_view shape = label.name();
+    bool read = false;
+    if (shape == "Label-rectangle" || shape == "Label-ellipse") {
+      read = Length(label, "width", sheet.label_width) && Length(label, "height", sheet.label_height);
+    } else if (shape == "Label-round" || shape == "Label-cd") {
+      double radius = 0;
+      read = Length(label, "radius", radius);
+      sheet.label_width = sheet.label_height = 2 * radius;
+    }
+    if (!read) continue;
+    for (pugi::xml_node layout_node : label.children("Layout")) {
+      SheetLayout layout;
+      layout.nx = layout_node.attribute("nx").as_int(0);
+      layout.ny = layout_node.attribute("ny").as_int(0);
+      if (layout.nx < 1 || layout.ny < 1 || layout.nx > 1000 || layout.ny > 1000 || !Length(layout_node, "x0", layout.x0) ||
+          !Length(layout_node, "y0", layout.y0) || !Length(layout_node, "dx", layout.dx) ||
+          !Length(layout_node, "dy", layout.dy)) {
+        return false;
+      }
+      sheet.layouts.push_back(layout);
+    }
+    return !sheet.layouts.empty() && sheet.label_width > 0 && sheet.label_height > 0;
+  }
+  return false;
+}
+
+std::vector<std::string> TemplateFolders() {
+  if (const char* folder = std::getenv("LABELS_TEMPLATES"); folder && *folder) return {folder};
+  return {"/usr/share/glabels/templates", "/usr/share/glabels-qt/templates", "/usr/share/libglabels-3.0/templates"};
+}
+
+}  // namespace
+
+std::vector<SheetTemplate> ReadGlabelsTemplates(const std::string& path) {
+  pugi::xml_document document;
+  if (!document.load_file(path.c_str())) return {};
+  std::vector<SheetTemplate> templates;
+  std::vector<std::pair<SheetTemplate, std::string>> equivalents;
+  for (pugi::xml_node node : document.document_element().children("Template")) {
+    SheetTemplate sheet;
+    sheet.brand = node.attribute("brand").value();
+    sheet.part = node.attribute("part").value();
+    // gLabels marks the description for translation as _description.
+    sheet.description = node.attribute("description") ? node.attribute("description").value()
+                                                      : node.attribute("_description").value();
+    if (sheet.brand.empty() || sheet.part.empty()) continue;
+    if (pugi::xml_attribute equiv = node.attribute("equiv")) {
+      equivalents.emplace_back(sheet, equiv.value());
+    } else if (ReadPaper(node, sheet) && ReadLabel(node, sheet)) {
+      templates.push_back(sheet);
+    }
+  }
+  for (auto& [sheet, part] : equivalents) {
+    auto same = std::find_if(templates.begin(), templates.end(),
+                             [&](const SheetTemplate& known) { return known.brand == sheet.brand && known.part == part; });
+    if (same == templates.end()) continue;
+    SheetTemplate copy = *same;
+    copy.part = sheet.part;
+    if (!sheet.description.empty()) copy.description = sheet.description;
+    templates.push_back(copy);
+  }
+  return templates;
+}
+
+std::vector<SheetTemplate> AvailableTemplates() {
+  std::vector<SheetTemplate> templates;
+  std::unordered_set<std::string> names;
+  auto add = [&](SheetTemplate& sheet) {
+    std::string name = sheet.Name();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (names.insert(name).second) templates.push_back(std::move(sheet));
+  };
+  for (const std::string& folder : TemplateFolders()) {
+    std::error_code error;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      std::string name = entry.path().filename().string();
+      if (name.size() > 14 && name.ends_with("-templates.xml")) files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+      for (SheetTemplate& sheet : ReadGlabelsTemplates(file)) add(sheet);
+    }
+  }
+  for (SheetTemplate& sheet : BuiltInTemplates()) add(sheet);
+  return templates;
+}
+
+}  // namespace labels

@@ -1,0 +1,26 @@
+// Sheet templates from the gLabels template database: files named *-templates.xml (Debian
+// package glabels-data) with elements
+//   <Template brand="Avery" part="5160" size="US-Letter" _description="...">
+//     <Label-rectangle width="2.625in" height="1in" ...>
+//       <Layout nx="3" ny="10" x0="0.1875in" y0="0.5in" dx="2.75in" dy="1in"/>
+// (Label-round and Label-cd by their radius, Label-ellipse by width and height), a size of
+// "Other" with width and height, and <Template ... equiv="PART"/> for a part that has the
+// geometry of another part of its brand. Templates that cannot be read are left out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "labpdf/sheet_template.h"
+
+namespace labels {
+
+// The templates of one XML file; none when it cannot be read or parsed.
+std::vector<SheetTemplate> ReadGlabelsTemplates(const std::string& path);
+
+// Every template this machine offers: those of the *-templates.xml files in the folder
+// LABELS_TEMPLATES, or else in the gLabels folders under /usr/share, then the built-in ones
+// whose names they do not already have.
+std::vector<SheetTemplate> AvailableTemplates();
+
+}  // namespace labels

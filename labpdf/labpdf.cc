@@ -1,0 +1,270 @@
+#include "labpdf/labpdf.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "common/escp_page_model.h"
+#include "common/failure.h"
+#include "labpdf/form_pages.h"
+#include "labpdf/glabels_templates.h"
+#include "labpdf/mono_font.h"
+#include "labpdf/page_output.h"
+#include "labpdf/sheet_labels.h"
+#include "labprint/label_job.h"
+
+namespace labels {
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr size_t kReadSize = 1 << 16;
+constexpr double kPngDotsPerInch = 96;
+
+constexpr const char* kUsage = "usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | -h | -V\n";
+
+constexpr const char* kHelp =
+    "Usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]]\n"
+    "       labpdf --list-sheets\n"
+    "Turns a print job of the label suite (any ESC/P printer stream) into a PDF: vector text in\n"
+    "DejaVu Sans Mono at true size, one 8.5 x 11 in page per form of continuous stock.\n"
+    "\n"
+    "JOB is the job file; standard input when it is missing or -.\n"
+    "\n"
+    "Settings (environment):\n"
+    "  LABELS_TEMPLATES  a folder of gLabels *-templates.xml files (default the gLabels\n"
+    "                    folders under /usr/share); the built-in sheets are always there\n"
+    "\n"
+    "Options:\n"
+    "  -o OUT         write the PDF to OUT instead of standard output; an OUT ending in .png\n"
+    "                 writes one PNG image per page instead (OUT-1.png, OUT-2.png, ...)\n"
+    "  --sheet NAME   put the labels of a labprint job one per cell on sheets of labels, in\n"
+    "                 printed order (NAME is BRAND PART in any case, e.g. \"avery 5160\");\n"
+    "                 any other job comes out on forms as without it\n"
+    "  --skip N       leave the first N cells of the first sheet empty (a part-used sheet)\n"
+    "  --list-sheets  list the sheet names: the gLabels templates and the built-in ones\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version\n"
+    "\n"
+    "Exit status: 0 done, 2 bad command line, 53 no such job, 62 empty job, 70 access denied,\n"
+    "57 the job or the output cannot be read or written.\n";
+
+struct Options {
+  std::optional<std::string> job, out, sheet;
+  int skip = 0;
+  bool skip_given = false;
+  bool list_sheets = false, help = false, version = false;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+int ParseCount(const std::string& text) {
+  if (text.empty() || text.size() > 6) throw UsageError{"--skip needs a number of cells, not \"" + text + "\""};
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) throw UsageError{"--skip needs a number of cells, not \"" + text + "\""};
+  }
+  return std::stoi(text);
+}
+
+Options Parse(const std::vector<std::string>& args) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version" || arg == "-V") {
+      options.version = true;
+    } else if (arg == "--list-sheets") {
+      options.list_sheets = true;
+    } else if (arg == "-o") {
+      options.out = value();
+    } else if (arg == "--sheet") {
+      options.sheet = value();
+    } else if (arg == "--skip") {
+      options.skip = ParseCount(value());
+      options.skip_given = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError{"unknown option " + arg};
+    } else if (options.job) {
+      throw UsageError{"one job at a time"};
+    } else {
+      options.job = arg;
+    }
+  }
+  if (options.skip_given && !options.sheet) throw UsageError{"--skip goes with --sheet"};
+  return options;
+}
+
+bool EndsWithPng(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".png";
+}
+
+// Reads the job in pieces; the first piece holds at least the start of a label job's set-up.
+class JobReader {
+ public:
+  JobReader(std::optional<std::string> path, int input_fd) : subject_(path ? *path : "standard input") {
+    if (!path || *path == "-") {
+      fd_ = input_fd;
+      subject_ = "standard input";
+      return;
+    }
+    fd_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw Failure(KindFromErrno(errno), subject_, "cannot open the job");
+    owned_ = true;
+  }
+  ~JobReader() {
+    if (owned_) close(fd_);
+  }
+  // The next piece; empty at the end.
+  std::string_view Next() {
+    ssize_t got;
+    do {
+      got = read(fd_, buffer_, sizeof buffer_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throw Failure(errno == EISDIR ? FailureKind::kDeviceIo : KindFromErrno(errno), subject_, "cannot read the job");
+    return std::string_view(buffer_, static_cast<size_t>(got));
+  }
+  const std::string& subject() const { return subject_; }
+
+ private:
+  std::string subject_;
+  int fd_ = -1;
+  bool owned_ = false;
+  char buffer_[kReadSize];
+};
+
+// The PDF file named by -o, written beside it under a temporary name and put in its place
+// only when it is whole.
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".part-" + std::to_string(getpid())) {
+    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw Failure(KindFromErrno(errno), path_, "cannot create");
+  }
+  ~OutputFile() {
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(temporary_.c_str());
+    }
+  }
+  int fd() const { return fd_; }
+  void Commit() {
+    int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
+      int error = errno;
+      unlink(temporary_.c_str());
+      throw Failure(KindFromErrno(error), path_, "cannot write");
+    }
+  }
+
+ private:
+  std::string path_, temporary_;
+  int fd_ = -1;
+};
+
+void ListSheets() {
+  for (const SheetTemplate& sheet : AvailableTemplates()) {
+    std::printf("%-24s %-10s %4zu labels  %s\n", sheet.Name().c_str(), sheet.paper.c_str(), sheet.Cells().size(),
+                sheet.description.c_str());
+  }
+}
+
+void Convert(const Options& options, int input_fd, int output_fd) {
+  std::vector<SheetTemplate> templates;
+  const SheetTemplate* sheet = nullptr;
+  if (options.sheet) {
+    templates = AvailableTemplates();
+    sheet = FindTemplate(templates, *options.sheet);
+    if (!sheet) throw UsageError{"no sheet named \"" + *options.sheet + "\" (labpdf --list-sheets lists them)"};
+    if (static_cast<size_t>(options.skip) >= sheet->Cells().size()) {
+      throw UsageError{"--skip " + std::to_string(options.skip) + ": " + sheet->Name() + " has " +
+                       std::to_string(sheet->Cells().size()) + " labels a sheet"};
+    }
+  }
+  JobReader job(options.job, input_fd);
+  std::string start(job.Next());
+  while (!start.empty() && start.size() < 16) {
+    std::string_view more = job.Next();
+    if (more.empty()) break;
+    start += more;
+  }
+  if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job.subject(), "empty print job");
+
+  MonoFont font;
+  std::optional<OutputFile> file;
+  std::unique_ptr<PageOutput> output;
+  if (options.out && EndsWithPng(*options.out)) {
+    output = MakePngOutput(*options.out, kPngDotsPerInch);
+  } else if (options.out) {
+    file.emplace(*options.out);
+    output = MakePdfOutput(file->fd(), *options.out);
+  } else {
+    output = MakePdfOutput(output_fd, "standard output");
+  }
+
+  double blank_width = EscpPageModel::kPaperWidth * kPointsPerInch;
+  double blank_height = EscpPageModel::kFormLength * kPointsPerInch;
+  if (sheet && LabelJobReader::StartsLabelJob(start)) {
+    SheetLabels labels(*sheet, options.skip, font, *output);
+    LabelJobReader reader([&](const PrintedLabel& label) { labels.Add(label); });
+    for (std::string_view piece = start; !piece.empty(); piece = job.Next()) reader.Feed(piece);
+    reader.Finish();
+    labels.Finish();
+    blank_width = sheet->page_width;
+    blank_height = sheet->page_height;
+  } else {
+    EscpPageModel model([&](const EscpPage& page) { DrawForm(page, font, *output); });
+    for (std::string_view piece = start; !piece.empty(); piece = job.Next()) model.Feed(piece);
+    model.Finish();
+  }
+  // A job that prints nothing still makes a document: one blank page.
+  if (output->pages() == 0) {
+    output->BeginPage(blank_width, blank_height);
+    output->EndPage();
+  }
+  output->Finish();
+  if (file) file->Commit();
+}
+
+}  // namespace
+
+int RunLabpdf(const std::vector<std::string>& args, int input_fd, int output_fd) {
+  try {
+    Options options = Parse(args);
+    if (options.help) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (options.version) {
+      std::printf("labpdf (label suite) %s\n", LABELS_VERSION);
+      return 0;
+    }
+    if (options.list_sheets) {
+      ListSheets();
+      return 0;
+    }
+    Convert(options, input_fd, output_fd);
+    return 0;
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "labpdf: %s\n%s", error.message.c_str(), kUsage);
+    return kUsageError;
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "%s\n", FailureLine("labpdf", failure).c_str());
+    return failure.code();
+  }
+}
+
+}  // namespace labels

@@ -1,0 +1,138 @@
+#include "labpdf/page_output.h"
+
+#include <cairo-pdf.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/failure.h"
+
+namespace labels {
+namespace {
+
+constexpr size_t kWriteSize = 1 << 16;
+
+[[noreturn]] void FailWriting(const std::string& subject, int error_number) {
+  throw Failure(error_number ? KindFromErrno(error_number) : FailureKind::kDeviceIo, subject, "cannot write");
+}
+
+class PdfOutput : public PageOutput {
+ public:
+  PdfOutput(int fd, std::string subject) : fd_(fd), subject_(std::move(subject)) {
+    surface_ = cairo_pdf_surface_create_for_stream(&PdfOutput::Write, this, 612, 792);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "labpdf (label suite)");
+    cr_ = cairo_create(surface_);
+  }
+  ~PdfOutput() override {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+
+  cairo_t* BeginPage(double width, double height) override {
+    cairo_pdf_surface_set_size(surface_, width, height);
+    return cr_;
+  }
+  void EndPage() override {
+    cairo_show_page(cr_);
+    ++pages_;
+    Check();
+  }
+  void Finish() override {
+    cairo_surface_finish(surface_);
+    Check();
+    Flush();
+    Check();
+  }
+
+ private:
+  // cairo hands over the PDF in small pieces; they go out in large writes.
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<PdfOutput*>(closure);
+    self->buffer_.append(reinterpret_cast<const char*>(data), length);
+    return self->buffer_.size() < kWriteSize || self->Flush() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  }
+  bool Flush() {
+    std::string_view bytes = buffer_;
+    while (!bytes.empty() && !failed_) {
+      ssize_t written = write(fd_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        error_ = written < 0 ? errno : 0;
+        failed_ = true;
+      } else {
+        bytes.remove_prefix(static_cast<size_t>(written));
+      }
+    }
+    buffer_.clear();
+    return !failed_;
+  }
+  void Check() {
+    if (failed_ || cairo_surface_status(surface_) == CAIRO_STATUS_WRITE_ERROR) FailWriting(subject_, error_);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+      throw Failure(FailureKind::kDeviceIo, subject_, cairo_status_to_string(cairo_surface_status(surface_)));
+    }
+  }
+
+  int fd_;
+  std::string subject_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  bool failed_ = false;
+  int error_ = 0;
+  std::string buffer_;
+};
+
+class PngOutput : public PageOutput {
+ public:
+  PngOutput(std::string path, double dots_per_inch) : dots_per_inch_(dots_per_inch) {
+    size_t dot = path.size() >= 4 ? path.size() - 4 : path.size();
+    stem_ = path.substr(0, dot);
+    extension_ = path.substr(dot);
+  }
+  ~PngOutput() override { Drop(); }
+
+  cairo_t* BeginPage(double width, double height) override {
+    Drop();
+    double scale = dots_per_inch_ / 72;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width * scale + 0.5),
+                                          static_cast<int>(height * scale + 0.5));
+    cr_ = cairo_create(surface_);
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_scale(cr_, scale, scale);
+    return cr_;
+  }
+  void EndPage() override {
+    std::string path = stem_ + "-" + std::to_string(++pages_) + extension_;
+    errno = 0;
+    if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS) FailWriting(path, errno);
+    Drop();
+  }
+  void Finish() override {}
+
+ private:
+  void Drop() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    cr_ = nullptr;
+    surface_ = nullptr;
+  }
+
+  double dots_per_inch_;
+  std::string stem_, extension_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PageOutput> MakePdfOutput(int fd, std::string subject) {
+  return std::make_unique<PdfOutput>(fd, std::move(subject));
+}
+
+std::unique_ptr<PageOutput> MakePngOutput(std::string path, double dots_per_inch) {
+  return std::make_unique<PngOutput>(std::move(path), dots_per_inch);
+}
+
+}  // namespace labels

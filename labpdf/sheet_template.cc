@@ -1,0 +1,84 @@
+#include "labpdf/sheet_template.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace labels {
+namespace {
+
+constexpr double kInch = 72;
+constexpr double kMillimetre = 72 / 25.4;
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+SheetTemplate Letter(std::string part, std::string description, double width, double height, SheetLayout layout) {
+  return {"Avery", std::move(part), std::move(description), "US Letter", 8.5 * kInch, 11 * kInch,
+          width * kInch, height * kInch, {{layout.nx, layout.ny, layout.x0 * kInch, layout.y0 * kInch,
+                                           layout.dx * kInch, layout.dy * kInch}}};
+}
+
+SheetTemplate A4(std::string part, std::string description, double width, double height, SheetLayout layout) {
+  return {"Avery", std::move(part), std::move(description), "A4", 210 * kMillimetre, 297 * kMillimetre,
+          width * kMillimetre, height * kMillimetre,
+          {{layout.nx, layout.ny, layout.x0 * kMillimetre, layout.y0 * kMillimetre, layout.dx * kMillimetre,
+            layout.dy * kMillimetre}}};
+}
+
+}  // namespace
+
+std::vector<CellRect> SheetTemplate::Cells() const {
+  std::vector<CellRect> cells;
+  for (const SheetLayout& layout : layouts) {
+    for (int row = 0; row < layout.ny; ++row) {
+      for (int column = 0; column < layout.nx; ++column) {
+        cells.push_back({layout.x0 + column * layout.dx, layout.y0 + row * layout.dy, label_width, label_height});
+      }
+    }
+  }
+  return cells;
+}
+
+std::vector<SheetTemplate> BuiltInTemplates() {
+  // Label size, then nx ny, the top left corner of the first label and the pitch: inches on
+  // Letter, millimetres on A4.
+  return {
+      Letter("5160", "Address labels, 30 a sheet", 2.625, 1, {3, 10, 0.1875, 0.5, 2.75, 1}),
+      Letter("5161", "Address labels, 20 a sheet", 4, 1, {2, 10, 0.15625, 0.5, 4.1875, 1}),
+      Letter("5162", "Address labels, 14 a sheet", 4, 4.0 / 3, {2, 7, 0.15625, 5.0 / 6, 4.1875, 4.0 / 3}),
+      Letter("5163", "Shipping labels, 10 a sheet", 4, 2, {2, 5, 0.15625, 0.5, 4.1875, 2}),
+      A4("L7160", "Address labels, 21 a sheet", 63.5, 38.1, {3, 7, 7.21, 15.15, 66.04, 38.1}),
+      A4("L7163", "Address labels, 14 a sheet", 99.1, 38.1, {2, 7, 4.65, 15.15, 101.6, 38.1}),
+  };
+}
+
+const SheetTemplate* FindTemplate(const std::vector<SheetTemplate>& templates, std::string_view name) {
+  std::string wanted = Lower(name);
+  for (const SheetTemplate& sheet : templates) {
+    if (Lower(sheet.Name()) == wanted) return &sheet;
+  }
+  return nullptr;
+}
+
+bool ParseLength(std::string_view text, double& points) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data()) return false;
+  std::string unit = Lower(std::string_view(end, text.data() + text.size() - end));
+  double scale = unit == "" || unit == "pt" ? 1
+                 : unit == "in"             ? kInch
+                 : unit == "mm"             ? kMillimetre
+                 : unit == "cm"             ? 10 * kMillimetre
+                 : unit == "pc"             ? 12
+                                            : 0;
+  if (scale == 0) return false;
+  points = value * scale;
+  return true;
+}
+
+}  // namespace labels

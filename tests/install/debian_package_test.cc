@@ -1,0 +1,130 @@
+// The Debian package, built by cpack from a clean build of the sources: its file list and
+// its fields, and the suite unpacked from it into a scratch root (dpkg -x) at work there.
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "common/testing/faulty_drives.h"
+#include "tests/install/command.h"
+#include "tests/install/man_page.h"
+
+namespace labels::install {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DebianPackageTest : public ::testing::Test {
+ protected:
+  // Configure, build and package once for all the tests; the first step that fails is kept.
+  static void SetUpTestSuite() {
+    work_ = new testing::TempDir;
+    const std::string build = work_->path() + "/build";
+    const std::vector<std::vector<std::string>> steps = {
+        {LABELS_CMAKE, "-S", LABELS_SOURCE_DIR, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DLABELS_TESTS=OFF"},
+        {LABELS_CMAKE, "--build", build, "-j", "8"},
+        {LABELS_CPACK, "--config", build + "/CPackConfig.cmake", "-B", work_->path() + "/package"},
+    };
+    for (const auto& step : steps) {
+      CommandResult result = RunCommand(step);
+      if (result.status != 0) {
+        failure_ = step[0] + " " + step[1] + ": " + result.out + result.err;
+        return;
+      }
+    }
+    for (const auto& entry : fs::directory_iterator(work_->path() + "/package")) {
+      if (entry.path().extension() == ".deb") deb_ = entry.path().string();
+    }
+    if (deb_.empty()) failure_ = "cpack made no .deb";
+    else if (CommandResult unpacked = RunCommand({"dpkg", "-x", deb_, Root()}); unpacked.status != 0) failure_ = unpacked.err;
+  }
+  static void TearDownTestSuite() {
+    delete work_;
+    work_ = nullptr;
+  }
+  void SetUp() override { ASSERT_EQ(failure_, ""); }
+
+  static std::string Root() { return work_->path() + "/root"; }
+  static std::string Field(const std::string& name) {
+    CommandResult field = RunCommand({"dpkg-deb", "-f", deb_, name});
+    EXPECT_EQ(field.status, 0) << field.err;
+    return field.out;
+  }
+
+  static testing::TempDir* work_;
+  static std::string deb_;
+  static std::string failure_;
+};
+
+testing::TempDir* DebianPackageTest::work_ = nullptr;
+std::string DebianPackageTest::deb_;
+std::string DebianPackageTest::failure_;
+
+TEST_F(DebianPackageTest, HoldsTheProgramsUnderUsrWithTheirPagesAndTheGuide) {
+  CommandResult contents = RunCommand({"dpkg-deb", "-c", deb_});
+  ASSERT_EQ(contents.status, 0) << contents.err;
+  // Lines as "-rwxr-xr-x root/root 96312 2026-12-24 03:40 ./usr/bin/labels".
+  std::map<std::string, std::string> files;  // path: mode and owner
+  std::istringstream lines(contents.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string mode, owner, size, date, time, path;
+    words >> mode >> owner >> size >> date >> time >> path;
+    if (mode[0] != 'd') files[path] = mode + " " + owner;
+  }
+  std::map<std::string, std::string> expected = {
+      {"./usr/share/doc/labels/README.md", "-rw-r--r-- root/root"},
+      {"./usr/share/man/man5/labels.5", "-rw-r--r-- root/root"},
+  };
+  for (const ManPage& page : SourcePages()) {
+    if (page.section != 1) continue;
+    expected["./usr/bin/" + page.name] = "-rwxr-xr-x root/root";
+    expected["./usr/share/man/man1/" + page.name + ".1"] = "-rw-r--r-- root/root";
+  }
+  EXPECT_EQ(files, expected);
+}
+
+TEST_F(DebianPackageTest, NamesItselfAndTheLibrariesTheProgramsNeed) {
+  CommandResult architecture = RunCommand({"dpkg", "--print-architecture"});
+  EXPECT_EQ(Field("Package"), "labels\n");
+  EXPECT_EQ(Field("Version"), LABELS_VERSION "\n");
+  EXPECT_EQ(Field("Architecture"), architecture.out);
+  EXPECT_EQ(Field("Section"), "utils\n");
+  // Found by dpkg-shlibdeps, each with the version the build saw at least; the terminal is
+  // driven through the terminfo layer of ncurses alone.
+  std::string depends = Field("Depends");
+  for (const char* library : {"libc6 (>= ", "libtinfo6 (>= ", "libstdc++6 (>= "}) {
+    EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+  }
+  EXPECT_EQ(Field("Description").rfind("mailing lists and address labels on the text terminal\n ", 0), 0u);
+}
+
+TEST_F(DebianPackageTest, EveryProgramAnswersFromTheUnpackedRoot) {
+  for (const auto& entry : fs::directory_iterator(Root() + "/usr/bin")) {
+    std::string program = entry.path().filename();
+    SCOPED_TRACE(program);
+    CommandResult version = RunCommand({program, "--version"}, {.folder = Root(),
+                                                                .environment = {{"PATH", Root() + "/usr/bin:" + kSystemPath}},
+                                                                .clean_environment = true});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, program + " (label suite) " LABELS_VERSION "\n");
+  }
+}
+
+TEST_F(DebianPackageTest, ManShowsEveryPageFromTheUnpackedRoot) {
+  for (const ManPage& page : SourcePages()) {
+    SCOPED_TRACE(page.name);
+    std::string section = std::to_string(page.section);
+    std::string unpacked = Root() + "/usr/share/man/man" + section + "/" + page.name + "." + section;
+    CommandResult shown = RunCommand({"man", "-l", unpacked}, {.folder = "", .environment = {{"MANWIDTH", "80"}, {"LC_ALL", "C.UTF-8"}}});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.err, "");
+    std::string title;
+    for (char c : page.name) title += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(shown.out.rfind(title + "(" + section + ")", 0), 0u) << shown.out.substr(0, 200);
+    EXPECT_NE(shown.out.find("\nNAME\n     " + page.name + " \xE2\x80\x94 "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace labels::install
