@@ -151,8 +151,7 @@ std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
   for (int32_t number : record_numbers) {
     *at++ = ' ';
     at = std::to_chars(at, at + 11, number).ptr;
-    std::memcpy(at, " \r\n", 3);
-    at += 3;
+    at = std::copy_n(" \r\n", 3, at);
   }
   bytes.resize(static_cast<size_t>(at - bytes.data()));
   return bytes;
