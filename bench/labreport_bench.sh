@@ -62,16 +62,34 @@ run_baseline() {
   echo "$(( (end - start) / 1000 )) $peak" | awk '{ printf "%.1f %s\n", $1 / 1000, $2 }'
 }
 
+# The write limit: as many bytes as a report of the given kind printed, written to a file by
+# head; prints ms.
+run_write() {
+  local bytes start end
+  bytes=$(cat "$work/$1.bytes")
+  rm -f "$work/write.prn"
+  start=$EPOCHREALTIME
+  head -c "$bytes" /dev/zero >"$work/write.prn"
+  end=$EPOCHREALTIME
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_of() { awk -v c="$1" '{ print $c }'; }
 
 : >"$work/full.txt"
 : >"$work/summary.txt"
 : >"$work/base.txt"
+: >"$work/full_write.txt"
+: >"$work/summary_write.txt"
 for ((i = 0; i < runs; i++)); do
   run_baseline >>"$work/base.txt"
   run_labreport F >>"$work/full.txt"
+  wc -c <"$work/report.prn" >"$work/full.bytes"
+  run_write full >>"$work/full_write.txt"
   run_labreport S >>"$work/summary.txt"
+  wc -c <"$work/report.prn" >"$work/summary.bytes"
+  run_write summary >>"$work/summary_write.txt"
 done
 
 # The report must agree with the baseline: one summary line per distinct zip in each summary,
@@ -88,16 +106,21 @@ fi
 base_ms=$(column_of 1 <"$work/base.txt" | median)
 base_kib=$(column_of 2 <"$work/base.txt" | median)
 printf '\n%d records, %d distinct zips, %d runs each, medians\n\n' "$records" "$distinct" "$runs"
-printf '| %-34s | %10s | %10s | %10s | %10s | %9s |\n' "run" "time ms" "whole ms" "CPU ms" "peak MiB" "ratio"
-printf '|%s|%s|%s|%s|%s|%s|\n' "------------------------------------" "------------" "------------" "------------" "------------" "-----------"
-printf '| %-34s | %10.1f | %10s | %10s | %10.1f | %9s |\n' "baseline: cut | sort | uniq -c" "$base_ms" "-" "-" \
-  "$(awk -v k="$base_kib" 'BEGIN { print k / 1024 }')" "1.00"
+printf '| %-34s | %10s | %10s | %10s | %10s | %9s | %12s | %9s |\n' "run" "time ms" "whole ms" "CPU ms" "peak MiB" "ratio" \
+  "write ms" "/ write"
+printf '|%s|%s|%s|%s|%s|%s|%s|%s|\n' "------------------------------------" "------------" "------------" "------------" \
+  "------------" "-----------" "--------------" "-----------"
+printf '| %-34s | %10.1f | %10s | %10s | %10.1f | %9s | %12s | %9s |\n' "baseline: cut | sort | uniq -c" "$base_ms" "-" "-" \
+  "$(awk -v k="$base_kib" 'BEGIN { print k / 1024 }')" "1.00" "-" "-"
 for kind in full summary; do
   report_ms=$(column_of 1 <"$work/$kind.txt" | median)
-  printf '| %-34s | %10.1f | %10.1f | %10.1f | %10.1f | %9.2f |\n' "labreport, $kind report" "$report_ms" \
+  write_ms=$(median <"$work/${kind}_write.txt")
+  printf '| %-34s | %10.1f | %10.1f | %10.1f | %10.1f | %9.2f | %12s | %9.2f |\n' "labreport, $kind report" "$report_ms" \
     "$(column_of 2 <"$work/$kind.txt" | median)" "$(column_of 3 <"$work/$kind.txt" | median)" \
     "$(column_of 4 <"$work/$kind.txt" | median | awk '{ print $1 / 1024 }')" \
-    "$(awk -v a="$report_ms" -v b="$base_ms" 'BEGIN { print a / b }')"
+    "$(awk -v a="$report_ms" -v b="$base_ms" 'BEGIN { print a / b }')" \
+    "$write_ms ($(cat "$work/$kind.bytes") B)" "$(awk -v a="$report_ms" -v b="$write_ms" 'BEGIN { print a / b }')"
 done
 printf '\ntime: labreport from the last answer to its end, the baseline the whole pipeline;\n'
-printf 'whole: labreport from its start, dialogue included; ratio: time against the baseline.\n'
+printf 'whole: labreport from its start, dialogue included; ratio: time against the baseline;\n'
+printf 'write: head writing as many bytes as the report printed into a file (the bytes-written limit).\n'

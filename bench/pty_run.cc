@@ -26,8 +26,8 @@
 //   screen                prints the screen now
 //
 // For each step it prints the time taken, the bytes the command wrote meanwhile, the number
-// of bursts (output separated by 20 ms or more of quiet) and the command's CPU time (all its
-// threads, from /proc). At the end: total time and bytes, the command's user and system time
+// of bursts (output separated by 20 ms or more of quiet), the command's CPU time and its
+// wake-ups (the times any of its threads was put on a CPU; both from /proc schedstat). At the end: total time and bytes, the command's user and system time
 // and peak memory (wait4), and its exit status.
 //
 // Exit status: 0 when every step succeeded, 1 when one failed or timed out (the rest are
@@ -363,21 +363,29 @@ class VirtualScreen {
   int utf8_left_ = 0;
 };
 
-// CPU time of all threads of a process, in ms; -1 when it cannot be read.
-double CpuMs(pid_t pid) {
+struct CpuUse {
+  double ms = -1;       // CPU time of all threads; -1 when it cannot be read
+  long wakeups = 0;     // times any thread was put on a CPU
+};
+
+// What the threads of a process have used so far, from their schedstat (run ns, wait ns, runs).
+CpuUse CpuOf(pid_t pid) {
   std::string task_folder = "/proc/" + std::to_string(pid) + "/task";
+  CpuUse use;
   double total_ns = 0;
   bool any = false;
   if (DIR* dir = opendir(task_folder.c_str())) {
     while (dirent* entry = readdir(dir)) {
       if (entry->d_name[0] == '.') continue;
       std::ifstream stat(task_folder + "/" + entry->d_name + "/schedstat");
-      double ns = 0;
-      if (stat >> ns) total_ns += ns, any = true;
+      double ns = 0, waited = 0;
+      long runs = 0;
+      if (stat >> ns >> waited >> runs) total_ns += ns, use.wakeups += runs, any = true;
     }
     closedir(dir);
   }
-  return any ? total_ns / 1e6 : -1;
+  if (any) use.ms = total_ns / 1e6;
+  return use;
 }
 
 class Session {
@@ -666,7 +674,7 @@ int main(int argc, char** argv) {
     ++number;
     size_t bytes_before = session.bytes_;
     int bursts_before = session.bursts_;
-    double cpu_before = CpuMs(child);
+    CpuUse cpu_before = CpuOf(child);
     auto start = Clock::now();
     std::string note;
     bool ok;
@@ -677,11 +685,14 @@ int main(int argc, char** argv) {
       note = error.what();
     }
     double ms = MsSince(start);
-    double cpu_after = CpuMs(child);
+    CpuUse cpu_after = CpuOf(child);
     std::printf("step %d: %s: %.1f ms, %zu bytes, %d bursts", number, step.c_str(), ms, session.bytes_ - bytes_before,
                 session.bursts_ - bursts_before);
-    if (cpu_before >= 0 && cpu_after >= 0) {
-      std::printf(", cpu %.3f ms (%.3f%%)", cpu_after - cpu_before, ms > 0 ? 100 * (cpu_after - cpu_before) / ms : 0.0);
+    if (cpu_before.ms >= 0 && cpu_after.ms >= 0) {
+      double cpu = cpu_after.ms - cpu_before.ms;
+      long wakeups = cpu_after.wakeups - cpu_before.wakeups;
+      std::printf(", cpu %.3f ms (%.4f%%), wakeups %ld (%.2f/s)", cpu, ms > 0 ? 100 * cpu / ms : 0.0, wakeups,
+                  ms > 0 ? 1000.0 * wakeups / ms : 0.0);
     }
     if (!note.empty()) std::printf(", %s", note.c_str());
     std::printf("\n");

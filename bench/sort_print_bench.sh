@@ -5,7 +5,8 @@
 #   labsort   against a short script that reads the records, sorts the zips stably and
 #             writes the key lines (bench/zip_sort_baseline.py), and against reading the
 #             label file once (cat);
-#   labprint  (whole list, zip order) against reading the label file once.
+#   labprint  (whole list, zip order) against reading the label file once, and against
+#             writing as many bytes as it printed into a new file (head -c N /dev/zero).
 # Each is run RUNS times (default 5); the table shows medians.
 #
 #   bench/sort_print_bench.sh [RUNS]      (builds the release preset's programs first)
@@ -108,6 +109,16 @@ cmp -s "$work/labsort.key" "$work/script.key" || { echo "sort_print_bench: labso
 read_ms=$(time_command cat "$label_file")
 read -r print_total print_job print_cpu print_rss < <(run_program "$work/labprint.steps" 15 labprint)
 printed=$(wc -c < "$LABELS_PRINTER")
+# The write limit: as many bytes as labprint printed, written into a new file by head.
+write_times=()
+for ((i = 0; i < runs; i++)); do
+  rm -f "$work/write.prn"
+  start=$EPOCHREALTIME
+  head -c "$printed" /dev/zero > "$work/write.prn"
+  end=$EPOCHREALTIME
+  write_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) * 1000 }')")
+done
+write_ms=$(printf '%s\n' "${write_times[@]}" | median)
 rows=$(grep -c -a "ABC" "$LABELS_PRINTER" || true)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
@@ -119,5 +130,6 @@ echo "|---|---|---|---|---|---|---|"
 echo "| labsort | $sort_total | $sort_job | $sort_cpu | $sort_rss | script $script_ms | script / labsort = $(ratio "$script_ms" "$sort_total") |"
 echo "| labsort | | | | | read once $read_ms | labsort / read = $(ratio "$sort_total" "$read_ms") |"
 echo "| labprint, zip order | $print_total | $print_job | $print_cpu | $print_rss | read once $read_ms | labprint / read = $(ratio "$print_total" "$read_ms") |"
+echo "| labprint, zip order, against the write | $print_total | $print_job | | | write of the printed bytes $write_ms | job / write = $(ratio "$print_job" "$write_ms") |"
 echo
 echo "labprint printed $printed bytes in $rows rows; the key files of labsort and the script are identical."

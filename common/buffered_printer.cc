@@ -5,15 +5,17 @@
 namespace labels {
 
 void BufferedPrinter::Send(std::string_view bytes) {
+  if (pending_.capacity() < kPieceSize) pending_.reserve(2 * kPieceSize);
   pending_ += bytes;
   if (pending_.size() >= kPieceSize) Flush();
 }
 
 void BufferedPrinter::Flush() {
-  // Taken out first, so that a device failure leaves nothing to be sent twice.
-  std::string piece = std::move(pending_);
+  // Taken out first, so that a device failure leaves nothing to be sent twice; the two
+  // buffers take turns, so no piece costs an allocation.
+  piece_.swap(pending_);
   pending_.clear();
-  if (!piece.empty()) device_.Print(piece);
+  if (!piece_.empty()) device_.Print(piece_);
 }
 
 void BufferedPrinter::FlushAfterFailure() {

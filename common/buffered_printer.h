@@ -28,6 +28,7 @@ class BufferedPrinter : public Printer {
  private:
   Printer& device_;
   std::string pending_;
+  std::string piece_;  // the piece being handed over
 };
 
 }  // namespace labels

@@ -5,8 +5,7 @@
 namespace labels {
 namespace {
 
-std::string Format(const char* format) {
-  std::time_t now = std::time(nullptr);
+std::string Format(const char* format, std::time_t now = std::time(nullptr)) {
   std::tm local{};
   localtime_r(&now, &local);
   char text[16];
@@ -17,6 +16,13 @@ std::string Format(const char* format) {
 }  // namespace
 
 std::string LocalClock::Date() { return Format("%m-%d-%Y"); }
-std::string LocalClock::Time() { return Format("%H:%M:%S"); }
+std::string LocalClock::Time() {
+  std::time_t now = std::time(nullptr);
+  if (now != time_second_) {
+    time_ = Format("%H:%M:%S", now);
+    time_second_ = now;
+  }
+  return time_;
+}
 
 }  // namespace labels

@@ -2,6 +2,7 @@
 // implementation is LocalClock.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace labels {
@@ -13,11 +14,16 @@ class Clock {
   virtual std::string Time() = 0;  // "HH:MM:SS"
 };
 
-// The host's local time.
+// The host's local time. The time of day is formatted once a second: a program that asks
+// for it at every row it prints pays a look at the clock, not a conversion.
 class LocalClock : public Clock {
  public:
   std::string Date() override;
   std::string Time() override;
+
+ private:
+  std::time_t time_second_ = -1;
+  std::string time_;
 };
 
 }  // namespace labels

@@ -8,6 +8,8 @@
 namespace labels {
 namespace {
 
+constexpr int kTimeColumn = 60;
+
 struct Position {
   int row;
   int column;
@@ -82,7 +84,7 @@ double AskNumber(Console& console, std::string_view prompt, PromptForm form, Aft
 
 Key WaitForKey(Console& console) {
   for (;;) {
-    if (std::optional<Key> key = console.ReadKey()) return *key;
+    if (std::optional<Key> key = console.ReadKeyNoTimeout()) return *key;
   }
 }
 
@@ -111,7 +113,16 @@ void ShowBanner(Console& console, Clock& clock, std::string_view title) {
   console.WriteLine(BannerLine(clock, title));
 }
 
-void RefreshTime(Console& console, Clock& clock) {
+void RefreshTime(Console& console, Clock& clock) { RefreshTime(console, clock.Time()); }
+
+bool ShowsTime(const Screen& screen, std::string_view time) {
+  for (size_t i = 0; i < time.size(); ++i) {
+    if (screen.At(1, kTimeColumn + static_cast<int>(i)).ch != static_cast<uint8_t>(time[i])) return false;
+  }
+  return true;
+}
+
+void RefreshTime(Console& console, std::string_view time) {
   const Screen& screen = console.screen();
   int row = screen.CursorRow();
   int column = screen.CursorColumn();
@@ -120,8 +131,8 @@ void RefreshTime(Console& console, Clock& clock) {
   uint8_t bg = screen.Background();
   console.ShowCursor(false);
   console.SetColours(kYellow, kBlack);
-  console.Locate(1, 60);
-  console.Write(clock.Time());
+  console.Locate(1, kTimeColumn);
+  console.Write(time);
   console.SetColours(fg, bg);
   console.Locate(row, column);
   console.ShowCursor(visible);

@@ -57,6 +57,9 @@ void ShowBanner(Console& console, Clock& clock, std::string_view title);
 // Rewrites the time at row 1, column 60 in 14 on 0 with the cursor hidden, then puts the
 // cursor, its visibility and the colours back as they were.
 void RefreshTime(Console& console, Clock& clock);
+void RefreshTime(Console& console, std::string_view time);
+// Whether row 1 shows time from column 60.
+bool ShowsTime(const Screen& screen, std::string_view time);
 
 // Lists the files of a drive at the cursor: four names with sizes to a line, then the free
 // space.

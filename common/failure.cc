@@ -42,6 +42,8 @@ const char* DescriptionOf(FailureKind kind) {
     case FailureKind::kBadLabelFileName: return "label file name too short to name its counter file";
     case FailureKind::kProgramNotFound: return "program not found";
     case FailureKind::kTerminal: return "terminal cannot be used";
+    case FailureKind::kImportRefused: return "import refused";
+    case FailureKind::kListFaults: return "list has faults";
     case FailureKind::kInterrupted: return "interrupted";
   }
   return "unknown failure";

@@ -25,6 +25,8 @@ enum class FailureKind {
   kBadLabelFileName = 81,   // too short to name its counter file
   kProgramNotFound = 82,    // the launcher found no program of that name
   kTerminal = 83,           // the terminal cannot be used
+  kImportRefused = 84,      // lablist import: lines that cannot be stored (each one listed)
+  kListFaults = 85,         // lablist check: the list has faults (each one listed)
   kInterrupted = 90,        // HUP, TERM or INT
 };
 

@@ -27,7 +27,8 @@ TEST(FailureTest, CodesAreDistinct) {
                            FailureKind::kFileNotFound, FailureKind::kDiskFull, FailureKind::kInputPastEnd,
                            FailureKind::kBadRecordNumber, FailureKind::kBadFileName, FailureKind::kAccessDenied,
                            FailureKind::kDriveNotReady, FailureKind::kBadKeyFile, FailureKind::kBadLabelFileName,
-                           FailureKind::kProgramNotFound, FailureKind::kTerminal, FailureKind::kInterrupted}) {
+                           FailureKind::kProgramNotFound, FailureKind::kTerminal, FailureKind::kImportRefused,
+                           FailureKind::kListFaults, FailureKind::kInterrupted}) {
     EXPECT_TRUE(codes.insert(CodeOf(kind)).second) << DescriptionOf(kind);
   }
 }

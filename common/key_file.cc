@@ -1,6 +1,8 @@
 #include "common/key_file.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <optional>
 
 #include "common/failure.h"
@@ -27,18 +29,22 @@ class TokenReader {
     bool in_token = false;
     for (;;) {
       if (at_ == buffer_.size() && !Fill()) return in_token;
-      char c = buffer_[at_];
-      if (c == kKeyFileEnd) {
+      if (!in_token) {
+        while (at_ < buffer_.size() && IsSeparator(buffer_[at_])) ++at_;
+        if (at_ == buffer_.size()) continue;
+      }
+      // The token's bytes up to a separator, the end byte or the end of the chunk.
+      size_t start = at_;
+      while (at_ < buffer_.size() && !IsSeparator(buffer_[at_]) && buffer_[at_] != kKeyFileEnd) ++at_;
+      if (at_ > start) in_token = true;
+      token.append(buffer_, start, std::min(at_ - start, kLongestToken + 1 - std::min(token.size(), kLongestToken + 1)));
+      if (at_ == buffer_.size()) continue;
+      if (buffer_[at_] == kKeyFileEnd) {
         ended_ = true;
         return in_token;
       }
-      ++at_;
-      if (IsSeparator(c)) {
-        if (in_token) return true;
-        continue;
-      }
-      in_token = true;
-      if (token.size() < kLongestToken + 1) token += c;
+      ++at_;  // the separator after the token
+      return true;
     }
   }
 
@@ -122,9 +128,16 @@ std::string KeyLine(int32_t record_number) {
 }
 
 std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
-  std::string bytes;
-  bytes.reserve(record_numbers.size() * 8);
-  for (int32_t number : record_numbers) bytes += KeyLine(number);
+  constexpr size_t kLongestLine = 16;  // blank, up to 11 characters of a number, blank, CR LF
+  std::string bytes(record_numbers.size() * kLongestLine, '\0');
+  char* at = bytes.data();
+  for (int32_t number : record_numbers) {
+    *at++ = ' ';
+    at = std::to_chars(at, at + 11, number).ptr;
+    std::memcpy(at, " \r\n", 3);
+    at += 3;
+  }
+  bytes.resize(static_cast<size_t>(at - bytes.data()));
   return bytes;
 }
 

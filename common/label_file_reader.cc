@@ -10,7 +10,7 @@ LabelFileReader LabelFileReader::OpenForUse(Drives& drives, std::string_view nam
   return LabelFileReader(drives.Open(name, OpenMode::kRandomAccess));
 }
 
-LabelRecord LabelFileReader::Read(int64_t n) {
+std::string_view LabelFileReader::BytesOf(int64_t n) {
   if (n < 1) throw Failure(FailureKind::kBadRecordNumber, name(), "record " + std::to_string(n));
   int64_t held = static_cast<int64_t>(block_.size() / kRecordLength);
   if (block_first_ < 1 || n < block_first_ || n >= block_first_ + held) {
@@ -20,7 +20,7 @@ LabelRecord LabelFileReader::Read(int64_t n) {
     block_first_ = n;
     if (block_.empty()) throw Failure(FailureKind::kInputPastEnd, name(), "record " + std::to_string(n));
   }
-  return LabelRecord(std::string_view(block_).substr(static_cast<size_t>(n - block_first_) * kRecordLength, kRecordLength));
+  return std::string_view(block_).substr(static_cast<size_t>(n - block_first_) * kRecordLength, kRecordLength);
 }
 
 void LabelFileReader::ExpectRecords(int64_t count) {

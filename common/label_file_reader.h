@@ -24,7 +24,10 @@ class LabelFileReader {
 
   // Record n, as LabelFile::Read gives it: n below 1 is "bad record number", a record not
   // wholly in the file "input past end of file" naming the record.
-  LabelRecord Read(int64_t n);
+  LabelRecord Read(int64_t n) { return LabelRecord(BytesOf(n)); }
+  // The 169 bytes of record n in the block held, checked as Read does; valid until the next
+  // call. For readers that look at a few fields of every record.
+  std::string_view BytesOf(int64_t n);
   // Whole records in the file; a partial record at the end does not count.
   int64_t RecordCount() { return static_cast<int64_t>(file_->Size() / kRecordLength); }
   // Throws "input past end of file", naming the first missing record, when the file holds

@@ -21,10 +21,8 @@ void LabelRecord::Set(Field field, std::string_view value) {
 }
 
 void LabelRecord::SetText(Field field, std::string_view text) {
-  size_t width = WidthOf(field);
-  std::string value(text.substr(0, width));
-  if (value.size() < width) value += kEndMarker;
-  Set(field, value);
+  Set(field, text);
+  if (text.size() < WidthOf(field)) bytes_[LayoutOf(field).offset + text.size()] = kEndMarker;
 }
 
 std::string_view TextOf(std::string_view field) {

@@ -32,7 +32,7 @@ bool ShowFailureUntilKey(Console& console, const std::string& program, const Fai
   console.Locate(Screen::kRows, static_cast<int>(line.find_last_not_of(' ')) + 2);
   console.ShowCursor(true);
   try {
-    while (!console.ReadKey()) {
+    while (!console.ReadKeyNoTimeout()) {
     }
   } catch (const Failure&) {
     return false;

@@ -1,6 +1,8 @@
 #include "common/number_format.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,10 +47,17 @@ std::string PlainNumber(double value) {
 }
 
 std::string Hashes(double value) {
-  int64_t whole = RoundToWhole(value);
-  std::string text = std::to_string(whole);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
-  return text;
+  char text[24];
+  return std::string(text, PutHashes(text, RoundToWhole(value)));
+}
+
+char* PutHashes(char* to, int64_t whole) {
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+  size_t length = static_cast<size_t>(end - digits);
+  for (size_t i = length; i < 4; ++i) *to++ = ' ';
+  std::memcpy(to, digits, length);
+  return to + length;
 }
 
 int64_t RoundToWhole(double value) {

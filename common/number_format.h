@@ -13,6 +13,8 @@ std::string PlainNumber(double value);
 // The "####" format: the nearest whole number, right-justified in 4 columns. A number that
 // needs more columns is written whole.
 std::string Hashes(double value);
+// The same of a whole number, written at `to` (room for 20 bytes); returns the end.
+char* PutHashes(char* to, int64_t whole);
 // The nearest whole number, halves away from zero.
 int64_t RoundToWhole(double value);
 // The decimal number at the start of text: optional minus, digits, optionally a point and

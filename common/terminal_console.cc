@@ -2,6 +2,7 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <pthread.h>
@@ -24,18 +25,38 @@ namespace labels {
 namespace {
 
 volatile sig_atomic_t g_resized = 0;
+// A byte is written here by every stop or resize signal, so a wait for keys that began
+// just after the look at the flags still ends at once.
+int g_wake_pipe[2] = {-1, -1};
+
+void WakeTheWait() {
+  if (g_wake_pipe[1] >= 0) {
+    int saved_errno = errno;
+    char byte = 0;
+    ssize_t ignored = write(g_wake_pipe[1], &byte, 1);  // a full pipe wakes the wait already
+    (void)ignored;
+    errno = saved_errno;
+  }
+}
 
 constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT};
 struct sigaction g_old_actions[3];
 struct sigaction g_old_winch;
 
-void OnResize(int) { g_resized = 1; }
+void OnStopSignal(int signal_number) {
+  NoteStopSignal(signal_number);
+  WakeTheWait();
+}
+void OnResize(int) {
+  g_resized = 1;
+  WakeTheWait();
+}
 
 void InstallSignals() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a signal must end the wait in poll()
-  action.sa_handler = NoteStopSignal;
+  action.sa_handler = OnStopSignal;
   for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &action, &g_old_actions[i]);
   action.sa_handler = OnResize;
   sigaction(SIGWINCH, &action, &g_old_winch);
@@ -144,6 +165,9 @@ TerminalConsole::TerminalConsole() {
   // Writing the last cell of a terminal that wraps at once would scroll it.
   safe_last_cell_ = tigetflag("am") <= 0 || tigetflag("xenl") > 0 || (g_caps.rmam && g_caps.smam);
 
+  if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot make a pipe: ") + std::strerror(errno));
+  }
   InstallSignals();
   termios modes = saved_modes_;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
@@ -158,7 +182,6 @@ TerminalConsole::TerminalConsole() {
 
   Emit(g_caps.smcup);
   ReadSize();
-  snapshot_ = screen_;
   dirty_ = true;
   draw_timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
   if (draw_timer_ < 0) {
@@ -202,7 +225,6 @@ void TerminalConsole::RestoreAfterFailure() {
   Restore();
   if (!was_active || !keep_screen_) return;
   keep_screen_ = false;
-  snapshot_ = screen_;
   ReadSize();  // clears the screen, and nothing drawn is taken as shown
   if (rows_ < Screen::kRows || columns_ < Screen::kColumns) return;
   const int top = (rows_ - Screen::kRows) / 2;
@@ -220,16 +242,19 @@ void TerminalConsole::RestoreAfterFailure() {
   Flush();
 }
 
+void TerminalConsole::Changing() {
+  if (active_) mutex_.lock();
+}
+
 void TerminalConsole::Changed() {
   if (!active_) return;
-  std::lock_guard lock(mutex_);
-  snapshot_ = screen_;
   if (!dirty_) {
     dirty_ = true;
-    // A timer rather than a wake-up of the thread: in a polling loop ReadKey draws first and
-    // disarms it, so the thread is not woken at all.
-    ArmTimer(kDrawIntervalMs * 1000000L);
+    // A timer rather than a wake-up of the thread: in a loop around ReadKey the drawing there
+    // comes first and disarms it, so the thread is not woken at all.
+    if (!timer_armed_) ArmTimer(kDrawIntervalMs * 1000000L);
   }
+  mutex_.unlock();
 }
 
 void TerminalConsole::ArmTimer(long nanoseconds) {
@@ -267,18 +292,44 @@ void TerminalConsole::CheckInterrupted() {
   if (int signal_number = PendingStopSignal()) throw InterruptedBy(signal_number, "terminal");
 }
 
-std::optional<Key> TerminalConsole::ReadKey() {
+namespace {
+
+int MsUntilNextSecond(int after_ms) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int>(1000 - now.tv_nsec / 1000000) + after_ms;
+}
+
+}  // namespace
+
+// A stop or resize signal that comes after the look at the flags has left a byte in the
+// wake pipe, so it ends the sleep instead of being slept through.
+int TerminalConsole::WaitForInput(pollfd& terminal, int timeout_ms) {
+  if (PendingStopSignal() || g_resized) return 0;
+  pollfd fds[2] = {terminal, {g_wake_pipe[0], POLLIN, 0}};
+  int ready = poll(fds, 2, timeout_ms);
+  if (ready > 0 && fds[1].revents) {
+    char bytes[64];
+    while (read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
+    }
+    --ready;
+  }
+  terminal.revents = fds[0].revents;
+  return ready;
+}
+
+std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
   CheckInterrupted();
   if (active_) {
     std::lock_guard lock(mutex_);
     if (dirty_ || g_resized) DrawLocked();
   }
   if (auto key = decoder_.Next(NowMs())) return Seen(key);
-  int timeout = kPollMs;
+  int timeout = until_next_second ? MsUntilNextSecond(kAfterSecondMs) : -1;
   int64_t until_decided = decoder_.MsUntilDecided(NowMs());
-  if (until_decided >= 0 && until_decided < timeout) timeout = static_cast<int>(until_decided);
+  if (until_decided >= 0 && (timeout < 0 || until_decided < timeout)) timeout = static_cast<int>(until_decided);
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&terminal, 1, timeout);
+  int ready = WaitForInput(terminal, timeout);
   CheckInterrupted();
   if (ready > 0) {
     auto gone = [] { throw Failure(FailureKind::kInterrupted, "terminal", "the terminal has gone away"); };
@@ -350,7 +401,6 @@ void TerminalConsole::DrawLocked() {
     ReadSize();
   }
   dirty_ = false;
-  if (timer_armed_) ArmTimer(0);
   if (rows_ < Screen::kRows || columns_ < Screen::kColumns) {
     if (!too_small_) {
       too_small_ = true;
@@ -365,20 +415,22 @@ void TerminalConsole::DrawLocked() {
       drawn_border_ = -1;
       Flush();
     }
+    if (timer_armed_) ArmTimer(0);
     return;
   }
   if (too_small_) ReadSize();
   const int top = (rows_ - Screen::kRows) / 2;
   const int left = (columns_ - Screen::kColumns) / 2;
-  if (drawn_border_ != snapshot_.Border() || !drawn_valid_) DrawBorder(top, left);
+  if (drawn_border_ != screen_.Border() || !drawn_valid_) DrawBorder(top, left);
   DrawCells(top, left);
   DrawCursor(top, left);
   Flush();
+  if (timer_armed_) ArmTimer(0);  // after the bytes are out: a key's echo does not wait for it
 }
 
 void TerminalConsole::DrawCells(int top, int left) {
   for (int row = 0; row < Screen::kRows; ++row) {
-    const Cell* cells = &snapshot_.At(row + 1, 1);
+    const Cell* cells = &screen_.At(row + 1, 1);
     auto& drawn = drawn_[row];
     if (drawn_valid_ && std::memcmp(cells, drawn.data(), sizeof drawn) == 0) continue;
     for (int column = 0; column < Screen::kColumns; ++column) {
@@ -409,14 +461,14 @@ void TerminalConsole::DrawCells(int top, int left) {
 }
 
 void TerminalConsole::DrawBorder(int top, int left) {
-  drawn_border_ = snapshot_.Border();
+  drawn_border_ = screen_.Border();
   for (int row = 0; row < rows_; ++row) {
     bool text_row = row >= top && row < top + Screen::kRows;
     auto fill = [&](int from, int to) {
       if (from >= to) return;
       if (row == rows_ - 1 && to == columns_ && !safe_last_cell_) --to;
       MoveTo(row, from);
-      SetAttributes(kGrey, snapshot_.Border());
+      SetAttributes(kGrey, screen_.Border());
       out_.append(static_cast<size_t>(to - from), ' ');
       at_row_ = at_column_ = -1;
     };
@@ -465,11 +517,11 @@ void TerminalConsole::SetAttributes(uint8_t fg, uint8_t bg) {
 }
 
 void TerminalConsole::DrawCursor(int top, int left) {
-  int visible = snapshot_.CursorVisible() ? 1 : 0;
-  int start = snapshot_.CursorStart();
-  int end = snapshot_.CursorEnd();
+  int visible = screen_.CursorVisible() ? 1 : 0;
+  int start = screen_.CursorStart();
+  int end = screen_.CursorEnd();
   int block = (start > end || end - start >= 3) ? 1 : 0;
-  if (visible) MoveTo(top + snapshot_.CursorRow() - 1, left + snapshot_.CursorColumn() - 1);
+  if (visible) MoveTo(top + screen_.CursorRow() - 1, left + screen_.CursorColumn() - 1);
   if (use_ss_ || use_decscusr_) {
     if (visible != drawn_cursor_visible_) Emit(visible ? g_caps.cnorm : g_caps.civis);
     if (visible && block != drawn_cursor_block_) {

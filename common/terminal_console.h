@@ -4,11 +4,15 @@
 // - Colours: the 16 PC colours where the terminal has them, else 8 with bold for the bright
 //   half, or bold and reverse alone without colours (or with NO_COLOR set and not empty).
 //   Every cell is drawn as its code page 437 glyph; no stored byte reaches the terminal raw.
+// - The screen model is changed with the drawing lock held, so the drawing thread draws
+//   from the model itself.
 // - Only cells that changed since the last drawing are sent, with the fewest moves and colour
 //   changes, so a clock tick costs a few bytes. Changes are drawn at the next ReadKey() or
 //   Beep(), or by a drawing thread kDrawIntervalMs after they were made when the program goes
 //   on without reading keys (a program busy writing is drawn at that pace).
-// - ReadKey() waits up to kPollMs for a key (poll on the terminal), so polling costs no CPU.
+// - ReadKey() sleeps until a key comes or the next second of the clock has begun (a shown
+//   clock needs one wake-up a second), ReadKeyNoTimeout() until a key comes; both wake for
+//   a signal or a resize too, and no sooner than a half-read key sequence is decided.
 // - A terminal larger than 80x25 shows the screen centred in the border colour; a smaller one
 //   shows a request for a larger window until it grows; keys typed while it shows are dropped
 //   with a beep, since they would act on a screen nobody sees.
@@ -20,6 +24,7 @@
 //   has no use for a core dump or a stopped program holding the terminal.
 #pragma once
 
+#include <poll.h>
 #include <termios.h>
 
 #include <array>
@@ -36,8 +41,9 @@ namespace labels {
 
 class TerminalConsole : public Console {
  public:
-  static constexpr int kPollMs = 30;
   static constexpr int kDrawIntervalMs = 15;
+  // How long after a second begins ReadKey wakes: time() may lag the exact clock by a tick.
+  static constexpr int kAfterSecondMs = 10;
 
   // Takes over the terminal of standard input and output; throws Failure (terminal) when
   // either is not a terminal or the terminal type is unknown.
@@ -47,7 +53,8 @@ class TerminalConsole : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void Beep() override;
-  std::optional<Key> ReadKey() override;
+  std::optional<Key> ReadKey() override { return ReadKeyWithin(true); }
+  std::optional<Key> ReadKeyNoTimeout() override { return ReadKeyWithin(false); }
 
   void KeepScreenAtExit() override { keep_screen_ = true; }
 
@@ -61,6 +68,7 @@ class TerminalConsole : public Console {
   void RestoreAfterFailure();
 
  protected:
+  void Changing() override;
   void Changed() override;
 
  private:
@@ -72,8 +80,12 @@ class TerminalConsole : public Console {
     bool operator==(const Attributes&) const = default;
   };
 
+  std::optional<Key> ReadKeyWithin(bool until_next_second);
+  // Sleeps until the terminal has input or timeout_ms (-1: none) have passed; returns
+  // poll's result.
+  int WaitForInput(pollfd& terminal, int timeout_ms);
   void DrawThread();
-  // Sends what changed in snapshot_; mutex_ held.
+  // Sends what changed in the screen model; mutex_ held.
   void DrawLocked();
   void ReadSize();
   void DrawCells(int top, int left);
@@ -96,7 +108,6 @@ class TerminalConsole : public Console {
   bool timer_armed_ = false;
   bool stopping_ = false;
   bool dirty_ = false;
-  Screen snapshot_;  // the model as of the last change, for the drawing thread
 
   bool active_ = false;
   bool keep_screen_ = false;

@@ -1,6 +1,8 @@
 // Test support: print jobs kept in memory, with a log of the views asked for.
 #pragma once
 
+#include "common/testing/test_platform.h"
+#include "labels/labels_menu.h"
 #include "labels/print_jobs.h"
 
 namespace labels::testing {
@@ -16,5 +18,11 @@ struct FakePrintJobs : PrintJobs {
   JobView view_;
   int views_ = 0;
 };
+
+// The menu run on the fakes, with no print job yet.
+inline int RunMenu(TestPlatform& t) {
+  FakePrintJobs jobs;
+  return RunLabels(t.platform, jobs, {});
+}
 
 }  // namespace labels::testing

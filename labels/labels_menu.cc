@@ -7,6 +7,7 @@
 #include "common/dialogue.h"
 #include "common/failure.h"
 #include "labels/file_choice.h"
+#include "labels/find_screen.h"
 #include "labels/label_file_status.h"
 #include "labels/menu_key_wait.h"
 
@@ -14,13 +15,14 @@ namespace labels {
 namespace {
 
 struct MenuChoice {
-  char digit;
+  char digit;  // also its place: choice n is on row 5 + 2 (n - 1)
   char letter;
   std::string_view text;
-  std::string_view program;  // empty: handled by the menu itself
+  std::string_view program;  // kViewLastJob, kFindChoice, kEndSuite: handled by the menu itself
 };
 
-constexpr std::string_view kViewLastJob = "view";
+constexpr std::string_view kViewLastJob = "(view)";
+constexpr std::string_view kFindChoice = "(find)";
 constexpr std::string_view kEndSuite = "";
 
 // Each choice has its row by its digit, so a number not offered leaves its row empty.
@@ -30,6 +32,7 @@ constexpr MenuChoice kChoices[] = {
     {'3', 'R', "PRINT THE MAILING LIST REPORT", "labreport"},
     {'4', 'S', "SORT A LABEL FILE BY ZIP CODE", "labsort"},
     {'5', 'N', "CREATE A NEW LABEL FILE", "labnew"},
+    {'6', 'F', "FIND A NAME IN THE LISTS", kFindChoice},
     {'7', 'V', "VIEW THE LAST PRINT JOB", kViewLastJob},
     {'8', 'X', "END THE LABEL SUITE", kEndSuite},
 };
@@ -124,6 +127,10 @@ std::string Upper(std::string text) {
   return text;
 }
 
+std::string DriveMessage(const Failure& failure) {
+  return "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " + std::to_string(failure.code()) + ")";
+}
+
 }  // namespace
 
 int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string>&) {
@@ -139,6 +146,14 @@ int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string
       message = ViewMessage(jobs.ViewLastJob());
       continue;
     }
+    if (choice->program == kFindChoice) {
+      try {
+        ShowFindScreen(platform);
+      } catch (const Failure& failure) {
+        message = DriveMessage(failure);
+      }
+      continue;
+    }
     if (choice->program != "labentry") {
       platform.launcher.Start(std::string(choice->program), {});
       return 0;
@@ -148,8 +163,7 @@ int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string
       files = ReadLabelFileStatus(platform.drives);
     } catch (const Failure& failure) {
       // The menu stays: the operator can mend the drive and choose again.
-      message = "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " +
-                std::to_string(failure.code()) + ")";
+      message = DriveMessage(failure);
       continue;
     }
     if (std::optional<std::string> file = ChooseLabelFile(platform.console, platform.clock, files)) {

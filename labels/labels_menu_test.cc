@@ -10,13 +10,8 @@ namespace labels {
 namespace {
 
 using testing::FakePrintJobs;
+using testing::RunMenu;
 using testing::TestPlatform;
-
-// The menu run on the fakes, with no print job yet.
-int RunMenu(TestPlatform& t) {
-  FakePrintJobs jobs;
-  return RunLabels(t.platform, jobs, {});
-}
 
 const std::vector<std::string> kMenuRows = {
     "",
@@ -32,7 +27,7 @@ const std::vector<std::string> kMenuRows = {
     "",
     "                5  N   CREATE A NEW LABEL FILE",
     "",
-    "",
+    "                6  F   FIND A NAME IN THE LISTS",
     "",
     "                7  V   VIEW THE LAST PRINT JOB",
     "",
@@ -68,7 +63,7 @@ TEST(LabelsMenuTest, StartsTheChosenProgramByDigitOrLetter) {
   } cases[] = {
       {"2", "labprint"}, {"p", "labprint"}, {"3", "labreport"}, {"R", "labreport"}, {"4", "labsort"},
       {"s", "labsort"},  {"5", "labnew"},   {"N", "labnew"},    {"8", ""},          {"x", ""},
-      {"9Q 65", "labnew"},  // keys that choose nothing beep and are ignored
+      {"9Q 5", "labnew"},  // keys that choose nothing beep and are ignored
   };
   for (const Case& c : cases) {
     TestPlatform t;

@@ -29,10 +29,11 @@ constexpr std::string_view kPrinterSetup{"\x1B\x21\x0F\x1B\x73\x30\x1B\x44\x37\x
 
 struct LabelSide {
   int64_t record_number = 0;
-  LabelText text;
+  LabelLines lines;  // all empty on an empty side
 };
 
-// Sends the set-up sequence, then rewrites the time on the screen's banner line.
+// Sends the set-up sequence, then rewrites the time on the screen's banner line where it
+// shows another time.
 void SendPrinterSetup(Printer& printer, Console& console, Clock& clock);
 void PrintLabelRow(Printer& printer, std::string_view definition, const LabelSide& left, const LabelSide& right);
 // The tag line with the numbers 1234 and 5678, and four lines of 41 "x" on each side.

@@ -12,14 +12,31 @@
 //   both empty:                      city line, address 2, address 1
 // An address of blanks without a "*" keeps its place, and so does an empty address 2 under
 // an address 1 that is not empty.
+// A control byte of the record prints as a blank (printed_bytes.h).
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/label_record.h"
 
 namespace labels {
+
+// The lines in fixed buffers, for printing without building strings. The longest line is
+// a first name of 27 bytes without a marker, a blank and a last name of 13.
+struct LabelLines {
+  static constexpr size_t kLongest = 41;
+  // Room past the longest line: pieces are copied in fixed-size moves.
+  static constexpr size_t kRoom = kLongest + 48;
+  std::array<std::array<char, kRoom>, 4> bytes;
+  std::array<uint8_t, 4> lengths{};
+
+  std::string_view operator[](size_t line) const { return {bytes[line].data(), lengths[line]}; }
+};
+
+LabelLines ComposeLines(const LabelRecord& record);
 
 using LabelText = std::array<std::string, 4>;
 

@@ -14,6 +14,7 @@
 #include "labprint/key_list.h"
 #include "labprint/label_row.h"
 #include "labprint/print_loop.h"
+#include "labprint/run_records.h"
 
 namespace labels {
 namespace {
@@ -167,10 +168,10 @@ int RunLabprint(Platform& platform, const std::vector<std::string>&) {
     console.WriteLine(" ");
     console.WriteLine("LABEL RECORDS TO PRINT = " + PlainNumber(static_cast<double>(run.last - run.current)));
     console.WriteLine(" ");
-    // Read in one pass before anything is printed: a list that lacks a record it counts
-    // stops here, with no half-printed run on the stock.
-    std::vector<LabelRecord> records = label_file.ReadFirst(run.key_list ? highest : run.last);
-    run.records = &records;
+    // A list that lacks a record the run prints stops here, with no half-printed run on the
+    // stock; the records are read as the run goes.
+    run.label_file = &label_file;
+    ExpectRunRecords(run, label_file);
     RunPrintLoop(platform, run);
     platform.printer.EndJob();
 

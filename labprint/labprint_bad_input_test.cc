@@ -2,6 +2,7 @@
 // with a clear failure or asked again, and no file is changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "common/record_counter.h"
 #include "common/testing/test_platform.h"
 #include "labprint/fixture_list.h"
+#include "labprint/label_row.h"
 #include "labprint/labprint.h"
 
 namespace labels {
@@ -190,22 +192,63 @@ TEST(LabprintBadInputTest, AnswersOfTenThousandCharactersAreAskedAgain) {
   EXPECT_EQ(t.printer.bytes_, testing::ExpectedStream("record_order.prn"));
 }
 
-TEST(LabprintBadInputTest, ControlAndHighBytesInARecordArePrintedAsStored) {
-  std::string odd;
+TEST(LabprintBadInputTest, AZipOrderRunNeedsOnlyTheRecordsItPrints) {
+  // Five records under a counter of 8: records 6 and 7 are missing.
+  std::vector<LabelRecord> five;
+  for (int n = 1; n <= 5; ++n) five.push_back(MakeRecord({"NAME" + std::to_string(n), "A", "1 ST", "", "CITY", "12345"}));
+  struct Case {
+    const char* what;
+    std::vector<int32_t> zip_order;
+    const char* start;
+    const char* last;
+    std::optional<FailureKind> failure;
+    std::vector<int> printed;  // the records whose labels are on the stock
+  } cases[] = {
+      {"the missing records stand before the run", {6, 7, 1, 2, 3, 4, 5}, "2", "", std::nullopt, {2, 3, 4, 5}},
+      {"the missing records stand after the run", {1, 2, 3, 4, 5, 6, 7}, "1", "5", std::nullopt, {1, 2, 3, 4, 5}},
+      {"the run starts at a missing record", {6, 7, 1, 2, 3, 4, 5}, "7", "", FailureKind::kInputPastEnd, {}},
+      {"the run ends at a missing record", {1, 2, 3, 4, 5, 6, 7}, "1", "6", FailureKind::kInputPastEnd, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform t;
+    t.drives.WriteAll("B:LAB.000", ListBytes(five));
+    t.drives.WriteAll("B:000", EncodeCounterRecord(8));
+    t.drives.WriteAll("A:SRTLAB.KEY", EncodeKeyLines(c.zip_order));
+    std::map<std::string, std::string> before = Files(t);
+    for (const char* answer : {"ABC", "N", "LAB.000", "Y", "A", c.start, c.last, "N"}) t.console.Type(answer).Enter();
+    EXPECT_EQ(RunToEnd(t), c.failure);
+    for (int n = 1; n <= 5; ++n) {
+      bool wanted = std::find(c.printed.begin(), c.printed.end(), n) != c.printed.end();
+      EXPECT_EQ(t.printer.bytes_.find("A NAME" + std::to_string(n) + " ") != std::string::npos, wanted) << n;
+    }
+    if (c.failure) EXPECT_EQ(t.printer.bytes_, "");
+    EXPECT_EQ(Files(t), before);
+  }
+}
+
+TEST(LabprintBadInputTest, ControlBytesOfARecordPrintAsBlanksAndHighBytesAsStored) {
+  std::string odd;  // 1 to 31 and 127, ESC, FF and NUL among them
   for (int byte = 1; byte < 32; ++byte) odd += static_cast<char>(byte);
+  odd += '\x7f';
   std::string high;
   for (int byte = 128; byte < 256; byte += 9) high += static_cast<char>(byte);
-  LabelRecord record = MakeRecord({"LEE", "TOM", odd.substr(0, 30), high, "X\x1b[2J\x9b", ""});
-  record.Set(Field::kZip, std::string("\x07\x00\xff" "12", 5));
+  LabelRecord record = MakeRecord({"LEE", "TOM", odd.substr(0, 30), high, "X\x1b@\x0c\x9b", ""});
+  record.Set(Field::kZip, std::string("\x07\x00\xff" "1\x7f", 5));
+  record.Set(Field::kLastName, std::string("L\x00" "E\x1b*", 5));
   TestPlatform t;
   testing::WriteLabelList(t.drives, "000", {record});
   for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", "", "N"}) t.console.Type(answer).Enter();
   EXPECT_EQ(RunToEnd(t), std::nullopt);
+  std::string row = "     TOM L E  \t\r\n";
+  row += "     " + std::string(30, ' ') + " \t\r\n";
+  row += "     " + high + " \t\r\n";
+  row += "     X @ \x9b   " + std::string("  \xff" "1 ", 5) + "\t\r\n";
   const std::string& printed = t.printer.bytes_;
-  EXPECT_NE(printed.find(odd.substr(0, 30)), std::string::npos);
-  EXPECT_NE(printed.find(high), std::string::npos);
-  EXPECT_NE(printed.find("X\x1b[2J\x9b"), std::string::npos);
-  EXPECT_NE(printed.find(std::string("\x07\x00\xff" "12", 5)), std::string::npos);
+  ASSERT_TRUE(printed.ends_with(row)) << ::testing::PrintToString(printed);
+  // The only control bytes left are the stream's own: the set-up sequence, tabs and line ends.
+  std::string rest = printed.substr(kPrinterSetup.size());
+  for (unsigned char c : rest) EXPECT_TRUE(c == '\t' || c == '\r' || c == '\n' || (c > 31 && c != 127)) << int(c);
 }
 
 }  // namespace

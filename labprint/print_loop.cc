@@ -4,38 +4,32 @@
 #include "common/failure.h"
 #include "common/number_format.h"
 #include "labprint/label_row.h"
+#include "labprint/run_records.h"
 
 namespace labels {
 namespace {
 
-struct Taken {
-  int64_t record_number;
-  LabelRecord record;
-};
-
-Taken TakeAt(const PrintRun& run, int64_t position) {
-  int64_t number = run.key_list ? run.key_list->RecordAt(position) : position;
-  if (number < 1 || number > static_cast<int64_t>(run.records->size())) {
-    throw Failure(FailureKind::kBadRecordNumber, run.label_file_name, "record " + std::to_string(number) + " is not in the list");
-  }
-  return {number, (*run.records)[static_cast<size_t>(number - 1)]};
-}
-
 // Prints rows from the position after run.current up to run.last; returns where it stopped.
 int64_t PrintRows(Platform& platform, const PrintRun& run, Printer& printer) {
+  RunRecords records(run);
   int64_t position = run.current;
+  // The side's label from the next position that holds a record not deleted; false when the
+  // run ends first.
+  auto take = [&](LabelSide& side) {
+    while (position < run.last) {
+      const LabelRecord& record = records.At(++position);
+      if (IsDeletedForPrinting(record)) continue;
+      side.record_number = RecordNumberAt(run, position);
+      side.lines = ComposeLines(record);
+      return true;
+    }
+    return false;
+  };
   for (;;) {
     LabelSide left;
     LabelSide right;
-    while (left.record_number == 0) {
-      if (position >= run.last) return position;
-      Taken taken = TakeAt(run, ++position);
-      if (!IsDeletedForPrinting(taken.record)) left = {taken.record_number, ComposeLabel(taken.record)};
-    }
-    while (right.record_number == 0 && position < run.last) {
-      Taken taken = TakeAt(run, ++position);
-      if (!IsDeletedForPrinting(taken.record)) right = {taken.record_number, ComposeLabel(taken.record)};
-    }
+    if (!take(left)) return position;
+    take(right);
     SendPrinterSetup(printer, platform.console, platform.clock);
     PrintLabelRow(printer, run.definition, left, right);
   }

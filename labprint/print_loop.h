@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/label_file_reader.h"
 #include "common/label_record.h"
 #include "common/platform.h"
 #include "labprint/key_list.h"
@@ -13,7 +14,7 @@ namespace labels {
 
 struct PrintRun {
   std::string definition;
-  // The records the run may take, record n at index n - 1.
+  // The records the run may take, record n at index n - 1; used when label_file is not set.
   const std::vector<LabelRecord>* records = nullptr;
   // Zip order takes the records in the key list's order; without one, in record order.
   const KeyList* key_list = nullptr;
@@ -22,6 +23,8 @@ struct PrintRun {
   int64_t current = 0;
   int64_t last = 0;
   std::string label_file_name;
+  // The label file the run reads its records from, as it goes.
+  LabelFileReader* label_file = nullptr;
 };
 
 // Prints the run and ends with the line "nnnn LABELS PRINTED " on the screen, nnnn being the

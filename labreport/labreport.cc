@@ -31,11 +31,14 @@ void PrintReport(Platform& platform, const ReportRequest& request, Printer& prin
   file.ExpectRecords(highest);  // nothing is printed of a list that lacks a counted record
 
   ZipTable table;
+  constexpr FieldLayout kZip = LayoutOf(Field::kZip);
+  constexpr FieldLayout kCityState = LayoutOf(Field::kCityState);
+  char line[kLongestLine];
   for (int64_t n = 1; n <= highest; ++n) {
     if (pages.PageFull()) pages.PrintHeading(HeadingKind::kListing);
-    LabelRecord record = file.Read(n);
-    table.Gather(record.Get(Field::kZip), record.Get(Field::kCityState));
-    if (request.kind == ReportKind::kFull) pages.PrintCountedLine(ListingLine(n, record));
+    std::string_view record = file.BytesOf(n);
+    table.Gather(record.substr(kZip.offset, kZip.width), record.substr(kCityState.offset, kCityState.width));
+    if (request.kind == ReportKind::kFull) pages.PrintCountedLine({line, PutListingLine(line, n, record)});
   }
   printer.PrintLine(" ");
   printer.PrintLine("END OF FILE");

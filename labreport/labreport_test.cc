@@ -321,7 +321,7 @@ TEST(LabreportTest, ATornLastRecordThatIsNotCountedIsNotRead) {
   EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), list + std::string(100, 'x'));
 }
 
-TEST(LabreportTest, AHugeCompanyNameAndControlBytesInRecordsArePrintedAsTyped) {
+TEST(LabreportTest, AHugeCompanyNameIsPrintedAsTypedAndControlBytesInRecordsAsBlanks) {
   TestPlatform t;
   LabelRecord record;
   std::string odd = "\x1b[2J\x07\x9b\xff\x01";
@@ -335,8 +335,16 @@ TEST(LabreportTest, AHugeCompanyNameAndControlBytesInRecordsArePrintedAsTyped) {
   // the answer stops at 255 characters; the title carries them all
   EXPECT_NE(printed.find(std::string(255, 'C') + " MAILING LIST "), std::string::npos);
   EXPECT_EQ(printed.find(std::string(256, 'C')), std::string::npos);
-  EXPECT_NE(printed.find(odd + "*"), std::string::npos);
-  EXPECT_NE(printed.find(std::string("\x00\x0c\x1b\x80\xfe", 5)), std::string::npos);
+  EXPECT_NE(printed.find(" [2J \x9b\xff *"), std::string::npos);
+  EXPECT_NE(printed.find("   \x80\xfe  "), std::string::npos);  // the listing's zip
+  EXPECT_NE(printed.find("   \x80\xfe   " + std::string(31, ' ') + "   "), std::string::npos);  // a summary's
+  // The stream's own control bytes are all that is left: a form feed for each of the three
+  // pages, ESC only in print modes, no NUL.
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 3);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\0'), 0);
+  for (size_t at = printed.find('\x1b'); at != std::string::npos; at = printed.find('\x1b', at + 1)) {
+    EXPECT_EQ(printed[at + 1], '!') << at;
+  }
   EXPECT_EQ(t.launcher.program_, "LABELS");
 }
 

@@ -1,8 +1,10 @@
 #include "labreport/report_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/number_format.h"
+#include "common/printed_bytes.h"
 
 namespace labels {
 
@@ -30,33 +32,43 @@ std::string PreparedByLine(std::string_view date, std::string_view time, int pag
   return line;
 }
 
+namespace {
+
+std::string_view FieldOf(std::string_view record, Field field) { return record.substr(LayoutOf(field).offset, WidthOf(field)); }
+
+char* PutText(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+}  // namespace
+
+char* PutListingLine(char* to, int64_t record_number, std::string_view record) {
+  to = PutText(PutHashes(to, record_number), "  ");
+  // Last name to city state stand together in the record, the zip after them.
+  constexpr size_t kFirst = LayoutOf(Field::kLastName).offset;
+  to = CopyPrinted(to, record.substr(kFirst, LayoutOf(Field::kAreaCode).offset - kFirst));
+  to = PutText(CopyPrinted(to, FieldOf(record, Field::kZip)), "  ");
+  to = PutText(CopyPrinted(to, FieldOf(record, Field::kAreaCode)), " ");
+  std::string_view phone = FieldOf(record, Field::kPhoneNumber);
+  to = PutText(CopyPrinted(to, phone.substr(0, 3)), "-");
+  return CopyPrinted(to, phone.substr(3));
+}
+
+char* PutSummaryLine(char* to, const ZipEntry& entry) {
+  to = PutText(CopyPrinted(to, entry.zip()), "   ");
+  to = PutText(CopyPrinted(to, entry.city_state()), "   ");
+  return PutHashes(to, entry.count);
+}
+
 std::string ListingLine(int64_t record_number, const LabelRecord& record) {
-  std::string_view phone = record.Get(Field::kPhoneNumber);
-  std::string line;
-  line.reserve(kListingLineLength);
-  line += Hashes(static_cast<double>(record_number));
-  line += "  ";
-  for (Field field : {Field::kLastName, Field::kFirstName, Field::kAddress1, Field::kAddress2, Field::kCityState, Field::kZip}) {
-    line += record.Get(field);
-  }
-  line += "  ";
-  line += record.Get(Field::kAreaCode);
-  line += " ";
-  line += phone.substr(0, 3);
-  line += "-";
-  line += phone.substr(3);
-  return line;
+  char line[kLongestLine];
+  return std::string(line, PutListingLine(line, record_number, record.bytes()));
 }
 
 std::string SummaryLine(const ZipEntry& entry) {
-  std::string line;
-  line.reserve(kSummaryLineLength);
-  line += entry.zip();
-  line += "   ";
-  line += entry.city_state();
-  line += "   ";
-  line += Hashes(entry.count);
-  return line;
+  char line[kLongestLine];
+  return std::string(line, PutSummaryLine(line, entry));
 }
 
 }  // namespace labels

@@ -8,7 +8,8 @@
 //   prepared-by line:    88 blanks, the preparer, 50 blanks, date, " / ", time,
 //                        "   PAGE ", the page number as a plain number
 //
-// Fields are printed as stored: end markers and the blanks after them included.
+// Fields are printed as stored: end markers and the blanks after them included; a control
+// byte prints as a blank (printed_bytes.h).
 #pragma once
 
 #include <cstdint>
@@ -40,5 +41,10 @@ std::string TitleLine(std::string_view company);
 std::string PreparedByLine(std::string_view date, std::string_view time, int page);
 std::string ListingLine(int64_t record_number, const LabelRecord& record);
 std::string SummaryLine(const ZipEntry& entry);
+// The same lines written at `to`, which has room for kLongestLine bytes; each returns the
+// line's end. `record` is a record's 169 bytes.
+constexpr size_t kLongestLine = kListingLineLength + 16;
+char* PutListingLine(char* to, int64_t record_number, std::string_view record);
+char* PutSummaryLine(char* to, const ZipEntry& entry);
 
 }  // namespace labels

@@ -24,8 +24,9 @@ void PrintSummary(HeadingKind kind, ReportPages& pages, ZipTable& table, Printer
   }
   Announce(console, "ALL DONE SORTING " + std::string(what));
   printer.Print(PrintMode(kSummaryMode));
+  char line[kLongestLine];
   for (const ZipEntry& entry : table.entries()) {
-    pages.PrintCountedLine(SummaryLine(entry));
+    pages.PrintCountedLine({line, PutSummaryLine(line, entry)});
     // The test follows the line, so a page ending on its 57th line gets a heading of its own.
     if (pages.PageFull()) {
       pages.PrintHeading(kind);

@@ -36,15 +36,21 @@ class ZipTable {
   const std::vector<ZipEntry>& entries() const { return entries_; }
 
  private:
-  // The slot of zip in slots_: the one holding its entry, or the free one where it belongs.
-  size_t SlotOf(const std::array<char, kZipWidth>& zip) const;
-  // Makes the slots fit entries_ again: after a sort, or at twice the size when they fill.
+  struct Slot {
+    uint64_t key;    // the zip's bytes as one number
+    uint32_t entry;  // the entry's position + 1; 0 when the slot is free
+  };
+
+  // The slot of a zip's key: the one holding its entry, or the free one where it belongs.
+  size_t SlotOf(uint64_t key) const;
+  // Makes the slots fit entries_ again: after a sort (at the next Gather, as a report
+  // gathers nothing after its sorts), or at twice the size when they fill.
   void Reindex(size_t slot_count);
 
   std::vector<ZipEntry> entries_;
-  // Open addressing over the entries: each slot holds an entry's position + 1, or 0 when
-  // free. Kept at most half full, its size a power of two.
-  std::vector<uint32_t> slots_;
+  // Open addressing over the entries, kept at most half full, its size a power of two.
+  std::vector<Slot> slots_;
+  bool sorted_since_index_ = false;
 };
 
 }  // namespace labels

@@ -1,6 +1,7 @@
 #include "labsort/zip_table.h"
 
 #include <algorithm>
+#include <array>
 
 namespace labels {
 
@@ -14,14 +15,25 @@ std::vector<ZipEntry> LoadZips(LabelFileReader& file, int64_t highest) {
   std::vector<ZipEntry> table;
   if (highest <= 0) return table;
   table.reserve(static_cast<size_t>(highest));
+  constexpr FieldLayout kZip = LayoutOf(Field::kZip);
   for (int64_t n = 1; n <= highest; ++n) {
-    table.push_back({ZipKey(file.Read(n).Get(Field::kZip)), static_cast<int32_t>(n)});
+    table.push_back({ZipKey(file.BytesOf(n).substr(kZip.offset, kZip.width)), static_cast<int32_t>(n)});
   }
   return table;
 }
 
+// A stable radix sort, last byte of the key first: each pass keeps the order of the one
+// before among equal bytes. A byte that is the same in every entry needs no pass.
 void SortByZip(std::vector<ZipEntry>& table) {
-  std::stable_sort(table.begin(), table.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.key < b.key; });
+  std::vector<ZipEntry> other(table.size());
+  for (int shift = 0; shift < 8 * static_cast<int>(WidthOf(Field::kZip)); shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const ZipEntry& entry : table) ++start[(entry.key >> shift & 0xff) + 1];
+    if (std::find(start.begin(), start.end(), table.size()) != start.end()) continue;
+    for (size_t digit = 1; digit < start.size(); ++digit) start[digit] += start[digit - 1];
+    for (const ZipEntry& entry : table) other[start[entry.key >> shift & 0xff]++] = entry;
+    table.swap(other);
+  }
 }
 
 std::vector<int32_t> RecordNumbers(const std::vector<ZipEntry>& table) {

@@ -23,8 +23,8 @@ uint64_t ZipKey(std::string_view zip);
 // read in order in blocks of records.
 std::vector<ZipEntry> LoadZips(LabelFileReader& file, int64_t highest);
 
-// Ascending zip, equal zips in record order: exactly the order an exchange sort of adjacent
-// entries gives when it swaps only strictly greater zips, reached in O(n log n).
+// Ascending zip, equal zips in their order in the table: exactly the order an exchange sort
+// of adjacent entries gives when it swaps only strictly greater zips, reached in O(n).
 void SortByZip(std::vector<ZipEntry>& table);
 
 std::vector<int32_t> RecordNumbers(const std::vector<ZipEntry>& table);

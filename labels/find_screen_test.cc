@@ -1,0 +1,78 @@
+#include "labels/find_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "common/testing/label_list.h"
+#include "common/testing/test_platform.h"
+#include "labels/fake_print_jobs.h"
+
+namespace labels {
+namespace {
+
+using testing::MakeRecord;
+using testing::RunMenu;
+using testing::TestPlatform;
+using testing::WriteLabelList;
+
+TEST(FindScreenTest, ShowsTheMatchesOfEveryListThenTheMenuAgain) {
+  TestPlatform t;
+  WriteLabelList(t.drives, "000", {MakeRecord({"SMITH", "ANN", "12 ELM ST", "", "SPRINGFIELD, IL", "62704"}),
+                                   MakeRecord({"LEE", "BO", "1 OAK", "", "DOVER, DE", "19901"}),
+                                   MakeRecord({"GOLDSMITH", "", "", "", "Z\x9aRICH", "8001", kDeleted})});
+  WriteLabelList(t.drives, "007", {MakeRecord({"NG", "CY", "9 SMITH RD", "", "SALEM, MA", "01970"})});
+  t.console.Type("f");
+  t.console.Type("smith").Enter().Then([&] {
+    EXPECT_EQ(t.console.Row(1).substr(23, 36), kFindTitle);
+    EXPECT_EQ(t.console.Row(4), "FIND? smith");
+    EXPECT_EQ(t.console.Row(6), "LIST     RECORD  STATUS   NAME                       CITY STATE           ZIP");
+    EXPECT_EQ(t.console.Row(7), "LAB.000       1  ACTIVE   SMITH, ANN                 SPRINGFIELD, IL      62704");
+    EXPECT_EQ(t.console.Row(8), "LAB.000       3  DELETED  GOLDSMITH                  Z\x9aRICH               8001");
+    EXPECT_EQ(t.console.Row(9), "LAB.007       1  ACTIVE   NG, CY                     SALEM, MA            01970");
+    EXPECT_EQ(t.console.Row(10), "");
+    EXPECT_EQ(t.console.Row(23), "3 RECORDS FOUND. PRESS ANY KEY TO GO BACK TO THE MENU");
+  });
+  t.console.Type(" ").Then([&] { EXPECT_NE(t.console.Row(21).find("PRESS 1 TO 8"), std::string::npos); });
+  t.console.Type("x");
+  EXPECT_EQ(RunMenu(t), 0);
+  EXPECT_FALSE(t.launcher.started());
+}
+
+TEST(FindScreenTest, PagesNoMatchAndEnterAlone) {
+  TestPlatform t;
+  std::vector<LabelRecord> many(17, MakeRecord({"SMITH", "", "", "", "", ""}));
+  WriteLabelList(t.drives, "001", many);
+  t.console.Type("6").Type("Smi").Enter().Then([&] {
+    EXPECT_EQ(t.console.Row(21), "LAB.001      15  ACTIVE   SMITH");
+    EXPECT_EQ(t.console.Row(23), "RECORDS 1 TO 15 OF 17. PRESS ANY KEY FOR MORE, ESC TO GO BACK");
+  });
+  t.console.Type(" ").Then([&] {
+    EXPECT_EQ(t.console.Row(7).substr(0, 16), "LAB.001      16 ");
+    EXPECT_EQ(t.console.Row(9), "");
+    EXPECT_EQ(t.console.Row(23), "17 RECORDS FOUND. PRESS ANY KEY TO GO BACK TO THE MENU");
+  });
+  t.console.Type(" ");
+  t.console.Type("F").Type("smi").Enter().Type("\x1b");  // Escape leaves at the first page
+  t.console.Type("F").Type("nobody").Enter().Then([&] {
+    EXPECT_EQ(t.console.Row(23), "NO RECORD HOLDS nobody. PRESS ANY KEY TO GO BACK TO THE MENU");
+  });
+  t.console.Type(" ");
+  t.console.Type("F").Enter().Then([&] { EXPECT_NE(t.console.Row(21).find("PRESS 1 TO 8"), std::string::npos); });
+  t.console.Type("x");
+  EXPECT_EQ(RunMenu(t), 0);
+}
+
+TEST(FindScreenTest, ADriveThatCannotBeReadIsToldOnTheMenu) {
+  TestPlatform t;
+  WriteLabelList(t.drives, "001", {MakeRecord({"SMITH", "", "", "", "", ""})});
+  t.drives.fail_only_ = {testing::FileOp::kOpen};
+  t.drives.fail_at_ = 1;
+  t.drives.fail_kind_ = FailureKind::kDeviceIo;
+  t.console.Type("F").Type("smith").Enter().Then([&] {
+    EXPECT_EQ(t.console.Row(23), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
+  });
+  t.console.Type("x");
+  EXPECT_EQ(RunMenu(t), 0);
+}
+
+}  // namespace
+}  // namespace labels

@@ -1,0 +1,83 @@
+#include "lablist/csv_reader.h"
+
+#include <csv.h>
+
+#include "lablist/utf8.h"
+
+namespace labels {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// libcsv trims blanks and tabs around unquoted values by default; in RFC 4180 they belong to
+// the value, and a name's leading blank is part of what labentry would store.
+int NoSpaces(unsigned char) { return 0; }
+
+struct Reader {
+  const std::function<void(CsvRow&)>& on_row;
+  std::vector<Problem>& problems;
+  CsvRow row;
+  int line = 1;
+  bool in_row = false;
+
+  static void OnValue(void* value, size_t size, void* self) {
+    static_cast<Reader*>(self)->row.values.emplace_back(static_cast<const char*>(value), size);
+  }
+  static void OnRowEnd(int, void* self) {
+    Reader& reader = *static_cast<Reader*>(self);
+    reader.on_row(reader.row);
+    reader.row.values.clear();
+    reader.in_row = false;
+  }
+};
+
+// The end of the line that begins at start: just past its LF, CR or CR LF.
+size_t LineEnd(std::string_view text, size_t start) {
+  size_t end = start;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  if (end == text.size()) return end;
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
+  return end + 1;
+}
+
+}  // namespace
+
+void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_row, std::vector<Problem>& problems) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  csv_parser parser;
+  csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
+  csv_set_space_func(&parser, NoSpaces);
+  Reader reader{on_row, problems, {}};
+  for (size_t start = 0; start < text.size(); ++reader.line) {
+    size_t end = LineEnd(text, start);
+    std::string_view line = text.substr(start, end - start);
+    if (!reader.in_row && line.find_first_not_of("\r\n") != std::string_view::npos) {
+      reader.in_row = true;
+      reader.row.line = reader.line;
+    }
+    size_t done = csv_parse(&parser, line.data(), line.size(), Reader::OnValue, Reader::OnRowEnd, &reader);
+    if (done < line.size()) {
+      int column = static_cast<int>(CodePointCount(line.substr(0, done))) + 1;
+      std::string message = csv_error(&parser) == CSV_EPARSE ? "a quote where none may stand (a value with quotes in it must be quoted, its quotes doubled)"
+                                                             : csv_strerror(csv_error(&parser));
+      reader.problems.push_back({reader.line, column, message});
+      csv_fini(&parser, nullptr, nullptr, nullptr);
+      reader.row.values.clear();
+      reader.in_row = false;
+    }
+    start = end;
+  }
+  // A quoted value still open at the end fails here, before its row is handed on.
+  if (csv_fini(&parser, Reader::OnValue, Reader::OnRowEnd, &reader) != 0) {
+    reader.problems.push_back({reader.row.line, 0, "a quoted value that begins in this row is never closed"});
+  }
+  csv_free(&parser);
+}
+
+CsvTable ReadCsv(std::string_view text) {
+  CsvTable table;
+  ReadCsvRows(text, [&](CsvRow& row) { table.rows.push_back(row); }, table.problems);
+  return table;
+}
+
+}  // namespace labels

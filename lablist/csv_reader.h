@@ -1,0 +1,32 @@
+// Reads CSV text (RFC 4180: quoted values with commas, doubled quotes and line breaks in
+// them; CRLF, LF or CR line ends; a UTF-8 byte order mark at the start) into rows of values,
+// each row with the line it begins on. The parsing is libcsv's (Debian libcsv-dev), in its
+// strict mode: a stray quote is a problem at its line and column, and reading goes on at the
+// next line, so that one pass names every malformed line.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lablist/problem.h"
+
+namespace labels {
+
+struct CsvRow {
+  int line = 0;  // the line its first value begins on
+  std::vector<std::string> values;
+};
+
+struct CsvTable {
+  std::vector<CsvRow> rows;  // the header row first; blank lines give no row
+  std::vector<Problem> problems;
+};
+
+// Hands each row to on_row as it is read (a whole list need not be held as rows).
+void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_row, std::vector<Problem>& problems);
+// All the rows at once.
+CsvTable ReadCsv(std::string_view text);
+
+}  // namespace labels

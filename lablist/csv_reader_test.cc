@@ -1,0 +1,48 @@
+#include "lablist/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace labels {
+namespace {
+
+std::string Describe(const CsvTable& table) {
+  std::string text;
+  for (const CsvRow& row : table.rows) {
+    text += std::to_string(row.line) + ":";
+    for (const std::string& value : row.values) text += "[" + value + "]";
+    text += " ";
+  }
+  for (const Problem& problem : table.problems) {
+    text += "!" + std::to_string(problem.line) + "," + std::to_string(problem.column) + " ";
+  }
+  return text;
+}
+
+TEST(CsvReaderTest, Rfc4180Cases) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* rows;
+  } cases[] = {
+      {"CRLF", "a,b\r\nc,d\r\n", "1:[a][b] 2:[c][d] "},
+      {"LF, no end", "a,b\nc,d", "1:[a][b] 2:[c][d] "},
+      {"CR only", "a,b\rc,d\r", "1:[a][b] 2:[c][d] "},
+      {"byte order mark", "\xEF\xBB\xBFlast_name\r\nX\r\n", "1:[last_name] 2:[X] "},
+      {"empty values", "a,,\r\n,,c\r\n", "1:[a][][] 2:[][][c] "},
+      {"quoted comma", "\"SMITH, JR\",b\r\n", "1:[SMITH, JR][b] "},
+      {"doubled quote", "\"say \"\"hi\"\"\",b\r\n", "1:[say \"hi\"][b] "},
+      {"line break in quotes", "\"12 MAIN\r\nAPT 4\",x\r\nnext\r\n", "1:[12 MAIN\r\nAPT 4][x] 3:[next] "},
+      {"blanks are kept", " a , b \r\n", "1:[ a ][ b ] "},
+      {"blank lines give no row", "a\r\n\r\n\r\nb\r\n", "1:[a] 4:[b] "},
+      {"UTF-8 passes", "MÜLLER,Zürich\n", "1:[MÜLLER][Zürich] "},
+      {"stray quote: the line is refused, reading goes on", "a,b\r\nx,ab\"c\r\nd,e\r\n", "1:[a][b] 3:[d][e] !2,5 "},
+      {"text after a closing quote", "\"a\"b,c\nd\n", "2:[d] !1,4 "},
+      {"quote never closed", "a\n\"open,x\ny\n", "1:[a] !2,0 "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Describe(ReadCsv(c.text)), c.rows) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace labels

@@ -1,0 +1,77 @@
+#include "lablist/host_outside.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/failure.h"
+
+namespace labels {
+namespace {
+
+[[noreturn]] void ThrowErrno(const std::string& path, int error_number) {
+  throw Failure(KindFromErrno(error_number), path, std::strerror(error_number));
+}
+
+void WriteAll(int fd, const std::string& path, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) ThrowErrno(path, errno);
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+}
+
+}  // namespace
+
+std::string HostOutside::ReadFile(const std::string& path) {
+  int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(path, errno);
+  std::string bytes;
+  struct stat info{};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
+  char block[1 << 16];
+  for (;;) {
+    ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int error_number = errno;
+      if (fd != STDIN_FILENO) ::close(fd);
+      ThrowErrno(path, error_number);
+    }
+    if (got == 0) break;
+    bytes.append(block, static_cast<size_t>(got));
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
+  return bytes;
+}
+
+void HostOutside::WriteFile(const std::string& path, std::string_view bytes) {
+  if (path == "-") {
+    WriteAll(STDOUT_FILENO, "standard output", bytes);
+    return;
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowErrno(path, errno);
+  try {
+    WriteAll(fd, path, bytes);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0) ThrowErrno(path, errno);
+}
+
+void HostOutside::Print(std::string_view text) { WriteAll(STDOUT_FILENO, "standard output", text); }
+
+void HostOutside::Complain(std::string_view text) {
+  try {
+    WriteAll(STDERR_FILENO, "standard error", text);
+  } catch (const Failure&) {
+  }
+}
+
+}  // namespace labels

@@ -1,0 +1,16 @@
+// The real outside: host files through POSIX calls, standard input, output and error.
+#pragma once
+
+#include "lablist/outside.h"
+
+namespace labels {
+
+class HostOutside : public Outside {
+ public:
+  std::string ReadFile(const std::string& path) override;
+  void WriteFile(const std::string& path, std::string_view bytes) override;
+  void Print(std::string_view text) override;
+  void Complain(std::string_view text) override;
+};
+
+}  // namespace labels

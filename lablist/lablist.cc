@@ -1,0 +1,190 @@
+#include "lablist/lablist.h"
+
+#include <functional>
+#include <map>
+
+#include "common/failure.h"
+#include "lablist/list_check.h"
+#include "lablist/list_export.h"
+#include "lablist/list_find.h"
+#include "lablist/list_import.h"
+
+namespace labels {
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+constexpr const char* kSummary =
+    "Usage: lablist COMMAND ...\n"
+    "Lists of the label suite in and out, and found by name.\n"
+    "\n"
+    "Commands:\n"
+    "  export LIST [FILE]   write the list as CSV or vCard\n"
+    "  import FILE LIST     add the records of a CSV or vCard file to the list\n"
+    "  find TEXT [LIST...]  show the records that hold the text\n"
+    "  check LIST           report what is wrong with the list (--repair mends it)\n"
+    "\n"
+    "LIST is a label file such as B:LAB.004 (drive B when none is given). 'lablist COMMAND --help'\n"
+    "tells more of each command.\n"
+    "\n"
+    "Settings (environment):\n"
+    "  LABELS_HOME     the suite's home (default $XDG_DATA_HOME/labels or ~/.local/share/labels)\n"
+    "  LABELS_DRIVE_X  the folder of drive X (default the folder X in the home)\n"
+    "\n"
+    "Options:\n"
+    "  --vcard        export: write vCard 4.0; import: read vCard (also for a .vcf name)\n"
+    "  --all          export: deleted records too, with a status column\n"
+    "  --dry-run      import: report what would be added, and write nothing\n"
+    "  --truncate     import: cut values too long for their field, and say which\n"
+    "  --repair       check: mend the counter and a torn last record, after a backup\n"
+    "  -h, --help     show this text (after a command: that command's)\n"
+    "  -V, --version  show the version\n"
+    "\n"
+    "Exit status: 0; 2 for a command line that cannot be used; else the code of the failure\n"
+    "(53 file not found, 55 label file in use, 61 disk full, 84 import refused, 85 list has\n"
+    "faults, ...).\n";
+
+struct Command {
+  const char* usage;
+  const char* help;
+  std::vector<std::string> flags;
+  size_t least, most;  // operands
+  std::function<int(Drives&, Outside&, const std::vector<std::string>& operands, const std::vector<std::string>& flags)> run;
+};
+
+bool Has(const std::vector<std::string>& flags, const std::string& flag) {
+  return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"export",
+       {"lablist export LIST [FILE] [--vcard] [--all]",
+        "Writes the records of LIST to FILE (standard output when none is given) as CSV: RFC 4180,\n"
+        "UTF-8, CRLF line ends, the header row\n"
+        "  last_name,first_name,address_1,address_2,city_state,zip,area_code,phone\n"
+        "End markers and trailing blanks are taken off; bytes 128-255 become their characters.\n"
+        "\n"
+        "Options:\n"
+        "  --vcard     write vCard 4.0 instead (also when FILE ends in .vcf)\n"
+        "  --all       write deleted records too, with a status column (D for deleted)\n"
+        "  -h, --help  show this text\n",
+        {"--vcard", "--all"}, 1, 2,
+        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+          ExportOptions options{operands[0], operands.size() > 1 ? operands[1] : "-", Has(flags, "--vcard"), Has(flags, "--all")};
+          ExportList(drives, outside, options);
+          return 0;
+        }}},
+      {"import",
+       {"lablist import FILE LIST [--vcard] [--dry-run] [--truncate]",
+        "Adds the records of FILE (- for standard input) to the end of LIST, as labentry would\n"
+        "have stored them typed; LIST is created when missing. FILE is CSV with lablist's header\n"
+        "row (see export; a status column may follow) or that of a Google Contacts, Outlook or\n"
+        "Thunderbird export, or vCard 2.1, 3.0 or 4.0. All or nothing: with any problem (a value\n"
+        "too long for its field, a character code page 437 lacks, a malformed line, a list in\n"
+        "use, a list that would pass 32766 records) every problem is listed by line and column\n"
+        "and neither the list nor its counter changes.\n"
+        "\n"
+        "Options:\n"
+        "  --vcard     read FILE as vCard (also when it ends in .vcf or begins with BEGIN:VCARD)\n"
+        "  --dry-run   report what would be added, and write nothing\n"
+        "  --truncate  cut values too long for their field, and say which\n"
+        "  -h, --help  show this text\n",
+        {"--vcard", "--dry-run", "--truncate"}, 2, 2,
+        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+          ImportOptions options{operands[0], operands[1], Has(flags, "--vcard"), Has(flags, "--dry-run"),
+                                Has(flags, "--truncate")};
+          return ImportList(drives, outside, options);
+        }}},
+      {"find",
+       {"lablist find TEXT [LIST...]",
+        "Shows every record of the lists (every LAB.* file on drive B when none is given) whose\n"
+        "names, addresses, city state, zip or phone hold TEXT, without regard to case, deleted\n"
+        "records included: one line per record, the list, record number, status, name, city\n"
+        "state and zip, separated by tabs.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help  show this text\n",
+        {}, 1, 1000,
+        [](Drives& drives, Outside& outside, const auto& operands, const auto&) {
+          std::vector<std::string> lists(operands.begin() + 1, operands.end());
+          for (std::string& list : lists) {
+            if (list.size() < 2 || list[1] != ':') list = "B:" + list;
+          }
+          if (lists.empty()) lists = ListsOnDriveB(drives);
+          std::optional<std::string> needle = FoldedNeedle(operands[0]);
+          if (!needle) return 0;  // a character no record can hold
+          std::string out;
+          for (const FoundRecord& found : FindInLists(drives, lists, *needle)) out += FoundLine(found) + "\n";
+          outside.Print(out);
+          return 0;
+        }}},
+      {"check",
+       {"lablist check LIST [--repair]",
+        "Reports the counter against the records the file holds, a torn last record, control\n"
+        "bytes, text fields that end in blanks without their end marker, the deleted count and\n"
+        "likely duplicates (same name and zip, or same address and zip). Exit status 85 when a\n"
+        "fault is left.\n"
+        "\n"
+        "Options:\n"
+        "  --repair    mend the counter and a torn last record, after copying the list to\n"
+        "              B:LABnnn.BAK and its counter to B:nnn.BAK\n"
+        "  -h, --help  show this text\n",
+        {"--repair"}, 1, 1,
+        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+          return CheckList(drives, outside, {operands[0], Has(flags, "--repair")});
+        }}},
+  };
+  return commands;
+}
+
+int UsageError(Outside& outside, const std::string& message, const char* usage) {
+  outside.Complain("lablist: " + message + "\nusage: " + usage + "\n");
+  return kUsageStatus;
+}
+
+}  // namespace
+
+int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>& args) {
+  if (args.empty()) return UsageError(outside, "no command", "lablist export|import|find|check ... (lablist --help)");
+  if (args[0] == "--help" || args[0] == "-h") {
+    outside.Print(kSummary);
+    return 0;
+  }
+  if (args[0] == "--version" || args[0] == "-V") {
+    outside.Print(std::string("lablist (label suite) ") + LABELS_VERSION + "\n");
+    return 0;
+  }
+  auto it = Commands().find(args[0]);
+  if (it == Commands().end()) {
+    return UsageError(outside, "no command " + args[0], "lablist export|import|find|check ... (lablist --help)");
+  }
+  const Command& command = it->second;
+  std::vector<std::string> operands, flags;
+  bool options_ended = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+    } else if (!options_ended && (arg == "--help" || arg == "-h")) {
+      outside.Print(std::string("Usage: ") + command.usage + "\n" + command.help);
+      return 0;
+    } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {
+      if (!Has(command.flags, arg)) return UsageError(outside, "no option " + arg + " for " + args[0], command.usage);
+      flags.push_back(arg);
+    } else {
+      operands.push_back(arg);
+    }
+  }
+  if (operands.size() < command.least || operands.size() > command.most) {
+    return UsageError(outside, operands.size() < command.least ? "too few arguments" : "too many arguments", command.usage);
+  }
+  try {
+    return command.run(drives, outside, operands, flags);
+  } catch (const Failure& failure) {
+    outside.Complain(FailureLine("lablist", failure) + "\n");
+    return failure.code();
+  }
+}
+
+}  // namespace labels

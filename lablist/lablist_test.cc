@@ -1,0 +1,317 @@
+#include "lablist/lablist.h"
+
+#include <gtest/gtest.h>
+
+#include "common/record_counter.h"
+#include "common/testing/fault_sweep.h"
+#include "common/testing/label_list.h"
+#include "common/testing/list_rules.h"
+#include "common/testing/test_platform.h"
+#include "lablist/fake_outside.h"
+#include "lablist/list_import.h"
+
+namespace labels {
+namespace {
+
+using testing::FakeOutside;
+using testing::MakeRecord;
+using testing::TestPlatform;
+using testing::WriteLabelList;
+
+class LablistTest : public ::testing::Test {
+ protected:
+  int Run(const std::vector<std::string>& args) { return RunLablist(test_.drives, outside_, args); }
+  std::string Bytes(const std::string& name) { return test_.drives.Exists(name) ? test_.drives.ReadAll(name) : "<none>"; }
+
+  TestPlatform test_;
+  FakeOutside outside_;
+};
+
+// Records as the form stores them, with the awkward parts: commas, quotes, code page 437
+// letters, a full-width field, a text left by Tab (no marker), code fields part filled.
+std::vector<LabelRecord> AwkwardRecords() {
+  std::vector<LabelRecord> records = {
+      MakeRecord({"SMITH", "ANN Q", "12 ELM ST", "APT 4", "SPRINGFIELD, IL", "62704"}),
+      MakeRecord({"O'NEIL, JR", "SAY \"HI\"", "", "", "DOVER", "1990"}),
+      MakeRecord({"M\x9aLLER", "J\x81RGEN", "STRA\xe1" "E 1", "", "Z\x9aRICH, ZH", "8001"}),
+      MakeRecord({"WOLFESCHLEGEL", "ABCDEFGHIJKLMNOPQRSTUVWXYZA", "", "", "", ""}),
+      MakeRecord({"GONE", "", "", "", "", "", kDeleted}),
+  };
+  records[0].Set(Field::kAreaCode, "217");
+  records[0].Set(Field::kPhoneNumber, "5550143");
+  records[2].Set(Field::kPhoneNumber, "5550100");
+  return records;
+}
+
+std::string Joined(const std::vector<LabelRecord>& records) {
+  std::string bytes;
+  for (const LabelRecord& record : records) bytes += record.bytes();
+  return bytes;
+}
+
+TEST_F(LablistTest, ExportWritesCsvWithoutMarkersAndDeletedRecords) {
+  WriteLabelList(test_.drives, "004", AwkwardRecords());
+  ASSERT_EQ(Run({"export", "B:LAB.004"}), 0);
+  EXPECT_EQ(outside_.out,
+            "last_name,first_name,address_1,address_2,city_state,zip,area_code,phone\r\n"
+            "SMITH,ANN Q,12 ELM ST,APT 4,\"SPRINGFIELD, IL\",62704,217,5550143\r\n"
+            "\"O'NEIL, JR\",\"SAY \"\"HI\"\"\",,,DOVER,1990,,\r\n"
+            "MÜLLER,JüRGEN,STRAßE 1,,\"ZÜRICH, ZH\",8001,,5550100\r\n"
+            "WOLFESCHLEGEL,ABCDEFGHIJKLMNOPQRSTUVWXYZA,,,,,,\r\n");
+  outside_.out.clear();
+  ASSERT_EQ(Run({"export", "LAB.004", "--all", "-"}), 0);
+  EXPECT_NE(outside_.out.find(",status\r\n"), std::string::npos);
+  EXPECT_NE(outside_.out.find("\r\nGONE,,,,,,,,D\r\n"), std::string::npos);
+}
+
+TEST_F(LablistTest, ExportWritesVcardForAVcfName) {
+  WriteLabelList(test_.drives, "004", {AwkwardRecords()[0]});
+  ASSERT_EQ(Run({"export", "B:LAB.004", "list.vcf"}), 0);
+  EXPECT_EQ(outside_.files["list.vcf"],
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:ANN Q SMITH\r\nN:SMITH;ANN Q;;;\r\n"
+            "ADR;TYPE=home:;APT 4;12 ELM ST;SPRINGFIELD;IL;62704;\r\n"
+            "TEL;VALUE=text;TYPE=voice:217-555-0143\r\nEND:VCARD\r\n");
+}
+
+TEST_F(LablistTest, ExportRefusesAListThatLacksACountedRecord) {
+  WriteLabelList(test_.drives, "004", AwkwardRecords());
+  test_.drives.WriteAll("B:004", EncodeCounterRecord(9));
+  EXPECT_EQ(Run({"export", "B:LAB.004"}), 62);
+  EXPECT_EQ(outside_.err, "lablist: B:LAB.004: input past end of file (record 6) (error 62)\n");
+  EXPECT_EQ(outside_.out, "");
+}
+
+TEST_F(LablistTest, ImportAppendsWhatTypingWouldHaveStoredThenTheCounter) {
+  std::vector<LabelRecord> before = {MakeRecord({"FIRST", "", "", "", "", ""})};
+  WriteLabelList(test_.drives, "002", before);
+  outside_.files["in.csv"] = "last_name,first_name,zip,phone,area_code\r\nSMITH,ANN,62704,5550143,217\r\nLEE,,1,,\r\n";
+  ASSERT_EQ(Run({"import", "in.csv", "B:LAB.002"}), 0) << outside_.err;
+  LabelRecord smith = MakeRecord({"SMITH", "ANN", "", "", "", "62704"});
+  smith.Set(Field::kAreaCode, "217");
+  smith.Set(Field::kPhoneNumber, "5550143");
+  EXPECT_EQ(Bytes("B:LAB.002"), Joined({before[0], smith, MakeRecord({"LEE", "", "", "", "", "1"})}));
+  EXPECT_EQ(Bytes("B:002"), EncodeCounterRecord(4));
+  EXPECT_EQ(outside_.out, "added 2 records to B:LAB.002 as records 2 to 3\n");
+}
+
+TEST_F(LablistTest, ImportCreatesAMissingListAsLabnewWould) {
+  outside_.files["in.csv"] = "last_name\r\nSMITH\r\n";
+  ASSERT_EQ(Run({"import", "in.csv", "LAB.009", "--dry-run"}), 0);
+  EXPECT_EQ(outside_.out, "would add 1 record to B:LAB.009 as records 1 to 1\n");
+  EXPECT_EQ(Bytes("B:LAB.009"), "<none>");
+  EXPECT_EQ(Bytes("B:009"), "<none>");
+  ASSERT_EQ(Run({"import", "in.csv", "LAB.009"}), 0);
+  EXPECT_EQ(Bytes("B:LAB.009"), MakeRecord({"SMITH", "", "", "", "", ""}).bytes());
+  EXPECT_EQ(Bytes("B:009"), EncodeCounterRecord(2));
+}
+
+TEST_F(LablistTest, ExportThenImportGivesTheSameRecords) {
+  for (const char* file : {"list.csv", "list.vcf"}) {
+    SCOPED_TRACE(file);
+    TestPlatform test;
+    FakeOutside outside;
+    WriteLabelList(test.drives, "001", AwkwardRecords());
+    ASSERT_EQ(RunLablist(test.drives, outside, {"export", "B:LAB.001", file, "--all"}), 0);
+    ASSERT_EQ(RunLablist(test.drives, outside, {"import", file, "B:LAB.002"}), 0) << outside.err;
+    EXPECT_EQ(test.drives.ReadAll("B:LAB.002"), test.drives.ReadAll("B:LAB.001"));
+    EXPECT_EQ(test.drives.ReadAll("B:002"), test.drives.ReadAll("B:001"));
+  }
+}
+
+// Every refusal names its problems and leaves the list and its counter byte for byte.
+TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::function<void(TestPlatform&)> arrange;
+    int status;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"a bad line in the middle", "last_name,zip\r\nA,1\r\nB,\"2\"x\r\nWOLFESCHLEGELSTEIN,3\r\nD,☃\r\n", nullptr, 84,
+       {"lablist: in.csv:3:6: a quote where none may stand",
+        "lablist: in.csv:4:1: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13",
+        "lablist: in.csv:5:2: zip: the character U+2603 (☃) has no code page 437 form",
+        "lablist: in.csv: nothing imported (3 problems); B:LAB.003 and B:003 are as they were"}},
+      {"a vCard value names its own column", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;;;;\r\nADR:;;1 Oak;Zür☃ch;;1;\r\nEND:VCARD\r\n",
+       nullptr, 84, {"lablist: in.csv:4:16: city state: the character U+2603 (☃) has no code page 437 form"}},
+      {"an unknown header", "name,town\r\nA,B\r\n", nullptr, 84, {"in.csv:1: the header row is none that lablist knows"}},
+      {"terminal commands in the file are shown, not sent", "last_name,status\r\nA,\x1b[2J\xc2\x9b\r\n", nullptr, 84,
+       {"in.csv:2:2: status: \"\\x1B[2J\\x9B\" is not a status"}},
+      {"past the counter's limit", "last_name\r\nA\r\nB\r\n",
+       [](TestPlatform& test) {
+         test.drives.WriteAll("B:LAB.003", std::string(32765 * kRecordLength, ' '));
+         test.drives.WriteAll("B:003", EncodeCounterRecord(32766));
+       },
+       84, {"B:LAB.003 holds 32765 records; with 2 records more it would pass the counter's limit of 32766 records"}},
+      {"a counter that does not fit", "last_name\r\nA\r\n",
+       [](TestPlatform& test) { test.drives.WriteAll("B:003", EncodeCounterRecord(7)); }, 84,
+       {"B:LAB.003 holds 2 records but its counter B:003 makes the next record 7: mend it first with lablist check --repair"}},
+      {"a torn last record", "last_name\r\nA\r\n",
+       [](TestPlatform& test) { test.drives.WriteAll("B:LAB.003", test.drives.ReadAll("B:LAB.003") + "TORN"); }, 84,
+       {"B:LAB.003 holds 2 records and a torn one"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPlatform test;
+    FakeOutside outside;
+    WriteLabelList(test.drives, "003", {MakeRecord({"X", "", "", "", "", ""}), MakeRecord({"Y", "", "", "", "", ""})});
+    if (c.arrange) c.arrange(test);
+    std::string list = test.drives.ReadAll("B:LAB.003"), counter = test.drives.ReadAll("B:003");
+    outside.files["in.csv"] = c.input;
+    EXPECT_EQ(RunLablist(test.drives, outside, {"import", "in.csv", "B:LAB.003"}), c.status);
+    for (const std::string& said : c.said) EXPECT_NE(outside.err.find(said), std::string::npos) << said << "\n" << outside.err;
+    EXPECT_EQ(outside.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(test.drives.ReadAll("B:LAB.003"), list);
+    EXPECT_EQ(test.drives.ReadAll("B:003"), counter);
+  }
+}
+
+TEST_F(LablistTest, ImportWaitsForNoLabentry) {
+  WriteLabelList(test_.drives, "003", {MakeRecord({"X", "", "", "", "", ""})});
+  std::string list = Bytes("B:LAB.003"), counter = Bytes("B:003");
+  std::unique_ptr<File> held = test_.drives.Open("B:LAB.003", OpenMode::kRandomAccess);
+  ASSERT_TRUE(held->TryLock());
+  outside_.files["in.csv"] = "last_name\r\nSMITH\r\n";
+  EXPECT_EQ(Run({"import", "in.csv", "B:LAB.003"}), 55);
+  EXPECT_NE(outside_.err.find("lablist: B:LAB.003: label file in use (error 55)\n"), std::string::npos);
+  EXPECT_EQ(Bytes("B:LAB.003"), list);
+  EXPECT_EQ(Bytes("B:003"), counter);
+  held->Close();
+  EXPECT_EQ(Run({"import", "in.csv", "B:LAB.003"}), 0);
+}
+
+TEST_F(LablistTest, ADiskFullTakesTheWholeImportBack) {
+  for (FailureKind kind : {FailureKind::kDiskFull, FailureKind::kDeviceIo}) {
+    for (long write : {1, 2}) {  // the records, then the counter
+      TestPlatform test;
+      FakeOutside outside;
+      WriteLabelList(test.drives, "003", {MakeRecord({"X", "", "", "", "", ""})});
+      std::string list = test.drives.ReadAll("B:LAB.003"), counter = test.drives.ReadAll("B:003");
+      outside.files["in.csv"] = "last_name\r\nA\r\nB\r\n";
+      test.drives.fail_only_ = {testing::FileOp::kWrite};
+      test.drives.fail_at_ = write;
+      test.drives.fail_kind_ = kind;
+      EXPECT_EQ(RunLablist(test.drives, outside, {"import", "in.csv", "B:LAB.003"}), CodeOf(kind));
+      EXPECT_TRUE(test.drives.failed_);
+      EXPECT_EQ(test.drives.ReadAll("B:LAB.003"), list) << write;
+      EXPECT_EQ(test.drives.ReadAll("B:003"), counter) << write;
+    }
+  }
+}
+
+TEST(LablistFaultsTest, EveryFailedOperationLeavesTheListWholeOrUnchanged) {
+  auto prepare = [](TestPlatform& test) {
+    WriteLabelList(test.drives, "003", {MakeRecord({"X", "", "", "", "", ""})});
+  };
+  auto run = [](TestPlatform& test) {
+    FakeOutside outside;
+    outside.files["in.csv"] = "last_name\r\nA\r\nB\r\n";
+    ImportList(test.drives, outside, {"in.csv", "B:LAB.003"});
+  };
+  auto check = [](TestPlatform& test, const testing::FaultCase&) { testing::ExpectCountersCountOnlyWrittenRecords(test.drives); };
+  testing::SweepResult result = testing::SweepFaults(prepare, run, check);
+  EXPECT_GT(result.operations, 8);
+}
+
+TEST_F(LablistTest, TruncateCutsLongValuesAndSaysWhich) {
+  outside_.files["in.csv"] = "last_name,zip\r\nWOLFESCHLEGELSTEIN,627041234\r\n";
+  ASSERT_EQ(Run({"import", "--truncate", "in.csv", "B:LAB.001"}), 0);
+  EXPECT_EQ(Bytes("B:LAB.001"), MakeRecord({"WOLFESCHLEGEL", "", "", "", "", "62704"}).bytes());
+  EXPECT_EQ(outside_.err,
+            "lablist: in.csv:2:1: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, cut to "
+            "\"WOLFESCHLEGEL\"\n"
+            "lablist: in.csv:2:2: zip: \"627041234\" is 9 characters long; the field holds 5, cut to \"62704\"\n");
+}
+
+TEST_F(LablistTest, FindShowsEveryMatchOfEveryList) {
+  WriteLabelList(test_.drives, "000", AwkwardRecords());
+  WriteLabelList(test_.drives, "001", {MakeRecord({"SMITHERS", "", "", "", "SALEM, MA", "01970"})});
+  ASSERT_EQ(Run({"find", "smith"}), 0);
+  EXPECT_EQ(outside_.out,
+            "B:LAB.000\t1\tactive\tSMITH, ANN Q\tSPRINGFIELD, IL\t62704\n"
+            "B:LAB.001\t1\tactive\tSMITHERS\tSALEM, MA\t01970\n");
+  outside_.out.clear();
+  ASSERT_EQ(Run({"find", "müller", "LAB.000"}), 0);  // code page 437 letters fold too
+  EXPECT_EQ(outside_.out, "B:LAB.000\t3\tactive\tMÜLLER, JüRGEN\tZÜRICH, ZH\t8001\n");
+  outside_.out.clear();
+  for (const char* text : {"2175550143", "gone", "apt 4", "8001", "*"}) {
+    outside_.out.clear();
+    ASSERT_EQ(Run({"find", text, "B:LAB.000"}), 0);
+    EXPECT_EQ(std::count(outside_.out.begin(), outside_.out.end(), '\n'), std::string(text) == "*" ? 0 : 1) << text << outside_.out;
+  }
+  EXPECT_EQ(Run({"find", "x", "B:LAB.007"}), 53);
+}
+
+TEST_F(LablistTest, CheckReportsFaultsAndNotes) {
+  std::vector<LabelRecord> records = {
+      MakeRecord({"SMITH", "ANN", "12 ELM", "", "", "62704"}), MakeRecord({"smith", "ann", "9 OAK", "", "", "62704"}),
+      MakeRecord({"LEE", "", "12 elm", "", "", "62704", kDeleted}), MakeRecord({"NG", "", "", "", "", ""})};
+  records[3].Set(Field::kFirstName, "CY");  // left by Tab: no end marker
+  records[3].Set(Field::kZip, "1\x07");
+  WriteLabelList(test_.drives, "005", records);
+  test_.drives.WriteAll("B:LAB.005", Bytes("B:LAB.005") + "TORN");
+  test_.drives.WriteAll("B:005", EncodeCounterRecord(9));
+  EXPECT_EQ(Run({"check", "B:LAB.005"}), 85);
+  EXPECT_EQ(outside_.out,
+            "B:LAB.005: 4 records, 1 deleted, counter 9\n"
+            "B:LAB.005: fault: the file ends in 4 bytes of a torn record after record 4\n"
+            "B:LAB.005: fault: counter B:005 says 9 (records 1 to 8) but the file holds 4 whole records\n"
+            "B:LAB.005: fault: record 4: zip: control byte 7 at position 2\n"
+            "B:LAB.005: note: record 4: first name: ends in blanks without its end marker\n"
+            "B:LAB.005: note: records 1 and 2: same name and zip (smith, ann 62704)\n"
+            "B:LAB.005: note: records 1 and 3: same address and zip (12 elm 62704)\n");
+}
+
+TEST_F(LablistTest, RepairMendsCounterAndTornTailAfterABackup) {
+  WriteLabelList(test_.drives, "005", AwkwardRecords());
+  std::string records = Bytes("B:LAB.005");
+  test_.drives.WriteAll("B:LAB.005", records + "TORN");
+  test_.drives.WriteAll("B:005", EncodeCounterRecord(3));  // behind: records beyond it
+  EXPECT_EQ(Run({"check", "--repair", "B:LAB.005"}), 0);
+  EXPECT_EQ(Bytes("B:LAB.005"), records);
+  EXPECT_EQ(Bytes("B:005"), EncodeCounterRecord(6));
+  EXPECT_EQ(Bytes("B:LAB005.BAK"), records + "TORN");
+  EXPECT_EQ(Bytes("B:005.BAK"), EncodeCounterRecord(3));
+  EXPECT_NE(outside_.out.find("B:LAB.005: repaired: counter B:005 set to 6\n"), std::string::npos) << outside_.out;
+  outside_.out.clear();
+  EXPECT_EQ(Run({"check", "B:LAB.005"}), 0);
+  EXPECT_EQ(outside_.out.find("fault"), std::string::npos) << outside_.out;
+
+  std::unique_ptr<File> held = test_.drives.Open("B:LAB.005", OpenMode::kRandomAccess);
+  ASSERT_TRUE(held->TryLock());
+  EXPECT_EQ(Run({"check", "--repair", "B:LAB.005"}), 55);
+}
+
+TEST_F(LablistTest, CommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // part of standard output
+    const char* err;  // part of standard error
+  } cases[] = {
+      {{}, 2, "", "lablist: no command\n"},
+      {{"--help"}, 0, "Usage: lablist COMMAND", ""},
+      {{"--version"}, 0, "lablist (label suite) ", ""},
+      {{"import", "--help"}, 0, "  --truncate  cut values too long", ""},
+      {{"export", "--help"}, 0, "  --all       write deleted records too", ""},
+      {{"-V"}, 0, "lablist (label suite) ", ""},
+      {{"check", "-h"}, 0, "Usage: lablist check LIST [--repair]", ""},
+      {{"find", "--help"}, 0, "Usage: lablist find TEXT [LIST...]", ""},
+      {{"check", "--help"}, 0, "  --repair    mend the counter", ""},
+      {{"sort"}, 2, "", "lablist: no command sort\n"},
+      {{"export"}, 2, "", "too few arguments\nusage: lablist export LIST [FILE] [--vcard] [--all]\n"},
+      {{"check", "B:LAB.000", "--vcard"}, 2, "", "lablist: no option --vcard for check\n"},
+      {{"export", "B:../X"}, 64, "", "lablist: B:../X: bad file name (error 64)\n"},
+      {{"export", "B:LAB"}, 81, "", "(error 81)\n"},
+      {{"import", "missing.csv", "B:LAB.000"}, 53, "", "lablist: missing.csv: file not found (error 53)\n"},
+  };
+  for (const Case& c : cases) {
+    FakeOutside outside;
+    EXPECT_EQ(RunLablist(test_.drives, outside, c.args), c.status) << c.out << c.err;
+    EXPECT_NE(outside.out.find(c.out), std::string::npos) << outside.out;
+    EXPECT_NE(outside.err.find(c.err), std::string::npos) << outside.err;
+  }
+}
+
+}  // namespace
+}  // namespace labels

@@ -1,0 +1,34 @@
+// lablist check LIST [--repair]: what is wrong with a list, and what can safely be mended.
+//
+// Faults: a counter that does not fit the file's whole records (ahead: records are missing;
+// behind: records beyond it, as a killed run leaves them), a torn last record (bytes after
+// the last whole record), control bytes in a field (no key types them). Notes: text fields
+// that end in blanks without their end marker, status bytes other than " " and "D", the
+// deleted count, likely duplicates (the same name and zip, or the same address 1 and zip,
+// compared without regard to case).
+//
+// Repair mends only the counter (set to follow the last whole record, as labentry's next Add
+// would) and a torn tail (cut off), after copying the list to B:LABnnn.BAK and its counter
+// to B:nnn.BAK, under the lock labentry takes.
+#pragma once
+
+#include <string>
+
+#include "common/drives.h"
+#include "lablist/outside.h"
+
+namespace labels {
+
+struct CheckOptions {
+  std::string list;
+  bool repair = false;
+};
+
+// Prints the findings; returns 0 when no fault is left, else the code of "list has faults".
+int CheckList(Drives& drives, Outside& outside, const CheckOptions& options);
+
+// The backup name of a drive file: its name without the dot, cut to 8 characters, ".BAK"
+// ("B:LAB.004" gives "B:LAB004.BAK", "B:004" gives "B:004.BAK").
+std::string BackupNameOf(const std::string& name);
+
+}  // namespace labels

@@ -1,0 +1,48 @@
+#include "lablist/list_export.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/label_file_reader.h"
+#include "common/list_extent.h"
+#include "common/record_counter.h"
+#include "lablist/list_names.h"
+#include "lablist/list_writers.h"
+
+namespace labels {
+
+bool NamesVcard(const std::string& path) {
+  std::string lower = path;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  auto ends_with = [&](std::string_view end) {
+    return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+  };
+  return ends_with(".vcf") || ends_with(".vcard");
+}
+
+void ExportList(Drives& drives, Outside& outside, const ExportOptions& options) {
+  ListNames names = NamesOfList(options.list);
+  LabelFileReader reader = LabelFileReader::OpenForUse(drives, names.list);
+  std::optional<std::string> counter_bytes = ReadIfExists(drives, names.counter);
+  ListExtent extent = ReconcileListExtent(DecodeCounter(counter_bytes.value_or("")), reader.RecordCount());
+  if (!extent.note.empty()) outside.Complain("lablist: " + names.list + ": " + extent.note + "\n");
+  reader.ExpectRecords(extent.highest);
+  std::vector<LabelRecord> records = reader.ReadFirst(extent.highest);
+  reader.Close();
+
+  bool vcard = options.vcard || NamesVcard(options.file);
+  std::string out;
+  out.reserve(records.size() * (vcard ? 200 : 120) + 128);
+  if (!vcard) AppendCsvHeader(out, options.all);
+  for (const LabelRecord& record : records) {
+    if (!options.all && record.status() != kActive) continue;
+    if (vcard) {
+      AppendVcard(out, record, options.all);
+    } else {
+      AppendCsvRow(out, record, options.all);
+    }
+  }
+  outside.WriteFile(options.file, out);
+}
+
+}  // namespace labels

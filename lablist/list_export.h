@@ -1,0 +1,27 @@
+// lablist export LIST [FILE]: the records of the list as the readers take them (the counter's
+// highest record number, or all the whole records when it counts fewer, with a note), as CSV
+// or vCard (list_writers.h), deleted ones only with all (then with their status).
+#pragma once
+
+#include <string>
+
+#include "common/drives.h"
+#include "lablist/outside.h"
+
+namespace labels {
+
+struct ExportOptions {
+  std::string list;
+  std::string file = "-";  // standard output
+  bool vcard = false;      // also when file ends in .vcf
+  bool all = false;
+};
+
+// The file as CSV unless options or its name say vCard. A list whose file lacks a record
+// its counter counts fails ("input past end of file", naming the record).
+void ExportList(Drives& drives, Outside& outside, const ExportOptions& options);
+
+// Whether a file name asks for vCard: it ends in .vcf or .vcard, in any case.
+bool NamesVcard(const std::string& path);
+
+}  // namespace labels

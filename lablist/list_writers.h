@@ -1,0 +1,28 @@
+// Lists written for the world: CSV (RFC 4180, UTF-8, a header row, CRLF line ends) and
+// vCard 4.0 (RFC 6350). Both take a field as list_entry.h's ExportText gives it.
+//
+// CSV: the columns last_name, first_name, address_1, address_2, city_state, zip, area_code,
+// phone, and status when deleted records are written too. A value is quoted when it holds a
+// comma or a quote (doubled inside) or begins or ends with a blank.
+//
+// vCard, one card per record:
+//   BEGIN:VCARD / VERSION:4.0 / FN:FIRST LAST / N:LAST;FIRST;;;
+//   ADR;TYPE=home:;ADDRESS 2;ADDRESS 1;CITY;STATE;ZIP;   (city state cut at its last ", ")
+//   TEL;VALUE=text;TYPE=voice:AAA-PPP-PPPP               (when there is a phone)
+//   X-LABELS-STATUS:D                                    (a deleted record, with --all)
+//   END:VCARD
+// with \\ \, \; \n escaped and lines folded at 75 bytes.
+#pragma once
+
+#include <string>
+
+#include "common/label_record.h"
+
+namespace labels {
+
+void AppendCsvHeader(std::string& out, bool with_status);
+void AppendCsvRow(std::string& out, const LabelRecord& record, bool with_status);
+
+void AppendVcard(std::string& out, const LabelRecord& record, bool with_status);
+
+}  // namespace labels

@@ -1,0 +1,20 @@
+// A problem found in an outside file or a list: where it is and what is wrong. Problems are
+// collected, never thrown, so that one run can name every one of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace labels {
+
+struct Problem {
+  int line = 0;    // from 1; 0 when the problem concerns the whole file
+  int column = 0;  // from 1 (a character of the line, or a CSV column); 0 when none
+  std::string message;
+};
+
+// "contacts.csv:12:3: last name: ... is 45 characters long; the field holds 13", control
+// characters of the file's name or texts written as \xNN.
+std::string ProblemLine(const std::string& file, const Problem& problem);
+
+}  // namespace labels

@@ -1,0 +1,16 @@
+// UTF-8 text, read one code point at a time: the outside files lablist reads are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace labels {
+
+// The code point at text[at], moving at past it; nothing (and at past one byte) for a byte
+// that does not begin a well-formed sequence (overlong forms and surrogates included).
+std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at);
+// How many code points the bytes hold (a malformed byte counts as one).
+size_t CodePointCount(std::string_view text);
+
+}  // namespace labels
