@@ -1,5 +1,6 @@
 #include "common/escp_page_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/cp437.h"
@@ -61,7 +62,7 @@ void EscpPageModel::Reset() {
   fifteen_cpi_ = false;
   one_line_double_width_ = false;
   tabs_.clear();
-  for (int column = 8; column < 80 * 2; column += 8) tabs_.push_back(column / 10.0);
+  for (int column = 8; column / 10.0 < kCarriageWidth; column += 8) tabs_.push_back(column / 10.0);
   left_margin_ = 0;
   right_margin_ = kCarriageWidth;
   line_spacing_ = 1.0 / 6;
@@ -367,11 +368,18 @@ void EscpPageModel::LineFeedWithin(double inches) {
 
 void EscpPageModel::NewForm() {
   EndRun();
+  HandOver();
+  y_ = 0;
+}
+
+void EscpPageModel::HandOver() {
+  double right_edge = 0;
+  for (const GlyphRun& run : page_.runs) right_edge = std::max(right_edge, run.x + run.cell * run.text.size());
+  page_.width = right_edge <= kLetterWidth + kEpsilon ? kLetterWidth : kWideFanfoldWidth;
   sink_(page_);
   page_.runs.clear();
   glyphs_ = 0;
   ++page_.number;
-  y_ = 0;
 }
 
 void EscpPageModel::Finish() {
@@ -380,12 +388,7 @@ void EscpPageModel::Finish() {
   user_characters_ = 0;
   character_header_.clear();
   EndRun();
-  if (!page_.runs.empty()) {
-    sink_(page_);
-    page_.runs.clear();
-    glyphs_ = 0;
-    ++page_.number;
-  }
+  if (!page_.runs.empty()) HandOver();
 }
 
 }  // namespace labels
