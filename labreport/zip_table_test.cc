@@ -33,13 +33,20 @@ TEST(ZipTableTest, SortsByCityThenZipAndByZipComparingBytesUnsigned) {
   table.Gather("20000", City("boston ma"));
   table.Gather("62704", City("SPRINGFIELD IL"));
   table.Gather("62701", City("SPRINGFIELD IL"));
-  table.Gather("\x90" "0000", City("AKRON OH"));
+  table.Gather(
+      "\x90"
+      "0000",
+      City("AKRON OH"));
   table.Gather("     ", City("ALBANY NY"));
 
   table.SortByCity();
-  EXPECT_EQ(Zips(table), (std::vector<std::string>{"\x90" "0000", "     ", "62701", "62704", "20000", "30000"}));
+  EXPECT_EQ(Zips(table), (std::vector<std::string>{"\x90"
+                                                   "0000",
+                                                   "     ", "62701", "62704", "20000", "30000"}));
   table.SortByZip();
-  EXPECT_EQ(Zips(table), (std::vector<std::string>{"     ", "20000", "30000", "62701", "62704", "\x90" "0000"}));
+  EXPECT_EQ(Zips(table), (std::vector<std::string>{"     ", "20000", "30000", "62701", "62704",
+                                                   "\x90"
+                                                   "0000"}));
 }
 
 TEST(ZipTableTest, KeepsEveryZipOfALargeListInTheOrderFirstSeen) {

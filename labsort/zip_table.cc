@@ -7,7 +7,8 @@ namespace labels::labsort {
 
 uint64_t ZipKey(std::string_view zip) {
   uint64_t key = 0;
-  for (size_t i = 0; i < WidthOf(Field::kZip); ++i) key = key << 8 | static_cast<unsigned char>(i < zip.size() ? zip[i] : 0);
+  for (size_t i = 0; i < WidthOf(Field::kZip); ++i)
+    key = key << 8 | static_cast<unsigned char>(i < zip.size() ? zip[i] : 0);
   return key;
 }
 
