@@ -284,6 +284,7 @@ void EscpPageModel::Execute(std::string_view s) {
     case 'C':
       if (s.size() == 3 && parameter(0) > 0) form_length_ = parameter(0) * line_spacing_;
       if (s.size() == 4 && parameter(1) > 0 && parameter(1) <= 22) form_length_ = parameter(1);
+      page_.length = std::max(page_.length, form_length_);
       break;
     case '$':
       EndRun();
@@ -431,6 +432,7 @@ void EscpPageModel::HandOver() {
   page_.width = right_edge <= kLetterWidth + kEpsilon ? kLetterWidth : kWideFanfoldWidth;
   sink_(page_);
   page_.runs.clear();
+  page_.length = form_length_;
   glyphs_ = 0;
   ++page_.number;
 }

@@ -59,8 +59,9 @@ struct GlyphRun {
 };
 
 struct EscpPage {
-  int number = 0;      // 1 for the first form
-  double width = 8.5;  // of the stock the form is laid on, inches
+  int number = 0;        // 1 for the first form
+  double width = 8.5;    // of the stock the form is laid on, inches
+  double length = 11.0;  // of the form, inches: the longest form length (ESC C) while it was printed
   std::vector<GlyphRun> runs;
 };
 

@@ -168,6 +168,47 @@ TEST(EscpPageModelTest, LinesAndForms) {
   });
 }
 
+TEST(EscpPageModelTest, AFormIsAsLongAsTheFormLengthSetWhileItWasPrinted) {
+  std::string thirty_lines;
+  for (int i = 0; i < 30; ++i) thirty_lines += "A\r\n";
+  struct Case {
+    std::string bytes;
+    std::vector<double> lengths;
+  } cases[] = {
+      {"A\x0c"
+       "B",
+       {11, 11}},
+      {"\x1b"
+       "C\x00\x16"s +
+           thirty_lines +
+           "\x0c"
+           "B",
+       {22, 22}},  // ESC C 0 22: forms of 22 inches from then on
+      {"\x1b"
+       "C\x00\x16"s +
+           thirty_lines +
+           "\x1b"
+           "C\x00\x02\x0c"
+           "B"s,
+       {22, 2}},  // shortened below its lowest line: the form printed so far keeps its length
+      {"\x1b"
+       "C\xfe" +
+           thirty_lines,
+       {42 + 1 / 3.0}},  // 254 lines of a sixth
+  };
+  for (const Case& c : cases) {
+    std::vector<double> lengths;
+    EscpPageModel model([&](const EscpPage& page) {
+      lengths.push_back(page.length);
+      for (const GlyphRun& run : page.runs) EXPECT_LT(run.top, page.length);
+    });
+    model.Feed(c.bytes);
+    model.Finish();
+    ASSERT_EQ(lengths.size(), c.lengths.size()) << testing::PrintToString(c.bytes);
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], c.lengths[i], 1e-9);
+  }
+}
+
 TEST(EscpPageModelTest, EachFormIsOnTheStockItNeeds) {
   struct Case {
     std::string bytes;
