@@ -46,6 +46,10 @@ class ZipTable {
   // Makes the slots fit entries_ again: after a sort (at the next Gather, as a report
   // gathers nothing after its sorts), or at twice the size when they fill.
   void Reindex(size_t slot_count);
+  // Each entry's zip above its place, in zip order (fewer entries than kMostForKeys).
+  std::vector<uint64_t> PlacesInZipOrder() const;
+  // Puts the entries in the given order: order[i] is the place of the entry that comes i-th.
+  void PutInOrder(std::vector<uint32_t> order);
 
   std::vector<ZipEntry> entries_;
   // Open addressing over the entries, kept at most half full, its size a power of two.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace labels {
 namespace {
 
@@ -40,6 +43,29 @@ TEST(ZipTableTest, SortsByCityThenZipAndByZipComparingBytesUnsigned) {
   EXPECT_EQ(Zips(table), (std::vector<std::string>{"\x90" "0000", "     ", "62701", "62704", "20000", "30000"}));
   table.SortByZip();
   EXPECT_EQ(Zips(table), (std::vector<std::string>{"     ", "20000", "30000", "62701", "62704", "\x90" "0000"}));
+}
+
+// Cities of random bytes from a few letters (and one above 127), differing anywhere in their
+// 31 bytes: both orders as plain string comparisons of the stored bytes give them.
+TEST(ZipTableTest, SortsRandomCitiesAndZipsAsTheirBytesCompare) {
+  std::mt19937 random(11);
+  const std::string alphabet = "A B\xE9*";
+  ZipTable table;
+  for (int i = 0; i < 3000; ++i) {
+    std::string zip, city;
+    for (int b = 0; b < 5; ++b) zip += alphabet[random() % alphabet.size()];
+    for (int b = 0; b < 31; ++b) city += alphabet[random() % (b % 9 == 8 ? alphabet.size() : 1)];
+    table.Gather(zip, city);
+  }
+  std::vector<ZipEntry> expected = table.entries();
+  auto bytes = [](const ZipEntry& e) { return std::string(e.city_state()) + std::string(e.zip()); };
+  std::sort(expected.begin(), expected.end(), [&](const ZipEntry& a, const ZipEntry& b) { return bytes(a) < bytes(b); });
+  table.SortByCity();
+  ASSERT_EQ(table.entries().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(bytes(table.entries()[i]), bytes(expected[i])) << i;
+  std::sort(expected.begin(), expected.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.zip() < b.zip(); });
+  table.SortByZip();
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(table.entries()[i].zip(), expected[i].zip()) << i;
 }
 
 TEST(ZipTableTest, KeepsEveryZipOfALargeListInTheOrderFirstSeen) {

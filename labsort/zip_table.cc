@@ -1,8 +1,8 @@
 #include "labsort/zip_table.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
+
+#include "common/radix_sort.h"
 
 namespace labels {
 
@@ -26,10 +26,8 @@ std::vector<ZipEntry> LoadZips(LabelFileReader& file, int64_t highest) {
   return table;
 }
 
-// A stable radix sort, last byte of the key first: each pass keeps the order of the one
-// before among equal bytes. A byte that is the same in every entry needs no pass. The passes
-// move one word per entry, the key above the record number; a table whose keys or numbers
-// do not fit in it is sorted by comparisons instead.
+// A radix sort of one word per entry, the key above the record number; a table whose keys or
+// numbers do not fit in it is sorted by comparisons instead.
 void SortByZip(std::vector<ZipEntry>& table) {
   constexpr int kKeyBytes = static_cast<int>(WidthOf(Field::kZip));
   constexpr int kNumberBits = 64 - 8 * kKeyBytes;
@@ -39,22 +37,9 @@ void SortByZip(std::vector<ZipEntry>& table) {
     std::stable_sort(table.begin(), table.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.key < b.key; });
     return;
   }
-  std::vector<uint64_t> words(table.size()), other(table.size());
-  std::array<std::array<uint32_t, 256>, kKeyBytes> counts{};
-  for (size_t i = 0; i < table.size(); ++i) {
-    const uint64_t key = table[i].key;
-    words[i] = key << kNumberBits | static_cast<uint64_t>(table[i].record_number);
-    for (int byte = 0; byte < kKeyBytes; ++byte) ++counts[byte][key >> (8 * byte) & 0xff];
-  }
-  for (int byte = 0; byte < kKeyBytes; ++byte) {
-    std::array<uint32_t, 256>& start = counts[byte];
-    if (std::find(start.begin(), start.end(), table.size()) != start.end()) continue;
-    uint32_t sum = 0;
-    for (uint32_t& count : start) sum += std::exchange(count, sum);
-    const int shift = kNumberBits + 8 * byte;
-    for (uint64_t word : words) other[start[word >> shift & 0xff]++] = word;
-    words.swap(other);
-  }
+  std::vector<uint64_t> words(table.size());
+  for (size_t i = 0; i < table.size(); ++i) words[i] = table[i].key << kNumberBits | static_cast<uint64_t>(table[i].record_number);
+  RadixSortByHighBytes(words, kNumberBits, kKeyBytes);
   for (size_t i = 0; i < table.size(); ++i) {
     table[i] = {words[i] >> kNumberBits, static_cast<int32_t>(words[i] & (kNumberLimit - 1))};
   }
