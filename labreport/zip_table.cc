@@ -48,6 +48,13 @@ void ZipTable::Reindex(size_t slot_count) {
   sorted_since_index_ = false;
 }
 
+void ZipTable::Reserve(size_t zips) {
+  entries_.reserve(zips);
+  size_t slot_count = 1024;
+  while (slot_count < 2 * (zips + 1)) slot_count *= 2;
+  if (slot_count > slots_.size()) Reindex(slot_count);
+}
+
 void ZipTable::Gather(std::string_view zip, std::string_view city_state) {
   std::array<char, kZipWidth> zip_bytes;
   CopyPadded(zip, zip_bytes);

@@ -28,6 +28,9 @@ class ZipTable {
   // Counts one record under its zip; a zip seen for the first time brings a new entry with
   // this record's city state. Both are the record's fields, 5 and 31 bytes.
   void Gather(std::string_view zip, std::string_view city_state);
+  // Room for this many distinct zips (a list's record count is the most it can have), so
+  // gathering a whole list moves no entry and rebuilds no index.
+  void Reserve(size_t zips);
 
   // City order: by city state, then zip. Zip order: by zip. Bytes compare as unsigned.
   void SortByCity();

@@ -83,6 +83,16 @@ TEST(ZipTableTest, KeepsEveryZipOfALargeListInTheOrderFirstSeen) {
   }
 }
 
+TEST(ZipTableTest, GathersPastTheRoomReservedAndAfterReservingAgain) {
+  ZipTable table;
+  table.Reserve(3);
+  for (int i = 0; i < 2000; ++i) table.Gather(std::to_string(10000 + i), City("A"));
+  table.Reserve(5000);
+  for (int i = 0; i < 2000; ++i) table.Gather(std::to_string(10000 + i), City("B"));
+  ASSERT_EQ(table.entries().size(), 2000u);
+  for (const ZipEntry& entry : table.entries()) ASSERT_EQ(entry.count, 2) << entry.zip();
+}
+
 TEST(ZipTableTest, KeepsCountingTheRightEntryAfterASort) {
   ZipTable table;
   for (const char* zip : {"50000", "40000", "30000"}) table.Gather(zip, City("X"));
