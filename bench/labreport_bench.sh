@@ -7,7 +7,7 @@
 #
 # The list has 32766 records (the most a counter allows) with about 20000 distinct zips, made
 # by make_label_list with a fixed seed. labreport runs from a folder that holds a copy of it
-# and a "labels" that just exits, so its start of the menu at the end ends the run. The time
+# and a "labels" that just exits (bench/menu_stand_in), so its start of the menu at the end ends the run. The time
 # of labreport is the report itself, from the last answer of the dialogue to its end; its
 # peak memory is that of the whole run.
 set -euo pipefail

@@ -11,7 +11,8 @@
 #
 #   bench/sort_print_bench.sh [RUNS]      (builds the release preset's programs first)
 #
-# The programs run from a folder that holds copies of them and a `labels` that just exits,
+# The programs run from a folder that holds copies of them and a `labels` that just exits
+# (bench/menu_stand_in, a bare static program),
 # so their exec of the menu at the end costs next to nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
