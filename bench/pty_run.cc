@@ -719,7 +719,7 @@ int main(int argc, char** argv) {
   double steps_ms = MsSince(session.start_);
   session.Finish(static_cast<int>(exit_timeout_ms));
   if (show_screen) std::cout << session.screen_.Text();
-  auto ms_of = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  auto ms_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
   std::printf("total: %.1f ms, %zu bytes\n", steps_ms, session.bytes_);
   std::printf("child: user %.1f ms, sys %.1f ms, peak rss %ld KiB\n", ms_of(session.usage_.ru_utime),
               ms_of(session.usage_.ru_stime), session.usage_.ru_maxrss);

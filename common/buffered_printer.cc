@@ -25,4 +25,14 @@ void BufferedPrinter::FlushAfterFailure() {
   }
 }
 
+void BufferedPrinter::PrintAll(const std::function<void()>& print) {
+  try {
+    print();
+  } catch (const Failure&) {
+    FlushAfterFailure();
+    throw;
+  }
+  Flush();
+}
+
 }  // namespace labels

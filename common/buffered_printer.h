@@ -3,6 +3,7 @@
 // the device unchanged and in order; Flush hands over what is pending.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,14 +19,18 @@ class BufferedPrinter : public Printer {
   explicit BufferedPrinter(Printer& device) : device_(device) { SetWidth(kNoLineBreak); }
 
   void Flush();
-  // Hands over what is pending after another failure has stopped the run; a failure of the
-  // device now is dropped, the first one is what the operator is told.
-  void FlushAfterFailure();
+  // Runs print, then hands over what it printed. When a Failure stops it, what was printed
+  // before still reaches the paper and the failure goes on.
+  void PrintAll(const std::function<void()>& print);
 
  protected:
   void Send(std::string_view bytes) override;
 
  private:
+  // Hands over what is pending after another failure has stopped the run; a failure of the
+  // device now is dropped, the first one is what the operator is told.
+  void FlushAfterFailure();
+
   Printer& device_;
   std::string pending_;
   std::string piece_;  // the piece being handed over

@@ -7,36 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#include "common/keys.h"
 #include "common/screen.h"
 
 namespace labels {
-
-// One key as the programs see it: a plain character, or an extended key (the PC's
-// character 0 followed by the key's code).
-struct Key {
-  uint8_t code = 0;
-  bool extended = false;
-  bool operator==(const Key&) const = default;
-};
-
-constexpr Key Plain(uint8_t code) { return Key{code, false}; }
-constexpr Key Extended(uint8_t code) { return Key{code, true}; }
-
-// Plain key values.
-constexpr uint8_t kKeyBackspace = 8;
-constexpr uint8_t kKeyTab = 9;
-constexpr uint8_t kKeyEnter = 13;
-constexpr uint8_t kKeyEscape = 27;
-// Extended key codes.
-constexpr uint8_t kKeyF1 = 59;   // F1 to F10 are 59 to 68
-constexpr uint8_t kKeyF10 = 68;
-constexpr uint8_t kKeyHome = 71;
-constexpr uint8_t kKeyUp = 72;
-constexpr uint8_t kKeyLeft = 75;
-constexpr uint8_t kKeyRight = 77;
-constexpr uint8_t kKeyEnd = 79;
-constexpr uint8_t kKeyDown = 80;
-constexpr uint8_t kKeyDelete = 83;
 
 class Console {
  public:

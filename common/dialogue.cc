@@ -8,7 +8,6 @@
 namespace labels {
 namespace {
 
-constexpr int kTimeColumn = 60;
 
 struct Position {
   int row;
@@ -117,9 +116,20 @@ void RefreshTime(Console& console, Clock& clock) { RefreshTime(console, clock.Ti
 
 bool ShowsTime(const Screen& screen, std::string_view time) {
   for (size_t i = 0; i < time.size(); ++i) {
-    if (screen.At(1, kTimeColumn + static_cast<int>(i)).ch != static_cast<uint8_t>(time[i])) return false;
+    if (screen.At(1, kBannerTimeColumn + static_cast<int>(i)).ch != static_cast<uint8_t>(time[i])) return false;
   }
   return true;
+}
+
+void WriteBannerTime(Console& console, std::string_view time) {
+  const Screen& screen = console.screen();
+  uint8_t fg = screen.Foreground();
+  uint8_t bg = screen.Background();
+  console.ShowCursor(false);
+  console.SetColours(kYellow, kBlack);
+  console.Locate(1, kBannerTimeColumn);
+  console.Write(time);
+  console.SetColours(fg, bg);
 }
 
 void RefreshTime(Console& console, std::string_view time) {
@@ -127,13 +137,7 @@ void RefreshTime(Console& console, std::string_view time) {
   int row = screen.CursorRow();
   int column = screen.CursorColumn();
   bool visible = screen.CursorVisible();
-  uint8_t fg = screen.Foreground();
-  uint8_t bg = screen.Background();
-  console.ShowCursor(false);
-  console.SetColours(kYellow, kBlack);
-  console.Locate(1, kTimeColumn);
-  console.Write(time);
-  console.SetColours(fg, bg);
+  WriteBannerTime(console, time);
   console.Locate(row, column);
   console.ShowCursor(visible);
 }

@@ -54,11 +54,15 @@ std::string BannerLine(Clock& clock, std::string_view title);
 // Colours 14 on 0, the banner at row 1 column 1 and a line end (the cursor is then at row 2,
 // column 1). The colours stay 14 on 0.
 void ShowBanner(Console& console, Clock& clock, std::string_view title);
-// Rewrites the time at row 1, column 60 in 14 on 0 with the cursor hidden, then puts the
-// cursor, its visibility and the colours back as they were.
+// Where the banner shows the time.
+constexpr int kBannerTimeColumn = 60;
+// Writes time at row 1, column 60 in 14 on 0 with the cursor hidden, then puts the colours
+// back; the cursor is left hidden after the time.
+void WriteBannerTime(Console& console, std::string_view time);
+// Rewrites the time as WriteBannerTime does, then puts the cursor and its visibility back.
 void RefreshTime(Console& console, Clock& clock);
 void RefreshTime(Console& console, std::string_view time);
-// Whether row 1 shows time from column 60.
+// Whether row 1 shows time from column 60 (kBannerTimeColumn).
 bool ShowsTime(const Screen& screen, std::string_view time);
 
 // Lists the files of a drive at the cursor: four names with sizes to a line, then the free

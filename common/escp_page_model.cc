@@ -1,5 +1,6 @@
 #include "common/escp_page_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/cp437.h"
@@ -61,7 +62,7 @@ void EscpPageModel::Reset() {
   fifteen_cpi_ = false;
   one_line_double_width_ = false;
   tabs_.clear();
-  for (int column = 8; column < 80 * 2; column += 8) tabs_.push_back(column / 10.0);
+  for (int column = 8; column / 10.0 < kCarriageWidth; column += 8) tabs_.push_back(column / 10.0);
   left_margin_ = 0;
   right_margin_ = kCarriageWidth;
   line_spacing_ = 1.0 / 6;
@@ -113,28 +114,30 @@ void EscpPageModel::Feed(std::string_view bytes) {
   }
 }
 
+namespace {
+
+// The length of a sequence of tab stops from s[first]: ended by NUL, by a value not above the
+// one before, or after the most stops; 0 while it has no end yet.
+size_t TabStopsLength(std::string_view s, size_t first, size_t most) {
+  for (size_t i = first; i < s.size(); ++i) {
+    if (At(s, i) == 0 || (i > first && At(s, i) <= At(s, i - 1)) || i - first + 1 == most) return i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 size_t EscpPageModel::SequenceLength(std::string_view s) const {
   if (s.size() < 2) return 0;
   uint8_t command = At(s, 1);
   switch (command) {
-    case 'D': case 'B': {
-      size_t most = command == 'D' ? kMaxTabStops : kMaxVerticalTabs;
-      // Ended by NUL, by a value not above the one before, or after the most stops.
-      for (size_t i = 2; i < s.size(); ++i) {
-        if (At(s, i) == 0 || (i > 2 && At(s, i) <= At(s, i - 1)) || i - 1 == most) return i + 1;
-      }
-      return 0;
-    }
+    case 'D': case 'B': return TabStopsLength(s, 2, command == 'D' ? kMaxTabStops : kMaxVerticalTabs);
     case 'b':  // channel, then vertical tabs as ESC B
-      for (size_t i = 3; i < s.size(); ++i) {
-        if (At(s, i) == 0 || (i > 3 && At(s, i) <= At(s, i - 1)) || i - 2 == kMaxVerticalTabs) return i + 1;
-      }
-      return 0;
+      return TabStopsLength(s, 3, kMaxVerticalTabs);
     case 'C':  // ESC C n, or ESC C 0 n
       if (s.size() < 3) return 0;
       return At(s, 2) == 0 ? 4 : 3;
     case '(':  // ESC ( c nL nH, then nL + 256 nH bytes
-      return s.size() < 5 ? 0 : 5;
     case '*':  // ESC * m nL nH, then the columns
       return s.size() < 5 ? 0 : 5;
     case 'K': case 'L': case 'Y': case 'Z':  // ESC K nL nH, then the columns
@@ -365,11 +368,18 @@ void EscpPageModel::LineFeedWithin(double inches) {
 
 void EscpPageModel::NewForm() {
   EndRun();
+  HandOver();
+  y_ = 0;
+}
+
+void EscpPageModel::HandOver() {
+  double right_edge = 0;
+  for (const GlyphRun& run : page_.runs) right_edge = std::max(right_edge, run.x + run.cell * run.text.size());
+  page_.width = right_edge <= kLetterWidth + kEpsilon ? kLetterWidth : kWideFanfoldWidth;
   sink_(page_);
   page_.runs.clear();
   glyphs_ = 0;
   ++page_.number;
-  y_ = 0;
 }
 
 void EscpPageModel::Finish() {
@@ -378,12 +388,7 @@ void EscpPageModel::Finish() {
   user_characters_ = 0;
   character_header_.clear();
   EndRun();
-  if (!page_.runs.empty()) {
-    sink_(page_);
-    page_.runs.clear();
-    glyphs_ = 0;
-    ++page_.number;
-  }
+  if (!page_.runs.empty()) HandOver();
 }
 
 }  // namespace labels

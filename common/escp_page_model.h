@@ -3,8 +3,11 @@
 // of glyphs with their place in inches. It keeps one page in memory, so a job of any length
 // streams through it. Pure logic: no files, no drawing.
 //
-// Paper: continuous stock of forms 8.5 in wide and 11 in long (66 lines of 1/6 in). Column 0
-// is at the left edge of the paper; the first line of a form has its top at 0.
+// Paper: continuous stock of forms 11 in long (66 lines of 1/6 in). Each form is laid on the
+// stock it needs: 8.5 x 11 in when everything printed on it lies within 8.5 in of the left
+// edge (every labprint job), otherwise standard wide fanfold, 14 7/8 x 11 in (the report).
+// Column 0 is at the left edge of the paper on either stock; the first line of a form has
+// its top at 0.
 //
 // Understood:
 //   ESC @         reset: pica, no modes, tabs every 8 columns, margins and spacing reset
@@ -32,8 +35,10 @@
 // Printer profile: the pitch questions that printers answer differently are answered as a
 // 24-pin ESC/P 2 printer does (Epson LQ): condensed pica is 17.14 cpi and condensed elite
 // 20 cpi; condensed is kept with emphasized; double width halves the pitch of any mode;
-// proportional text is drawn at the fixed pitch of its mode. The carriage is 8 in wide (80
-// pica columns), which is also the default right margin.
+// proportional text is drawn at the fixed pitch of its mode. The printer is a wide-carriage
+// one: the carriage is 13.6 in (136 pica columns, as 136-column printers have), which is also
+// the default right margin, so the report's lines (up to 226 condensed columns, a title of
+// double-width columns centred about column 34) print whole.
 #pragma once
 
 #include <cstdint>
@@ -54,15 +59,17 @@ struct GlyphRun {
 };
 
 struct EscpPage {
-  int number = 0;  // 1 for the first form
+  int number = 0;       // 1 for the first form
+  double width = 8.5;   // of the stock the form is laid on, inches
   std::vector<GlyphRun> runs;
 };
 
 class EscpPageModel {
  public:
   static constexpr double kFormLength = 11.0;
-  static constexpr double kPaperWidth = 8.5;
-  static constexpr double kCarriageWidth = 8.0;
+  static constexpr double kLetterWidth = 8.5;
+  static constexpr double kWideFanfoldWidth = 14.875;
+  static constexpr double kCarriageWidth = 13.6;
   static constexpr size_t kMostGlyphs = 1 << 20;
 
   using PageSink = std::function<void(const EscpPage&)>;
@@ -82,6 +89,7 @@ class EscpPageModel {
   void LineFeed();                      // down one line, back to the left margin
   void LineFeedWithin(double inches);   // down, across forms when it passes the end of one
   void NewForm();
+  void HandOver();  // the current form to the sink, on the stock it needs
   void EndRun();
   double Pitch() const;  // characters per inch of the current modes
   double Cell() const { return 1.0 / Pitch(); }

@@ -93,9 +93,13 @@ TEST(EscpPageModelTest, RightMarginBreaksTheLineBeforeACharacterThatDoesNotFit) 
   ExpectLayouts({
       {"\x1bQ\x05" "ABCDEFG", "1:0,0,10 ABCDE|1:0,1,10 FG|"},
       {Master(1) + "\x1bQ\x06" + Master(0) + "ABCDEFG", "1:0,0,10 ABCDE|1:0,1,10 FG|"},
-      {std::string(81, 'x'), "1:0,0,10 " + std::string(80, 'x') + "|1:0,1,10 x|"},
-      // past the carriage the margin is not moved: labprint's column 163 at 20 cpi
-      {Master(15) + "\x1bQ\xa3" + std::string(161, 'x'), "1:0,0,20,B " + std::string(160, 'x') + "|1:0,1,20,B x|"},
+      // the 13.6-inch carriage: 136 pica columns, 233 condensed
+      {std::string(137, 'x'), "1:0,0,10 " + std::string(136, 'x') + "|1:0,1,10 x|"},
+      {Master(4) + std::string(234, 'x'), "1:0,0,17.1429 " + std::string(233, 'x') + "|1:0,1,17.1429 x|"},
+      // labprint's column 163 at 20 cpi
+      {Master(15) + "\x1bQ\xa3" + std::string(164, 'x'), "1:0,0,20,B " + std::string(163, 'x') + "|1:0,1,20,B x|"},
+      // past the carriage the margin is not moved
+      {Master(4) + "\x1bQ\xff" + std::string(234, 'x'), "1:0,0,17.1429 " + std::string(233, 'x') + "|1:0,1,17.1429 x|"},
       {"\x1bl\x02" "A\r\nB", "1:0.2,0,10 A|1:0.2,1,10 B|"},
   });
 }
@@ -117,6 +121,28 @@ TEST(EscpPageModelTest, LinesAndForms) {
       {"AB\x08X", "1:0,0,10 AB|1:0.1,0,10 X|"},
       {"", ""},
   });
+}
+
+TEST(EscpPageModelTest, EachFormIsOnTheStockItNeeds) {
+  struct Case {
+    std::string bytes;
+    std::vector<double> widths;
+  } cases[] = {
+      {"A", {8.5}},
+      {std::string(85, 'x'), {8.5}},  // up to the edge of the narrow stock
+      {std::string(86, 'x'), {14.875}},
+      {"x" + std::string(120, ' ') + "\r\n", {8.5}},  // blanks print nothing
+      {Master(15) + std::string(163, 'x'), {8.5}},      // labprint's widest line
+      {Master(32) + std::string(43, 'x'), {14.875}},
+      {"\x0c" + std::string(86, 'x') + "\x0c" "A", {8.5, 14.875, 8.5}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> widths;
+    EscpPageModel model([&](const EscpPage& page) { widths.push_back(page.width); });
+    model.Feed(c.bytes);
+    model.Finish();
+    EXPECT_EQ(widths, c.widths) << testing::PrintToString(c.bytes);
+  }
 }
 
 TEST(EscpPageModelTest, UnknownAndTruncatedSequencesAreSkippedByTheirLengths) {

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <set>
 
 #include <gtest/gtest.h>
 
@@ -21,15 +20,35 @@ TEST(FailureTest, TypedBytesCannotReachTheTerminalRaw) {
   EXPECT_EQ(FailureLine("labnew", failure), "labnew: B:LAB\\x1B[2J\\x9B\\x5C.000: bad file name (error 64)");
 }
 
-TEST(FailureTest, CodesAreDistinct) {
-  std::set<int> codes;
-  for (FailureKind kind : {FailureKind::kPrinterFailure, FailureKind::kFileInUse, FailureKind::kDeviceIo,
-                           FailureKind::kFileNotFound, FailureKind::kDiskFull, FailureKind::kInputPastEnd,
-                           FailureKind::kBadRecordNumber, FailureKind::kBadFileName, FailureKind::kAccessDenied,
-                           FailureKind::kDriveNotReady, FailureKind::kBadKeyFile, FailureKind::kBadLabelFileName,
-                           FailureKind::kProgramNotFound, FailureKind::kTerminal, FailureKind::kImportRefused,
-                           FailureKind::kListFaults, FailureKind::kInterrupted}) {
-    EXPECT_TRUE(codes.insert(CodeOf(kind)).second) << DescriptionOf(kind);
+// The codes and texts operators and scripts see: pinned here as written, not computed.
+TEST(FailureTest, EveryKindHasItsCodeAndText) {
+  struct Case {
+    FailureKind kind;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {FailureKind::kPrinterFailure, 25, "printer failure"},
+      {FailureKind::kFileNotFound, 53, "file not found"},
+      {FailureKind::kFileInUse, 55, "label file in use"},
+      {FailureKind::kDeviceIo, 57, "device I/O error"},
+      {FailureKind::kDiskFull, 61, "disk full"},
+      {FailureKind::kInputPastEnd, 62, "input past end of file"},
+      {FailureKind::kBadRecordNumber, 63, "bad record number"},
+      {FailureKind::kBadFileName, 64, "bad file name"},
+      {FailureKind::kAccessDenied, 70, "write protected or access denied"},
+      {FailureKind::kDriveNotReady, 71, "drive not ready"},
+      {FailureKind::kBadKeyFile, 80, "sorted key file does not fit the label file"},
+      {FailureKind::kBadLabelFileName, 81, "label file name too short to name its counter file"},
+      {FailureKind::kProgramNotFound, 82, "program not found"},
+      {FailureKind::kTerminal, 83, "terminal cannot be used"},
+      {FailureKind::kImportRefused, 84, "import refused"},
+      {FailureKind::kListFaults, 85, "list has faults"},
+      {FailureKind::kInterrupted, 90, "interrupted"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CodeOf(c.kind), c.code) << c.text;
+    EXPECT_STREQ(DescriptionOf(c.kind), c.text) << c.code;
   }
 }
 

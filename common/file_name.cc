@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/failure.h"
+#include "common/upper_case.h"
 
 namespace labels {
 namespace {
@@ -21,20 +22,25 @@ bool IsPart(std::string_view part, size_t max_length) {
   return true;
 }
 
+bool IsValidFileName(std::string_view text) {
+  if (text.size() < 3 || text[1] != ':' || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+  std::string_view name = text.substr(2);
+  size_t dot = name.find('.');
+  if (!IsPart(name.substr(0, dot), 8)) return false;
+  return dot == std::string_view::npos || IsPart(name.substr(dot + 1), 3);
+}
+
 }  // namespace
 
 DriveFileName ParseFileName(std::string_view text) {
-  auto bad = [&] { return Failure(FailureKind::kBadFileName, std::string(text.substr(0, 80))); };
-  if (text.size() < 3 || text[1] != ':' || !std::isalpha(static_cast<unsigned char>(text[0]))) throw bad();
+  if (!IsValidFileName(text)) throw Failure(FailureKind::kBadFileName, std::string(text.substr(0, 80)));
   std::string_view name = text.substr(2);
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  if (!IsPart(base, 8)) throw bad();
-  if (dot != std::string_view::npos && !IsPart(name.substr(dot + 1), 3)) throw bad();
   DriveFileName result;
-  result.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  for (char c : name) result.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  result.drive = Upper(text[0]);
+  result.name = Upper(name);
   return result;
 }
+
+bool IsDriveFileName(std::string_view text) { return IsValidFileName(text) && Upper(text) == text; }
 
 }  // namespace labels

@@ -16,5 +16,7 @@ struct DriveFileName {
 
 // Throws Failure (bad file name) naming the text as given.
 DriveFileName ParseFileName(std::string_view text);
+// True when text is a drive file name exactly as a drive lists it: valid and in upper case.
+bool IsDriveFileName(std::string_view text);
 
 }  // namespace labels

@@ -39,5 +39,13 @@ TEST(FileNameTest, RefusesWhatIsNotAPlainShortName) {
   }
 }
 
+// What a drive lists: valid names in upper case only.
+TEST(FileNameTest, DriveFileNamesAreValidAndUpperCase) {
+  for (const char* name : {"B:LAB.000", "A:SRTLAB.KEY", "B:000"}) EXPECT_TRUE(IsDriveFileName(name)) << name;
+  for (const char* name : {"B:lab.000", "b:LAB.000", "B:LAB.000.tmp", "B:.LAB.000~", "B:"}) {
+    EXPECT_FALSE(IsDriveFileName(name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace labels

@@ -15,7 +15,9 @@
 
 #include "common/failure.h"
 #include "common/file_name.h"
+#include "common/host_folders.h"
 #include "common/host_settings.h"
+#include "common/upper_case.h"
 
 namespace labels {
 namespace {
@@ -174,18 +176,7 @@ HostDrives::HostDrives()
 
 std::string HostDrives::ReadyFolder(char drive, const std::string& subject) {
   std::string folder = folder_of_(drive);
-  struct stat info{};
-  if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return folder;
-  if (made_when_missing_(drive)) {
-    std::string path;
-    for (size_t i = 0; i <= folder.size(); ++i) {
-      if (i == folder.size() || (folder[i] == '/' && i > 0)) {
-        path = folder.substr(0, i);
-        if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) break;
-      }
-    }
-    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return folder;
-  }
+  if (IsFolder(folder) || (made_when_missing_(drive) && MakeFolders(folder))) return folder;
   throw Failure(FailureKind::kDriveNotReady, subject, "no folder " + folder);
 }
 
@@ -235,7 +226,7 @@ std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
 }
 
 DriveListing HostDrives::List(char drive) {
-  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  char letter = Upper(drive);
   std::string subject = std::string(1, letter) + ":*.*";
   std::string folder = ReadyFolder(letter, subject);
   DriveListing listing;
@@ -243,11 +234,7 @@ DriveListing HostDrives::List(char drive) {
   if (!dir) ThrowErrno(subject, errno);
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
-    try {
-      if (ParseFileName(std::string(1, letter) + ":" + name).name != name) continue;
-    } catch (const Failure&) {
-      continue;  // host files that are not drive file names are not shown
-    }
+    if (!IsDriveFileName(std::string(1, letter) + ":" + name)) continue;  // other host files are not shown
     struct stat info{};
     std::string path = folder + "/" + name;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;

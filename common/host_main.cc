@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "common/clock.h"
+#include "common/local_clock.h"
 #include "common/command_line.h"
 #include "common/exec_launcher.h"
 #include "common/failure.h"
@@ -89,7 +89,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
     std::string line = FailureLine(info.name, failure);
     if (console && launcher && ReturnToMenu(*console, info, failure)) {
       try {
-        launcher->Start("LABELS", {});
+        launcher->Start(kMenuProgram, {});
       } catch (const Failure&) {
         // No menu to go back to: the program ends as on its own.
       }

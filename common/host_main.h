@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/program_info.h"
 
 namespace labels {
-
-struct ProgramInfo {
-  const char* name;     // "labsort"
-  const char* usage;    // "labsort" or "labentry LABEL-FILE RETURN-PROGRAM"
-  const char* summary;  // one line on what the program does
-  size_t operands = 0;  // the arguments it takes besides the options
-  bool menu = false;    // the menu itself, whose failures end the suite rather than start it again
-};
 
 // args are the command-line arguments after the program name.
 using EntryFunction = std::function<int(Platform&, const std::vector<std::string>& args)>;

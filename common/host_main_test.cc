@@ -19,6 +19,7 @@
 
 #include "common/failure.h"
 #include "common/testing/faulty_drives.h"
+#include "common/testing/host_files.h"
 
 namespace labels {
 namespace {
@@ -37,43 +38,75 @@ struct Outcome {
 // kSmallTerminal is 70x20, and gets the key "x" once it shows the request to grow.
 enum class Stdin { kNotATerminal, kTerminal, kTerminalThatGoesAway, kSmallTerminal };
 
+// The child's side: runs RunProgram with its output on the given pipes and reports on
+// report_fd whether the terminal modes came back as they were.
+[[noreturn]] void RunProgramInChild(const std::vector<std::string>& args, const EntryFunction& entry, Stdin terminal,
+                                    int out_fd, int err_fd, int report_fd) {
+  if (terminal == Stdin::kNotATerminal) {
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    dup2(out_fd, STDOUT_FILENO);
+  }
+  dup2(err_fd, STDERR_FILENO);
+  setenv("TERM", "xterm-256color", 1);
+  std::vector<std::string> strings = {"labtest"};
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  termios before{}, after{};
+  tcgetattr(STDIN_FILENO, &before);
+  int status = RunProgram(static_cast<int>(strings.size()), argv.data(), kInfo, entry);
+  tcgetattr(STDIN_FILENO, &after);
+  bool same = before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag;
+  std::fflush(stdout);
+  if (write(report_fd, same ? "R" : "C", 1) < 0) _exit(120);
+  _exit(status);
+}
+
+// Appends what fd has to into; false at its end, when it is closed if close_at_end.
+bool ReadInto(int fd, std::string& into, bool close_at_end) {
+  char buffer[4096];
+  ssize_t count = read(fd, buffer, sizeof buffer);
+  if (count > 0) {
+    into.append(buffer, static_cast<size_t>(count));
+    return true;
+  }
+  if (close_at_end) close(fd);
+  return false;
+}
+
+// The operator's side of the terminal after the program wrote to it: the small terminal gets
+// the key "x" once it asks to grow; the terminal that goes away is closed after the first
+// screen (false: it is gone).
+bool AnswerTerminal(Stdin terminal, int master, const std::string& out, bool& typed) {
+  if (terminal == Stdin::kSmallTerminal && !typed && out.find("Please make") != std::string::npos) {
+    typed = write(master, "x", 1) == 1;
+  }
+  if (terminal == Stdin::kTerminalThatGoesAway && out.size() > 100) {
+    close(master);  // the terminal window is closed under the program
+    return false;
+  }
+  return true;
+}
+
+// A child process, on a fresh pseudo-terminal (its side in master) unless kNotATerminal.
+pid_t Fork(Stdin terminal, int& master) {
+  if (terminal == Stdin::kNotATerminal) return fork();
+  winsize size{25, 80, 0, 0};
+  if (terminal == Stdin::kSmallTerminal) size = winsize{20, 70, 0, 0};
+  return forkpty(&master, nullptr, nullptr, &size);
+}
+
 // Runs RunProgram in a child process, with standard input either /dev/null or a fresh 80x25
 // pseudo-terminal, and collects what it wrote and its exit status.
 Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entry, Stdin terminal = Stdin::kTerminal) {
   int err_pipe[2], report_pipe[2], out_pipe[2];
   if (pipe(err_pipe) != 0 || pipe(report_pipe) != 0 || pipe(out_pipe) != 0) throw std::runtime_error("pipe");
   int master = -1;
-  pid_t child;
-  if (terminal == Stdin::kNotATerminal) {
-    child = fork();
-  } else {
-    winsize size{25, 80, 0, 0};
-    if (terminal == Stdin::kSmallTerminal) size = winsize{20, 70, 0, 0};
-    child = forkpty(&master, nullptr, nullptr, &size);
-  }
+  pid_t child = Fork(terminal, master);
   if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) {
-    if (terminal == Stdin::kNotATerminal) {
-      int null = open("/dev/null", O_RDONLY);
-      dup2(null, STDIN_FILENO);
-      dup2(out_pipe[1], STDOUT_FILENO);
-    }
-    dup2(err_pipe[1], STDERR_FILENO);
-    setenv("TERM", "xterm-256color", 1);
-    std::vector<std::string> strings = {"labtest"};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    termios before{}, after{};
-    tcgetattr(STDIN_FILENO, &before);
-    int status = RunProgram(static_cast<int>(strings.size()), argv.data(), kInfo, entry);
-    tcgetattr(STDIN_FILENO, &after);
-    bool same = before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag;
-    std::fflush(stdout);
-    if (write(report_pipe[1], same ? "R" : "C", 1) < 0) _exit(120);
-    _exit(status);
-  }
+  if (child == 0) RunProgramInChild(args, entry, terminal, out_pipe[1], err_pipe[1], report_pipe[1]);
   close(err_pipe[1]);
   close(report_pipe[1]);
   close(out_pipe[1]);
@@ -89,21 +122,10 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
     if (poll(fds.data(), fds.size(), 100) <= 0) continue;
     for (size_t i = fds.size(); i-- > 0;) {
       if (!fds[i].revents) continue;
-      char buffer[4096];
-      ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
-      if (count > 0) {
-        sources[i].second->append(buffer, static_cast<size_t>(count));
-        if (terminal == Stdin::kSmallTerminal && fds[i].fd == master && !typed && outcome.out.find("Please make") != std::string::npos) {
-          typed = write(master, "x", 1) == 1;
-        }
-        if (terminal == Stdin::kTerminalThatGoesAway && fds[i].fd == master && outcome.out.size() > 100) {
-          close(master);  // the terminal window is closed under the program
-          sources.erase(sources.begin() + static_cast<long>(i));
-        }
-      } else {
-        if (fds[i].fd != master || terminal != Stdin::kTerminalThatGoesAway) close(fds[i].fd);
-        sources.erase(sources.begin() + static_cast<long>(i));
-      }
+      bool on_terminal = fds[i].fd == master;
+      bool open = ReadInto(fds[i].fd, *sources[i].second, !on_terminal || terminal != Stdin::kTerminalThatGoesAway);
+      if (open && on_terminal) open = AnswerTerminal(terminal, master, outcome.out, typed);
+      if (!open) sources.erase(sources.begin() + static_cast<long>(i));
     }
   }
   if (!sources.empty()) kill(child, SIGKILL);
@@ -271,10 +293,7 @@ TEST(RunProgramTest, ANormalEndHandsOverThePrintJob) {
   });
   unsetenv("LABELS_PRINTER");
   EXPECT_EQ(outcome.status, 0);
-  std::ifstream in(printed);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "LABEL\r\n");
+  EXPECT_EQ(testing::ReadHostFile(printed), "LABEL\r\n");
 }
 
 TEST(RunProgramTest, TheNextProgramStartsOnARestoredTerminal) {

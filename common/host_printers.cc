@@ -15,6 +15,7 @@
 
 #include "common/exec_launcher.h"
 #include "common/failure.h"
+#include "common/host_folders.h"
 #include "common/host_settings.h"
 #include "common/stop_signals.h"
 
@@ -45,18 +46,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(written));
   }
   return true;
-}
-
-// mkdir -p
-bool MakeFolders(const std::string& path) {
-  for (size_t at = 1; at <= path.size(); ++at) {
-    if (at == path.size() || path[at] == '/') {
-      std::string part = path.substr(0, at);
-      if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-  }
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Bytes written into the pipe that the command has not read yet.
@@ -260,44 +249,56 @@ size_t PipePrinter::UnreadWhenEnded() {
   }
 }
 
-std::string PipePrinter::Wait() {
-  CloseQuietly(fd_);
-  int status = 0;
-  pid_t done;
+namespace {
+
+// Waits for the command to end; returns waitpid's result. A stop signal ends the command:
+// TERM to its group, KILL when it has not ended soon.
+pid_t WaitForCommand(pid_t child, int& status) {
   int waited_ms = -1;  // since the command was asked to end
   for (;;) {
-    done = waitpid(child_, &status, WNOHANG);
-    if (done != 0 && !(done < 0 && errno == EINTR)) break;
-    // A stop signal ends the command: TERM to its group, KILL when it has not ended soon.
+    pid_t done = waitpid(child, &status, WNOHANG);
+    if (done != 0 && !(done < 0 && errno == EINTR)) return done;
     if (PendingStopSignal() && waited_ms < 0) {
-      kill(-child_, SIGTERM);
+      kill(-child, SIGTERM);
       waited_ms = 0;
     }
-    if (waited_ms >= kCommandEndMs) kill(-child_, SIGKILL);
+    if (waited_ms >= kCommandEndMs) kill(-child, SIGKILL);
     usleep(2000);
     if (waited_ms >= 0) waited_ms += 2;
   }
+}
+
+// How a command that did not succeed ended.
+std::string EndOf(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("ended by signal ") + sigabbrev_np(WTERMSIG(status));
+  return "";
+}
+
+// The first line the command wrote to its standard error, with control bytes as '?'.
+std::string FirstErrorLine(std::FILE* errors) {
+  char line[160] = "";
+  std::rewind(errors);
+  if (!std::fgets(line, sizeof line, errors)) return "";
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string PipePrinter::Wait() {
+  CloseQuietly(fd_);
+  int status = 0;
+  pid_t done = WaitForCommand(child_, status);
   child_ = -1;
   if (done < 0) return Reason("cannot wait for the command");
-  std::string reason;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  if (WIFEXITED(status)) {
-    reason = "exit status " + std::to_string(WEXITSTATUS(status));
-  } else if (WIFSIGNALED(status)) {
-    reason = std::string("ended by signal ") + sigabbrev_np(WTERMSIG(status));
-  }
-  if (errors_) {
-    char line[160] = "";
-    std::rewind(errors_);
-    if (std::fgets(line, sizeof line, errors_)) {
-      std::string text = line;
-      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-      for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-      }
-      if (!text.empty()) reason += " (" + text + ")";
-    }
-  }
+  std::string reason = EndOf(status);
+  if (std::string text = errors_ ? FirstErrorLine(errors_) : ""; !text.empty()) reason += " (" + text + ")";
   return reason;
 }
 

@@ -16,6 +16,7 @@
 #include "common/failure.h"
 #include "common/stop_signals.h"
 #include "common/testing/faulty_drives.h"
+#include "common/testing/host_files.h"
 #include "common/testing/small_file_system.h"
 
 namespace labels {
@@ -24,12 +25,7 @@ namespace {
 using testing::FilesIn;
 using testing::TempDir;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadFile(const std::string& path) { return testing::ReadHostFile(path); }
 
 void ExpectPrinterFailure(const std::function<void()>& action, const std::string& reason_part) {
   try {

@@ -1,17 +1,15 @@
 #include "common/host_settings.h"
 
-#include <cctype>
 #include <cstdlib>
 
+#include "common/upper_case.h"
+
 namespace labels {
-namespace {
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
-
-}  // namespace
 
 std::string HomeFolder() {
   if (std::string home = Environment("LABELS_HOME"); !home.empty()) return home;
@@ -21,13 +19,13 @@ std::string HomeFolder() {
 }
 
 std::string DriveFolder(char drive) {
-  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  char letter = Upper(drive);
   std::string setting = Environment((std::string("LABELS_DRIVE_") + letter).c_str());
   return setting.empty() ? HomeFolder() + "/" + letter : setting;
 }
 
 bool DriveFolderIsSet(char drive) {
-  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  char letter = Upper(drive);
   return !Environment((std::string("LABELS_DRIVE_") + letter).c_str()).empty();
 }
 

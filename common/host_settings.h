@@ -12,6 +12,9 @@
 
 namespace labels {
 
+// The value of an environment variable, empty when it is unset.
+std::string Environment(const char* name);
+
 std::string HomeFolder();
 // The folder of a drive letter (upper or lower case).
 std::string DriveFolder(char drive);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/cp437.h"
+#include "common/upper_case.h"
 
 namespace labels {
 namespace {
@@ -13,20 +14,11 @@ constexpr char kEsc = '\x1b';
 constexpr size_t kMaxSequence = 64;
 constexpr size_t kMaxString = 256;
 
-// Extended codes of keys the console header has no name for.
-constexpr uint8_t kKeyCtrlAt = 3;
-constexpr uint8_t kKeyShiftTab = 15;
-constexpr uint8_t kKeyPageUp = 73;
-constexpr uint8_t kKeyPageDown = 81;
-constexpr uint8_t kKeyInsert = 82;
-constexpr uint8_t kKeyF11 = 133;
-constexpr uint8_t kKeyF12 = 134;
-
 // The PC's Alt codes of letters and digits, 0 where there is none.
 uint8_t AltCode(char c) {
   static constexpr const char* kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
   static constexpr uint8_t kFirst[] = {16, 30, 44};
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  char upper = Upper(c);
   for (int row = 0; row < 3; ++row) {
     if (const char* at = std::strchr(kRows[row], upper); at && upper != '\0') {
       return static_cast<uint8_t>(kFirst[row] + (at - kRows[row]));
@@ -146,6 +138,117 @@ size_t Utf8Length(unsigned char lead) {
   return 0;
 }
 
+// What a parser made of the front of the waiting bytes: how many it takes and the key they
+// are, if any. No value: the bytes may be the start of a longer sequence.
+struct Taken {
+  size_t length = 0;
+  std::optional<Key> key;
+};
+using Parsed = std::optional<Taken>;
+constexpr Parsed kNeedMore = std::nullopt;
+
+unsigned char At(std::string_view bytes, size_t i) { return static_cast<unsigned char>(bytes[i]); }
+
+// The Linux console's F1-F5: ESC [ [ A..E.
+Parsed ParseLinuxFunctionKey(std::string_view p) {
+  if (p.size() < 4) return kNeedMore;
+  if (p[3] < 'A' || p[3] > 'E') return Taken{4, std::nullopt};
+  return Taken{4, Extended(static_cast<uint8_t>(kKeyF1 + p[3] - 'A'))};
+}
+
+// rxvt's modified editing and function keys: CSI number $ (Shift), ^ (Ctrl), @ (Ctrl-Shift).
+bool IsRxvtModifierFinal(unsigned char c) { return c == '$' || c == '^' || c == '@'; }
+
+std::optional<Key> RxvtModifiedKey(unsigned char final, std::string_view params) {
+  std::optional<Key> key = TildeKey(LeadingNumber(params));
+  Modifiers modifiers{final == '$' || final == '@', false, final != '$'};
+  return key ? ModifiedKey(*key, modifiers) : std::nullopt;
+}
+
+std::optional<Key> CsiFinalKey(char final, std::string_view params) {
+  if (final == '~') return TildeKey(LeadingNumber(params));
+  if (final == 'Z') return Extended(kKeyShiftTab);
+  return LetterKey(final);
+}
+
+std::optional<Key> Ss3FinalKey(char final) {
+  std::optional<Key> key = LetterKey(final);
+  return key ? key : KeypadKey(final);
+}
+
+// The key a CSI or SS3 sequence ends in, with the modifiers its parameters carry.
+std::optional<Key> FinalKey(char final, std::string_view params, bool csi) {
+  if (final >= 'a' && final <= 'd') {  // rxvt: CSI Shift-, SS3 Ctrl-arrows
+    return ModifiedKey(*LetterKey(static_cast<char>(final - 'a' + 'A')), Modifiers{csi, false, !csi});
+  }
+  std::optional<Key> key = csi ? CsiFinalKey(final, params) : Ss3FinalKey(final);
+  return key ? ModifiedKey(*key, SequenceModifiers(params, csi)) : std::nullopt;
+}
+
+// ESC [ or ESC O, parameter bytes, one final byte.
+Parsed ParseControlSequence(std::string_view p) {
+  bool csi = p[1] == '[';
+  for (size_t i = 2; i < p.size(); ++i) {
+    if (i >= kMaxSequence) return Taken{i, std::nullopt};
+    unsigned char c = At(p, i);
+    std::string_view params = p.substr(2, i - 2);
+    if (csi && IsRxvtModifierFinal(c)) return Taken{i + 1, RxvtModifiedKey(c, params)};
+    if (c >= 0x20 && c <= 0x3F) continue;
+    if (c >= 0x40 && c <= 0x7E) return Taken{i + 1, FinalKey(static_cast<char>(c), params, csi)};
+    return Taken{i, std::nullopt};  // broken off by a byte that cannot be in it
+  }
+  return kNeedMore;
+}
+
+// An operating system command, ended by BEL or ESC backslash: no key.
+Parsed ParseOperatingSystemCommand(std::string_view p) {
+  for (size_t i = 2; i < p.size(); ++i) {
+    if (i >= kMaxString) return Taken{i, std::nullopt};
+    if (p[i] == '\a') return Taken{i + 1, std::nullopt};
+    if (p[i] == kEsc && i + 1 < p.size() && p[i + 1] == '\\') return Taken{i + 2, std::nullopt};
+  }
+  return kNeedMore;
+}
+
+// Alt with a typed non-ASCII character: no PC key; the character is swallowed with it.
+Parsed ParseAltNonAscii(std::string_view p) {
+  size_t length = Utf8Length(At(p, 1));
+  if (length == 0) return Taken{2, std::nullopt};
+  if (p.size() < 1 + length) return kNeedMore;
+  return Taken{1 + length, std::nullopt};
+}
+
+std::optional<Key> AltKey(char c) {
+  uint8_t alt = AltCode(c);
+  return alt ? std::optional<Key>(Extended(alt)) : std::nullopt;
+}
+
+Parsed ParseEscape(std::string_view p) {
+  if (p.size() < 2) return kNeedMore;
+  unsigned char next = At(p, 1);
+  if (next == '[' && p.size() >= 3 && p[2] == '[') return ParseLinuxFunctionKey(p);
+  if (next == '[' || next == 'O') return ParseControlSequence(p);
+  if (next == ']') return ParseOperatingSystemCommand(p);
+  if (next == kEsc || next < 0x20 || next == 0x7F) return Taken{1, Plain(kKeyEscape)};
+  if (next < 0x80) return Taken{2, AltKey(static_cast<char>(next))};
+  return ParseAltNonAscii(p);
+}
+
+// Typed UTF-8: the code page 437 byte of its character. Only characters of the upper half:
+// the glyphs of control bytes do not type controls.
+Parsed ParseUtf8(std::string_view p) {
+  size_t length = Utf8Length(At(p, 0));
+  if (length == 0) return Taken{1, std::nullopt};
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= p.size()) return kNeedMore;
+    if (!IsContinuation(At(p, i))) return Taken{i, std::nullopt};
+  }
+  char32_t code_point = At(p, 0) & (0xFF >> (length + 1));
+  for (size_t i = 1; i < length; ++i) code_point = (code_point << 6) | (At(p, i) & 0x3F);
+  std::optional<uint8_t> byte = ByteOf(code_point);
+  return Taken{length, byte && *byte >= 0x80 ? std::optional<Key>(Plain(*byte)) : std::nullopt};
+}
+
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
@@ -183,101 +286,33 @@ void KeyDecoder::Decode() {
 }
 
 bool KeyDecoder::DecodeOne() {
-  const std::string& p = pending_;
-  auto take = [&](size_t count, std::optional<Key> key) {
-    if (key) keys_.push_back(*key);
-    pending_.erase(0, count);
-    return true;
-  };
-  unsigned char b = static_cast<unsigned char>(p[0]);
-  if (b == kEsc || b >= 0x80) cr_ms_ = -1;
-
-  if (b == kEsc) {
-    if (p.size() < 2) return false;
-    unsigned char next = static_cast<unsigned char>(p[1]);
-    if (next == '[' || next == 'O') {
-      bool csi = next == '[';
-      if (csi && p.size() >= 3 && p[2] == '[') {  // Linux console F1-F5: ESC [ [ A..E
-        if (p.size() < 4) return false;
-        std::optional<Key> key;
-        if (p[3] >= 'A' && p[3] <= 'E') key = Extended(static_cast<uint8_t>(kKeyF1 + p[3] - 'A'));
-        return take(4, key);
-      }
-      for (size_t i = 2; i < p.size(); ++i) {
-        if (i >= kMaxSequence) return take(i, std::nullopt);
-        unsigned char c = static_cast<unsigned char>(p[i]);
-        std::string_view params(p.data() + 2, i - 2);
-        if (csi && (c == '$' || c == '^' || c == '@')) {  // rxvt: Shift, Ctrl, Ctrl-Shift
-          std::optional<Key> key = TildeKey(LeadingNumber(params));
-          Modifiers modifiers{c == '$' || c == '@', false, c != '$'};
-          return take(i + 1, key ? ModifiedKey(*key, modifiers) : std::nullopt);
-        }
-        if (c >= 0x20 && c <= 0x3F) continue;
-        if (c >= 0x40 && c <= 0x7E) {
-          char final = static_cast<char>(c);
-          std::optional<Key> key;
-          if (csi && final == '~') {
-            key = TildeKey(LeadingNumber(params));
-          } else if (csi && final == 'Z') {
-            key = Extended(kKeyShiftTab);
-          } else if (final >= 'a' && final <= 'd') {  // rxvt: CSI Shift-, SS3 Ctrl-arrows
-            key = ModifiedKey(*LetterKey(static_cast<char>(final - 'a' + 'A')), Modifiers{csi, false, !csi});
-            return take(i + 1, key);
-          } else {
-            key = LetterKey(final);
-            if (!key && !csi) key = KeypadKey(final);
-          }
-          if (key && key->extended) key = ModifiedKey(*key, SequenceModifiers(params, csi));
-          return take(i + 1, key);
-        }
-        return take(i, std::nullopt);  // broken off by a byte that cannot be in it
-      }
-      return false;
-    }
-    if (next == ']') {  // an operating system command, ended by BEL or ESC backslash
-      for (size_t i = 2; i < p.size(); ++i) {
-        if (i >= kMaxString) return take(i, std::nullopt);
-        if (p[i] == '\a') return take(i + 1, std::nullopt);
-        if (p[i] == kEsc && i + 1 < p.size() && p[i + 1] == '\\') return take(i + 2, std::nullopt);
-      }
-      return false;
-    }
-    if (next == kEsc || next < 0x20 || next == 0x7F) return take(1, Plain(kKeyEscape));
-    if (next < 0x80) {
-      uint8_t alt = AltCode(static_cast<char>(next));
-      return take(2, alt ? std::optional<Key>(Extended(alt)) : std::nullopt);
-    }
-    // Alt with a typed non-ASCII character: no PC key; swallow the character with it.
-    size_t length = Utf8Length(next);
-    if (length == 0) return take(2, std::nullopt);
-    if (p.size() < 1 + length) return false;
-    return take(1 + length, std::nullopt);
+  unsigned char first = static_cast<unsigned char>(pending_[0]);
+  Parsed parsed;
+  if (first == kEsc) {
+    parsed = ParseEscape(pending_);
+  } else if (first >= 0x80) {
+    parsed = ParseUtf8(pending_);
+  } else {
+    parsed = Taken{1, SingleByteKey(first)};
   }
+  if (first == kEsc || first >= 0x80) cr_ms_ = -1;
+  if (!parsed) return false;
+  if (parsed->key) keys_.push_back(*parsed->key);
+  pending_.erase(0, parsed->length);
+  return true;
+}
 
-  if (b >= 0x80) {
-    size_t length = Utf8Length(b);
-    if (length == 0) return take(1, std::nullopt);
-    for (size_t i = 1; i < length; ++i) {
-      if (i >= p.size()) return false;
-      if (!IsContinuation(static_cast<unsigned char>(p[i]))) return take(i, std::nullopt);
-    }
-    char32_t code_point = b & (0xFF >> (length + 1));
-    for (size_t i = 1; i < length; ++i) code_point = (code_point << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
-    std::optional<uint8_t> byte = ByteOf(code_point);
-    // Only characters of the upper half: the glyphs of control bytes do not type controls.
-    return take(length, byte && *byte >= 0x80 ? std::optional<Key>(Plain(*byte)) : std::nullopt);
-  }
-
+std::optional<Key> KeyDecoder::SingleByteKey(unsigned char b) {
   // CR LF, as some terminals and pasted text send it, is one Enter, however it is split.
   bool after_cr = cr_ms_ >= 0 && last_byte_ms_ - cr_ms_ < kEscapeWaitMs;
   cr_ms_ = b == '\r' ? last_byte_ms_ : -1;
   switch (b) {
-    case '\r': return take(1, Plain(kKeyEnter));
-    case '\n': return take(1, after_cr ? std::nullopt : std::optional<Key>(Plain(kKeyEnter)));
+    case '\r': return Plain(kKeyEnter);
+    case '\n': return after_cr ? std::nullopt : std::optional<Key>(Plain(kKeyEnter));
     case 0x7F:
-    case 0x08: return take(1, Plain(kKeyBackspace));
-    case 0x00: return take(1, Extended(kKeyCtrlAt));
-    default: return take(1, Plain(b));
+    case 0x08: return Plain(kKeyBackspace);
+    case 0x00: return Extended(kKeyCtrlAt);
+    default: return Plain(b);
   }
 }
 

@@ -44,6 +44,8 @@ class KeyDecoder {
   // be the start of a longer sequence.
   bool DecodeOne();
   void Decode();
+  // The key of a byte that is neither ESC nor part of UTF-8; an LF right after a CR is none.
+  std::optional<Key> SingleByteKey(unsigned char b);
 
   std::string pending_;
   int64_t last_byte_ms_ = 0;

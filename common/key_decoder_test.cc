@@ -41,13 +41,13 @@ TEST(KeyDecoderTest, SequenceFamilies) {
       {"\x1b[H\x1b[F\x1bOH\x1bOF", {Extended(kKeyHome), Extended(kKeyEnd), Extended(kKeyHome), Extended(kKeyEnd)}},
       // tmux/screen, rxvt and Linux console editing keys
       {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {Extended(kKeyHome), Extended(kKeyEnd), Extended(kKeyHome), Extended(kKeyEnd)}},
-      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {Extended(82), Extended(kKeyDelete), Extended(73), Extended(81)}},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {Extended(kKeyInsert), Extended(kKeyDelete), Extended(kKeyPageUp), Extended(kKeyPageDown)}},
       // function keys
       {"\x1bOP\x1bOS", {Extended(kKeyF1), Extended(62)}},
       {"\x1b[11~\x1b[15~\x1b[17~\x1b[21~", {Extended(kKeyF1), Extended(63), Extended(64), Extended(kKeyF10)}},
       {"\x1b[[A\x1b[[E", {Extended(kKeyF1), Extended(63)}},
-      {"\x1b[23~\x1b[24~", {Extended(133), Extended(134)}},
-      {"\x1b[Z", {Extended(15)}},
+      {"\x1b[23~\x1b[24~", {Extended(kKeyF11), Extended(kKeyF12)}},
+      {"\x1b[Z", {Extended(kKeyShiftTab)}},
       // modified keys are keys of their own: Ctrl, Alt (or Meta) and Shift in the xterm
       // parameter, Alt over Ctrl over Shift; Shift-arrows have no PC code and are dropped
       {"\x1b[1;5A\x1b[1;5B\x1b[1;5D\x1b[1;5C", {Extended(141), Extended(145), Extended(115), Extended(116)}},

@@ -71,34 +71,51 @@ class TokenReader {
 // The whole number a token reads as, the way a number is read as text: a sign, digits with
 // an optional fraction, and an optional exponent ("+2", "2.0", "2E0" and "02" are 2).
 // Nothing when it is not a number or not a whole one ("1.5", "2x", ".", "").
-std::optional<int64_t> WholeNumberOf(const std::string& token) {
-  if (token.empty() || token.size() > kLongestToken) return std::nullopt;
+// The characters of a token, read from the front as a number.
+struct NumberReader {
+  const std::string& token;
   size_t at = 0;
-  auto digits = [&] {
+
+  bool Next(char c) const { return at < token.size() && token[at] == c; }
+  // Takes a character if it is one of these.
+  bool Take(char a, char b) {
+    if (!Next(a) && !Next(b)) return false;
+    ++at;
+    return true;
+  }
+  std::string Digits() {
     std::string run;
     while (at < token.size() && token[at] >= '0' && token[at] <= '9') run += token[at++];
     return run;
-  };
-  bool negative = token[at] == '-';
-  if (token[at] == '+' || token[at] == '-') ++at;
-  std::string whole = digits();
-  std::string fraction;
-  if (at < token.size() && token[at] == '.') {
-    ++at;
-    fraction = digits();
   }
-  if (whole.empty() && fraction.empty()) return std::nullopt;
-  int exponent = 0;
-  if (at < token.size() && (token[at] == 'E' || token[at] == 'e')) {
-    ++at;
-    bool negative_exponent = at < token.size() && token[at] == '-';
-    if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
-    std::string power = digits();
+  // A sign; true for a minus.
+  bool Sign() {
+    bool negative = Next('-');
+    Take('+', '-');
+    return negative;
+  }
+  // The exponent after E or e, 0 when there is none; nothing when E has no digits.
+  std::optional<int> Exponent() {
+    if (!Take('E', 'e')) return 0;
+    bool negative = Sign();
+    std::string power = Digits();
     if (power.empty()) return std::nullopt;
+    int exponent = 0;
     for (char c : power) exponent = std::min(exponent * 10 + (c - '0'), 99);  // 1E99 is far beyond any list
-    if (negative_exponent) exponent = -exponent;
+    return negative ? -exponent : exponent;
   }
-  if (at != token.size()) return std::nullopt;
+};
+
+std::optional<int64_t> WholeNumberOf(const std::string& token) {
+  if (token.empty() || token.size() > kLongestToken) return std::nullopt;
+  NumberReader reader{token};
+  bool negative = reader.Sign();
+  std::string whole = reader.Digits();
+  std::string fraction = reader.Take('.', '.') ? reader.Digits() : "";
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  std::optional<int> read_exponent = reader.Exponent();
+  if (!read_exponent || reader.at != token.size()) return std::nullopt;
+  int exponent = *read_exponent;
   // Move the decimal point by the exponent; what is left after it must be zeros.
   std::string mantissa = whole + fraction;
   int point = static_cast<int>(whole.size()) + exponent;
@@ -156,8 +173,7 @@ std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
     } else {
       at = std::to_chars(at, at + 11, number).ptr;
     }
-    std::memcpy(at, " \r\n", 3);
-    at += 3;
+    at = std::copy_n(" \r\n", 3, at);
   }
   bytes.resize(static_cast<size_t>(at - bytes.data()));
   return bytes;

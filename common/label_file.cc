@@ -6,16 +6,20 @@ namespace labels {
 
 void CheckExists(Drives& drives, std::string_view name) { drives.Open(name, OpenMode::kReadExisting)->Close(); }
 
-LabelFile LabelFile::OpenForUse(Drives& drives, std::string_view name) {
+std::unique_ptr<File> OpenLabelFileForUse(Drives& drives, std::string_view name) {
   CheckExists(drives, name);
-  return OpenOrCreate(drives, name);
+  return drives.Open(name, OpenMode::kRandomAccess);
+}
+
+int64_t WholeRecords(File& file) { return static_cast<int64_t>(file.Size() / kRecordLength); }
+
+LabelFile LabelFile::OpenForUse(Drives& drives, std::string_view name) {
+  return LabelFile(OpenLabelFileForUse(drives, name));
 }
 
 LabelFile LabelFile::OpenOrCreate(Drives& drives, std::string_view name) {
   return LabelFile(drives.Open(name, OpenMode::kRandomAccess));
 }
-
-int64_t LabelFile::RecordCount() { return static_cast<int64_t>(file_->Size() / kRecordLength); }
 
 LabelRecord LabelFile::Read(int64_t n) {
   if (n < 1) throw Failure(FailureKind::kBadRecordNumber, name(), "record " + std::to_string(n));

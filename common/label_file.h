@@ -12,16 +12,23 @@
 
 namespace labels {
 
+// Proves a file exists by opening it for reading and closing it again.
+void CheckExists(Drives& drives, std::string_view name);
+// Opens a label file for use: first for plain reading, so that a missing file fails ("file
+// not found") instead of being created, then for random access.
+std::unique_ptr<File> OpenLabelFileForUse(Drives& drives, std::string_view name);
+// Whole records in a label file; a partial record at the end does not count.
+int64_t WholeRecords(File& file);
+
 class LabelFile {
  public:
-  // Opens a label file for use: first for plain reading, so that a missing file fails
-  // ("file not found") instead of being created, then for random access.
+  // Opens with OpenLabelFileForUse.
   static LabelFile OpenForUse(Drives& drives, std::string_view name);
   // Opens for random access directly: a missing file is created empty.
   static LabelFile OpenOrCreate(Drives& drives, std::string_view name);
 
   // Whole records in the file; a partial record at the end does not count.
-  int64_t RecordCount();
+  int64_t RecordCount() { return WholeRecords(*file_); }
   // Reads record n; n below 1 is "bad record number", a record not wholly in the file is
   // "input past end of file".
   LabelRecord Read(int64_t n);
@@ -37,8 +44,5 @@ class LabelFile {
   explicit LabelFile(std::unique_ptr<File> file) : file_(std::move(file)) {}
   std::unique_ptr<File> file_;
 };
-
-// Proves a file exists by opening it for reading and closing it again.
-void CheckExists(Drives& drives, std::string_view name);
 
 }  // namespace labels

@@ -6,8 +6,7 @@
 namespace labels {
 
 LabelFileReader LabelFileReader::OpenForUse(Drives& drives, std::string_view name) {
-  CheckExists(drives, name);
-  return LabelFileReader(drives.Open(name, OpenMode::kRandomAccess));
+  return LabelFileReader(OpenLabelFileForUse(drives, name));
 }
 
 std::string_view LabelFileReader::BytesOf(int64_t n) { return RecordsFrom(n).substr(0, kRecordLength); }

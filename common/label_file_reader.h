@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/drives.h"
+#include "common/label_file.h"
 #include "common/label_record.h"
 
 namespace labels {
@@ -18,8 +19,8 @@ class LabelFileReader {
  public:
   static constexpr int64_t kBlockRecords = 384;  // about 64 KiB
 
-  // Opens the label file as LabelFile::OpenForUse does: a missing file fails ("file not
-  // found") before the random-access open could create it.
+  // Opens with OpenLabelFileForUse: a missing file fails ("file not found") before the
+  // random-access open could create it.
   static LabelFileReader OpenForUse(Drives& drives, std::string_view name);
 
   // Record n, as LabelFile::Read gives it: n below 1 is "bad record number", a record not
@@ -32,7 +33,7 @@ class LabelFileReader {
   // BytesOf; valid until the next call. For readers that go through every record in order.
   std::string_view RecordsFrom(int64_t n);
   // Whole records in the file; a partial record at the end does not count.
-  int64_t RecordCount() { return static_cast<int64_t>(file_->Size() / kRecordLength); }
+  int64_t RecordCount() { return WholeRecords(*file_); }
   // Throws "input past end of file", naming the first missing record, when the file holds
   // fewer than count records: a list whose counter runs ahead of it is refused at once.
   void ExpectRecords(int64_t count);

@@ -8,6 +8,9 @@
 
 namespace labels {
 
+// The menu program, which every other program starts again when it ends.
+constexpr char kMenuProgram[] = "LABELS";
+
 class Launcher {
  public:
   virtual ~Launcher() = default;

@@ -12,7 +12,7 @@ namespace {
 
 struct Placed {
   int page;
-  double x, top, cell;
+  double page_width, x, top, cell;
   bool bold, double_width;
   std::u32string text;
   bool operator==(const Placed&) const = default;
@@ -22,7 +22,7 @@ std::vector<Placed> Lay(std::string_view bytes, size_t chunk) {
   std::vector<Placed> placed;
   EscpPageModel model([&](const EscpPage& page) {
     for (const GlyphRun& run : page.runs) {
-      placed.push_back({page.number, run.x, run.top, run.cell, run.bold, run.double_width, run.text});
+      placed.push_back({page.number, page.width, run.x, run.top, run.cell, run.bold, run.double_width, run.text});
     }
   });
   for (size_t at = 0; at < bytes.size(); at += chunk) model.Feed(bytes.substr(at, chunk));
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Lay(bytes, data[0] % 13 + 1) != whole) std::abort();
   for (const Placed& run : whole) {
     if (run.text.empty() || run.x < 0 || run.top < 0 || run.top >= EscpPageModel::kFormLength) std::abort();
-    if (run.x + run.cell * run.text.size() > EscpPageModel::kCarriageWidth + 1e-6) std::abort();
+    double right = run.x + run.cell * run.text.size();
+    if (right > EscpPageModel::kCarriageWidth + 1e-6 || right > run.page_width + 1e-6) std::abort();
   }
   return 0;
 }

@@ -16,10 +16,10 @@ using testing::WriteLabelList;
 
 TEST(FindScreenTest, ShowsTheMatchesOfEveryListThenTheMenuAgain) {
   TestPlatform t;
-  WriteLabelList(t.drives, "000", {MakeRecord({"SMITH", "ANN", "12 ELM ST", "", "SPRINGFIELD, IL", "62704"}),
-                                   MakeRecord({"LEE", "BO", "1 OAK", "", "DOVER, DE", "19901"}),
-                                   MakeRecord({"GOLDSMITH", "", "", "", "Z\x9aRICH", "8001", kDeleted})});
-  WriteLabelList(t.drives, "007", {MakeRecord({"NG", "CY", "9 SMITH RD", "", "SALEM, MA", "01970"})});
+  WriteLabelList(t.drives, "000", {MakeRecord({.last = "SMITH", .first = "ANN", .address1 = "12 ELM ST", .city_state = "SPRINGFIELD, IL", .zip = "62704"}),
+                                   MakeRecord({.last = "LEE", .first = "BO", .address1 = "1 OAK", .city_state = "DOVER, DE", .zip = "19901"}),
+                                   MakeRecord({.last = "GOLDSMITH", .city_state = "Z\x9aRICH", .zip = "8001", .status = kDeleted})});
+  WriteLabelList(t.drives, "007", {MakeRecord({.last = "NG", .first = "CY", .address1 = "9 SMITH RD", .city_state = "SALEM, MA", .zip = "01970"})});
   t.console.Type("f");
   t.console.Type("smith").Enter().Then([&] {
     EXPECT_EQ(t.console.Row(1).substr(23, 36), kFindTitle);
@@ -39,7 +39,7 @@ TEST(FindScreenTest, ShowsTheMatchesOfEveryListThenTheMenuAgain) {
 
 TEST(FindScreenTest, PagesNoMatchAndEnterAlone) {
   TestPlatform t;
-  std::vector<LabelRecord> many(17, MakeRecord({"SMITH", "", "", "", "", ""}));
+  std::vector<LabelRecord> many(17, MakeRecord({.last = "SMITH"}));
   WriteLabelList(t.drives, "001", many);
   t.console.Type("6").Type("Smi").Enter().Then([&] {
     EXPECT_EQ(t.console.Row(21), "LAB.001      15  ACTIVE   SMITH");
@@ -63,7 +63,7 @@ TEST(FindScreenTest, PagesNoMatchAndEnterAlone) {
 
 TEST(FindScreenTest, ADriveThatCannotBeReadIsToldOnTheMenu) {
   TestPlatform t;
-  WriteLabelList(t.drives, "001", {MakeRecord({"SMITH", "", "", "", "", ""})});
+  WriteLabelList(t.drives, "001", {MakeRecord({.last = "SMITH"})});
   t.drives.fail_only_ = {testing::FileOp::kOpen};
   t.drives.fail_at_ = 1;
   t.drives.fail_kind_ = FailureKind::kDeviceIo;

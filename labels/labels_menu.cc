@@ -6,6 +6,7 @@
 
 #include "common/dialogue.h"
 #include "common/failure.h"
+#include "common/upper_case.h"
 #include "labels/file_choice.h"
 #include "labels/find_screen.h"
 #include "labels/label_file_status.h"
@@ -117,14 +118,9 @@ void ShowMenu(Platform& platform, PrintJobs& jobs, const std::string& message) {
 const MenuChoice* ChoiceOf(Key key) {
   if (key.extended) return nullptr;
   for (const MenuChoice& choice : kChoices) {
-    if (key.code == choice.digit || std::toupper(key.code) == choice.letter) return &choice;
+    if (char typed = static_cast<char>(key.code); typed == choice.digit || Upper(typed) == choice.letter) return &choice;
   }
   return nullptr;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::string DriveMessage(const Failure& failure) {
@@ -167,7 +163,7 @@ int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string
       continue;
     }
     if (std::optional<std::string> file = ChooseLabelFile(platform.console, platform.clock, files)) {
-      platform.launcher.Start("labentry", {*file, "LABELS"});
+      platform.launcher.Start("labentry", {*file, kMenuProgram});
       return 0;
     }
   }

@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
   labels::MarkStartedByMenu();  // for every program the menu starts
-  return labels::RunProgram(argc, argv, {"labels", "labels", "the menu of the label suite: starts its five programs", 0, true},
+  return labels::RunProgram(argc, argv, labels::kLabelsProgram,
                             [](labels::Platform& platform, const std::vector<std::string>& args) {
                               labels::HostPrintJobs jobs;
                               return labels::RunLabels(platform, jobs, args);

@@ -4,17 +4,52 @@
 
 #include "common/dialogue.h"
 #include "common/number_format.h"
+#include "labentry/entry_fields.h"
 #include "labentry/entry_toggles.h"
 
 namespace labels {
 namespace {
 
+// A fixed piece of the form: a label, or the black box of a value the program writes.
+struct FormText {
+  int row;
+  int column;
+  uint8_t fg;
+  uint8_t bg;
+  std::string_view text;
+};
+
+constexpr FormText kFormTexts[] = {
+    {4, 1, kYellow, kBlue, "REQUEST="},
+    {4, 9, kBlack, kBlack, " "},
+    {4, 11, kYellow, kBlue, "NUMBER"},
+    {4, 18, kBlack, kBlack, "    "},
+    {4, 64, kYellow, kBlue, "TRANSACTION"},
+    {4, 76, kBlack, kBlack, "    "},
+    {5, 34, kYellow, kBlue, "FIRST NAME"},
+    {6, 9, kYellow, kBlue, "LAST NAME"},
+    {7, 9, kYellow, kBlue, "ADD# 1"},
+    {8, 9, kYellow, kBlue, "ADD# 2"},
+    {9, 9, kYellow, kBlue, "CITY STATE"},
+    {9, 63, kYellow, kBlue, "ZIP"},
+    {11, 9, kYellow, kBlue, "PHONE"},
+    {13, 30, kYellow, kBlue, "STATUS"},
+    {13, 37, kBlack, kBlack, "       "},
+    {16, 1, kYellow, kBlue, "VALID REQUESTS"},
+    {18, 1, kYellow, kBlue, "A= ADD"},
+    {19, 1, kYellow, kBlue, "F= FETCH (MUST FETCH BEFORE DOING CHANGE OR DELETE)"},
+    {20, 1, kYellow, kBlue, "C= CHANGE"},
+    {21, 1, kYellow, kBlue, "D= DELETE"},
+    {22, 1, kYellow, kBlue, "X= EXIT PROGRAM"},
+    {23, 62, kYellow, kBlue, "HIGHEST RECORD"},
+    {23, 77, kYellow, kBlack, "    "},
+    {25, 1, kGrey, kBlue, kLegend},
+};
+
 void Put(Console& console, uint8_t fg, uint8_t bg, std::string_view text) {
   console.SetColours(fg, bg);
   console.Write(text);
 }
-
-std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 }  // namespace
 
@@ -26,56 +61,16 @@ void DrawEntryForm(Console& console, Clock& clock, std::string_view label_file_n
   console.Locate(2, 81 - static_cast<int>(shown.size()));
   Put(console, kBlack, kGrey, shown);
 
-  console.Locate(4, 1);
-  Put(console, kYellow, kBlue, "REQUEST=");
-  Put(console, kBlack, kBlack, " ");
-  Put(console, kYellow, kBlue, " NUMBER ");
-  Put(console, kBlack, kBlack, Blanks(4));
-  Put(console, kYellow, kBlue, Blanks(42) + "TRANSACTION ");
-  Put(console, kBlack, kBlack, Blanks(4));
-
-  console.Locate(5, 34);
-  Put(console, kYellow, kBlue, "FIRST NAME");
-  console.Locate(6, 9);
-  Put(console, kYellow, kBlue, "LAST NAME  ");
-  Put(console, kYellow, kBlack, Blanks(13));
-  Put(console, kYellow, kBlue, " ");
-  Put(console, kYellow, kBlack, Blanks(27));
-  console.Locate(7, 9);
-  Put(console, kYellow, kBlue, "ADD# 1     ");
-  Put(console, kYellow, kBlack, Blanks(41));
-  console.Locate(8, 9);
-  Put(console, kYellow, kBlue, "ADD# 2     ");
-  Put(console, kYellow, kBlack, Blanks(41));
-  console.Locate(9, 9);
-  Put(console, kYellow, kBlue, "CITY STATE ");
-  Put(console, kYellow, kBlack, Blanks(31));
-  Put(console, kYellow, kBlue, Blanks(10) + "  ZIP  ");
-  Put(console, kYellow, kBlack, Blanks(5));
-  console.Locate(11, 9);
-  Put(console, kYellow, kBlue, "PHONE      ");
-  Put(console, kYellow, kBlack, Blanks(3));
-  Put(console, kYellow, kBlue, " ");
-  Put(console, kYellow, kBlack, Blanks(7));
-  console.Locate(13, 30);
-  Put(console, kYellow, kBlue, "STATUS ");
-  Put(console, kBlack, kBlack, Blanks(7));
-  console.Locate(23, 62);
-  Put(console, kYellow, kBlue, "HIGHEST RECORD ");
-  Put(console, kYellow, kBlack, Blanks(4));
-
-  console.SetColours(kYellow, kBlue);
-  const char* const requests[] = {
-      "VALID REQUESTS", " ", "A= ADD", "F= FETCH (MUST FETCH BEFORE DOING CHANGE OR DELETE)", "C= CHANGE",
-      "D= DELETE", "X= EXIT PROGRAM",
-  };
-  int row = 16;
-  for (const char* line : requests) {
-    console.Locate(row++, 1);
-    console.Write(line);
+  for (int step = 0; step < kEntryFieldCount; ++step) {
+    const EntryField& entry = EntryFieldAt(step);
+    console.Locate(entry.row, entry.column);
+    Put(console, kYellow, kBlack, std::string(static_cast<size_t>(entry.width), ' '));
   }
-  console.Locate(25, 1);
-  Put(console, kGrey, kBlue, kLegend);
+  // The screen starts as blanks on blue, so the labels need not write their blanks.
+  for (const FormText& text : kFormTexts) {
+    console.Locate(text.row, text.column);
+    Put(console, text.fg, text.bg, text.text);
+  }
   console.SetColours(kYellow, kBlack);
 }
 

@@ -1,5 +1,6 @@
 #include "labentry/field_entry.h"
 
+#include <optional>
 #include <string>
 
 namespace labels {
@@ -36,47 +37,48 @@ bool FieldEntry::Skipped(int step) const {
 FieldEnd FieldEntry::Edit(int step) {
   const EntryField& entry = EntryFieldAt(step);
   int p = 1;
-  for (;;) {
+  for (;;) {  // each pass waits for one key
     const int row = console_.CursorRow();
     const int column = console_.CursorColumn();
-    for (;;) {  // each pass waits for one key; break starts the next key cycle
-      Key key = keys_.ForEntry(row, column);
-      if (p > entry.width) return FieldEnd::kDone;  // the Right arrow left the last cell
-      if (column < entry.column) {                  // the Left arrow left the first cell
-        console_.Locate(row, column + 1);
-        console_.ShowCursor(true);
-        p = 1;
-        break;
-      }
-      if (key.code == kKeyEnter && entry.text) {
-        cells_.At(step, p) = static_cast<uint8_t>(kEndMarker);
-        return FieldEnd::kDone;
-      }
-      if (key.extended && key.code == kKeyLeft) {
-        console_.Locate(row, column - 1);
-        console_.ShowCursor(true);
-        --p;
-        break;
-      }
-      if (key.extended && key.code == kKeyRight) {
-        console_.Locate(row, column + 1);
-        console_.ShowCursor(true);
-        ++p;
-        break;
-      }
-      if (key.code == kKeyTab) return FieldEnd::kDone;
-      if (key.extended && key.code == kKeyUp && step != kLastNameStep) return FieldEnd::kUp;
-      if (key.extended || key.code < 32) {
-        console_.Locate(row, column);
-        console_.ShowCursor(true);
-        continue;
-      }
+    Key key = keys_.ForEntry(row, column);
+    if (p > entry.width) return FieldEnd::kDone;  // the Right arrow left the last cell
+    if (column < entry.column) {                  // the Left arrow left the first cell
+      PlaceCursor(row, column + 1);
+      p = 1;
+    } else if (std::optional<FieldEnd> end = EndingKey(key, step, p)) {
+      return *end;
+    } else if (int move = ArrowMove(key)) {
+      PlaceCursor(row, column + move);
+      p += move;
+    } else if (key.extended || key.code < 32) {  // no other key acts in a field
+      PlaceCursor(row, column);
+    } else {
       cells_.At(step, p) = key.code;
       console_.Write(std::string(1, static_cast<char>(key.code)));
       if (++p > entry.width) return FieldEnd::kDone;
-      break;
     }
   }
+}
+
+std::optional<FieldEnd> FieldEntry::EndingKey(Key key, int step, int p) {
+  if (key.code == kKeyEnter && EntryFieldAt(step).text) {
+    cells_.At(step, p) = static_cast<uint8_t>(kEndMarker);
+    return FieldEnd::kDone;
+  }
+  if (key.code == kKeyTab) return FieldEnd::kDone;
+  if (key.extended && key.code == kKeyUp && step != kLastNameStep) return FieldEnd::kUp;
+  return std::nullopt;
+}
+
+int FieldEntry::ArrowMove(Key key) {
+  if (key.extended && key.code == kKeyLeft) return -1;
+  if (key.extended && key.code == kKeyRight) return 1;
+  return 0;
+}
+
+void FieldEntry::PlaceCursor(int row, int column) {
+  console_.Locate(row, column);
+  console_.ShowCursor(true);
 }
 
 void FieldEntry::ClosingRedisplay(int step) {

@@ -3,6 +3,8 @@
 // toggles skip. There is no key that abandons it; every run ends after its last step.
 #pragma once
 
+#include <optional>
+
 #include "common/console.h"
 #include "labentry/entry_toggles.h"
 #include "labentry/field_cells.h"
@@ -27,6 +29,12 @@ class FieldEntry {
 
  private:
   bool Skipped(int step) const;
+  // The end of the field a key makes, if any: Enter in a text field (which writes the end
+  // marker at cell p), Tab, the Up arrow after the first field.
+  std::optional<FieldEnd> EndingKey(Key key, int step, int p);
+  // -1 for the Left arrow, 1 for the Right arrow, else 0.
+  static int ArrowMove(Key key);
+  void PlaceCursor(int row, int column);
 
   Console& console_;
   KeyWait& keys_;

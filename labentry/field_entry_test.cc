@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/testing/fakes.h"
-#include "labentry/key_script.h"
+#include "common/testing/key_script.h"
 
 namespace labels {
 namespace {
@@ -19,15 +19,7 @@ using testing::Times;
 
 constexpr char kUnset = '~';
 
-// A console that counts the changes of its screen model.
-class CountingConsole : public FakeConsole {
- public:
-  int changes_ = 0;
-
- protected:
-  void Changed() override { ++changes_; }
-};
-
+using testing::CountingConsole;
 struct EntryRig {
   EntryRig() {
     console.SetColours(kYellow, kBlack);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/dialogue.h"
+
 namespace labels {
 
 Key KeyWait::ForEntry(int row, int column) {
@@ -31,15 +33,7 @@ std::optional<Key> KeyWait::Poll() {
 void KeyWait::RefreshClock(int row, int column, bool entry_shape) {
   const Screen& screen = console_.screen();
   std::string time = clock_.Time();
-  if (screen.RowText(1).compare(59, time.size(), time) != 0) {
-    uint8_t fg = screen.Foreground();
-    uint8_t bg = screen.Background();
-    console_.ShowCursor(false);
-    console_.SetColours(kYellow, kBlack);
-    console_.Locate(1, 60);
-    console_.Write(time);
-    console_.SetColours(fg, bg);
-  }
+  if (!ShowsTime(screen, time)) WriteBannerTime(console_, time);
   if (screen.CursorRow() != row || screen.CursorColumn() != column || screen.WrapPending()) console_.Locate(row, column);
   if (!screen.CursorVisible()) console_.ShowCursor(true);
   if (entry_shape && (screen.CursorStart() != kEntryCursorStart || screen.CursorEnd() != kEntryCursorEnd)) {

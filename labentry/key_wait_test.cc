@@ -10,15 +10,7 @@ namespace {
 using testing::FakeClock;
 using testing::FakeConsole;
 
-// A console that counts the changes of its screen model.
-class CountingConsole : public FakeConsole {
- public:
-  int changes_ = 0;
-
- protected:
-  void Changed() override { ++changes_; }
-};
-
+using testing::CountingConsole;
 struct WaitRig {
   WaitRig() {
     console.SetColours(kYellow, kBlack);

@@ -13,8 +13,6 @@
 namespace labels {
 namespace {
 
-constexpr const char* kUsage = "usage: labentry LABEL-FILE RETURN-PROGRAM";
-
 // Opens the label file, takes the one-writer lock, then the counter.
 void OpenFiles(EntryState& state, Drives& drives, const std::string& label_file_name) {
   state.label_file = LabelFile::OpenForUse(drives, label_file_name);
@@ -120,9 +118,9 @@ void RequestLoop(EntryState& state) {
 
 int RunLabentry(Platform& platform, const std::vector<std::string>& args) {
   Console& console = platform.console;
-  if (args.size() != 2) {
+  if (args.size() != kLabentryProgram.operands) {  // RunProgram refuses these: only a caller in code gets here
     console.Locate(1, 1);
-    console.WriteLine(kUsage);
+    console.WriteLine(std::string("usage: ") + kLabentryProgram.usage);
     return 2;
   }
   const std::string& label_file_name = args[0];

@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/program_info.h"
 
 namespace labels {
+
+constexpr ProgramInfo kLabentryProgram = {.name = "labentry",
+                                            .usage = "labentry LABEL-FILE RETURN-PROGRAM",
+                                            .summary = "adds, fetches, changes and deletes the records of one label file on the entry form",
+                                            .operands = 2};
 
 int RunLabentry(Platform& platform, const std::vector<std::string>& args);
 

@@ -13,29 +13,10 @@
 #include "common/record_counter.h"
 #include "common/testing/label_list.h"
 #include "common/testing/test_platform.h"
-#include "labentry/key_script.h"
+#include "common/testing/key_script.h"
 #include "labentry/labentry.h"
 
 namespace labels::testing {
-
-struct RecordText {
-  std::string last, first, address1, address2, city_state, zip, area_code, phone;
-  char status = kActive;
-};
-
-// A record as the form stores it, the phone fields included.
-inline LabelRecord MakeRecord(const RecordText& text) {
-  LabelRecord record = MakeRecord(RecordTexts{text.last, text.first, text.address1, text.address2, text.city_state, text.zip, text.status});
-  record.Set(Field::kAreaCode, text.area_code);
-  record.Set(Field::kPhoneNumber, text.phone);
-  return record;
-}
-
-inline std::string Bytes(const std::vector<LabelRecord>& records) {
-  std::string bytes;
-  for (const LabelRecord& record : records) bytes += record.bytes();
-  return bytes;
-}
 
 class LabentryTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 
 #include "common/number_format.h"
 #include "common/testing/fault_sweep.h"
+#include "common/testing/host_files.h"
 #include "common/testing/small_file_system.h"
 #include "labentry/labentry_fixture.h"
 
@@ -19,10 +20,8 @@ using testing::FakePrinter;
 using testing::FaultyDrives;
 using testing::FileOp;
 using testing::LabentryTest;
+using testing::Blanks;
 using testing::MakeRecord;
-using testing::RecordText;
-
-std::string Blanks(size_t n) { return std::string(n, ' '); }
 
 TEST_F(LabentryTest, DrawsTheFormOnANewList) {
   t.drives.WriteAll(kList, "");
@@ -86,7 +85,7 @@ TEST_F(LabentryTest, DrawsTheFormOnANewList) {
 TEST_F(LabentryTest, FirstAddOnANewListWritesRecordOneAndTheCounter) {
   t.drives.WriteAll(kList, "");
   Run("ASMITH<Enter>JOHN<Enter>1 MAIN ST<Enter><Enter>SPRINGFIELD IL<Enter>62701X");
-  EXPECT_EQ(List(), MakeRecord({"SMITH", "JOHN", "1 MAIN ST", "", "SPRINGFIELD IL", "62701", "   ", "       "}).bytes());
+  EXPECT_EQ(List(), MakeRecord({.last = "SMITH", .first = "JOHN", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "   ", .phone = "       "}).bytes());
   std::string counter = Counter();
   ASSERT_EQ(counter.size(), 128u);
   EXPECT_EQ(counter.substr(0, 2), std::string("\x02\x00", 2));
@@ -98,7 +97,7 @@ TEST_F(LabentryTest, FirstAddOnANewListWritesRecordOneAndTheCounter) {
 }
 
 TEST_F(LabentryTest, RequestsThatDoNothing) {
-  WriteList({MakeRecord({"SMITH", "", "", "", "", "", "", ""})});
+  WriteList({MakeRecord({.last = "SMITH"})});
   std::string form;
   Then([&] { form = t.console.screen().ToString(); });
   // C and D before a Fetch, a letter that names nothing, a control key.
@@ -115,7 +114,7 @@ TEST_F(LabentryTest, RequestsThatDoNothing) {
     Then([&, key] { EXPECT_EQ(t.console.screen().ToString(), form) << key; });
   }
   Run("X");
-  EXPECT_EQ(List(), MakeRecord({"SMITH", "", "", "", "", "", "", ""}).bytes());
+  EXPECT_EQ(List(), MakeRecord({.last = "SMITH"}).bytes());
   EXPECT_EQ(t.console.beeps_, 0);
 }
 
@@ -220,7 +219,7 @@ TEST_F(LabentryTest, ANameOf300CharactersEndsInTheErrorReport) {
 }
 
 TEST_F(LabentryTest, FailedWriteInAnAddKeepsTheCounterAtTheLastGoodAdd) {
-  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
+  const LabelRecord one = MakeRecord({.last = "ONE"});
   WriteList({one});
   t.drives.fail_only_ = {FileOp::kWrite};
   t.drives.fail_at_ = 3;  // 1: record 2, 2: counter, 3: record 3
@@ -266,7 +265,7 @@ TEST_F(LabentryTest, InterruptEndsAsAFailureWithTheCounterSaved) {
 }
 
 TEST_F(LabentryTest, SecondInstanceOnTheSameListIsRefused) {
-  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
+  const LabelRecord one = MakeRecord({.last = "ONE"});
   WriteList({one});
   Keys("AOTHER<Enter><Tab><Tab><Tab><Tab><Tab>");
   Then([&] {
@@ -294,8 +293,8 @@ TEST_F(LabentryTest, SecondInstanceOnTheSameListIsRefused) {
 }
 
 TEST_F(LabentryTest, CounterThatDoesNotFitTheFileIsCorrected) {
-  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
-  const LabelRecord two = MakeRecord({"TWO", "", "", "", "", "", "", ""});
+  const LabelRecord one = MakeRecord({.last = "ONE"});
+  const LabelRecord two = MakeRecord({.last = "TWO"});
   const std::string two_records = testing::Bytes({one, two});
   struct Case {
     const char* name;
@@ -334,8 +333,8 @@ TEST_F(LabentryTest, CounterThatDoesNotFitTheFileIsCorrected) {
 }
 
 TEST_F(LabentryTest, AddToAFullListIsRefusedOnTheForm) {
-  const LabelRecord last = MakeRecord({"LAST", "", "", "", "", "", "", ""});
-  std::vector<LabelRecord> records(32766, MakeRecord({"OLD", "", "", "", "", "", "", ""}));
+  const LabelRecord last = MakeRecord({.last = "LAST"});
+  std::vector<LabelRecord> records(32766, MakeRecord({.last = "OLD"}));
   records.back() = last;
   WriteList(records);
   const std::string before = List();
@@ -350,7 +349,7 @@ TEST_F(LabentryTest, AddToAFullListIsRefusedOnTheForm) {
 }
 
 TEST_F(LabentryTest, TheLongestCounterNoteFitsItsRow) {
-  std::vector<LabelRecord> records(32766, MakeRecord({"OLD", "", "", "", "", "", "", ""}));
+  std::vector<LabelRecord> records(32766, MakeRecord({.last = "OLD"}));
   WriteList(records, -32768);
   Then([&] {
     EXPECT_EQ(Row(24), "COUNTER WAS -32768, FILE HOLDS 32766 RECORDS, NEXT ADD IS RECORD 32767");
@@ -361,7 +360,7 @@ TEST_F(LabentryTest, TheLongestCounterNoteFitsItsRow) {
 }
 
 TEST_F(LabentryTest, ErrorReportReplacesTheCounterNote) {
-  WriteList({MakeRecord({"ONE", "", "", "", "", "", "", ""})}, 7);
+  WriteList({MakeRecord({.last = "ONE"})}, 7);
   Then([] { throw Failure(FailureKind::kInterrupted, "terminal"); });
   EXPECT_EQ(RunToFailure(""), 90);
   EXPECT_EQ(Row(24), "ERROR STATUS  90");
@@ -370,7 +369,7 @@ TEST_F(LabentryTest, ErrorReportReplacesTheCounterNote) {
 }
 
 TEST_F(LabentryTest, ACorrectedCounterIsOnTheDiskBeforeTheFirstRequest) {
-  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
+  const LabelRecord one = MakeRecord({.last = "ONE"});
   for (int wrong : {2, 10, -5, 0}) {
     SCOPED_TRACE("counter " + std::to_string(wrong));
     WriteList({one, one, one}, wrong);
@@ -383,7 +382,7 @@ TEST_F(LabentryTest, ACorrectedCounterIsOnTheDiskBeforeTheFirstRequest) {
 }
 
 TEST_F(LabentryTest, AFailureBeforeTheCounterIsReconciledLeavesItAsItWas) {
-  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
+  const LabelRecord one = MakeRecord({.last = "ONE"});
   for (FailureKind kind : {FailureKind::kDeviceIo, FailureKind::kDiskFull, FailureKind::kAccessDenied}) {
     WriteList({one, one, one});
     t.drives.fail_only_ = {FileOp::kStat};
@@ -399,7 +398,7 @@ TEST_F(LabentryTest, AFailureBeforeTheCounterIsReconciledLeavesItAsItWas) {
 // The list's file, or its whole drive folder, is removed while labentry runs: the next Add
 // or the exit is a failure, never ADDED and a clean end.
 TEST_F(LabentryTest, AListRemovedWhileInUseIsAFailure) {
-  const LabelRecord one = MakeRecord({"ONE", "", "", "", "", "", "", ""});
+  const LabelRecord one = MakeRecord({.last = "ONE"});
   struct Case {
     const char* name;
     bool whole_folder;
@@ -426,7 +425,7 @@ TEST_F(LabentryTest, AListRemovedWhileInUseIsAFailure) {
 }
 
 TEST_F(LabentryTest, AnAddThatFillsTheDiskLeavesNoPartOfItsRecord) {
-  const std::vector<LabelRecord> records(24, MakeRecord({"ONE", "", "", "", "", "", "", ""}));
+  const std::vector<LabelRecord> records(24, MakeRecord({.last = "ONE"}));
   WriteList(records);  // 4056 bytes: record 25 crosses the first 4096-byte block
   t.drives.fail_only_ = {FileOp::kWrite};
   t.drives.fail_at_ = 1;
@@ -445,7 +444,7 @@ TEST(LabentryFullDiskTest, AnAddOnARealFullDiskLeavesNoPartOfItsRecord) {
   FakePrinter printer;
   FakeLauncher launcher;
   Platform platform{console, clock, drives, printer, launcher};
-  const std::string list = testing::Bytes(std::vector<LabelRecord>(24, MakeRecord({"ONE", "", "", "", "", "", "", ""})));
+  const std::string list = testing::Bytes(std::vector<LabelRecord>(24, MakeRecord({.last = "ONE"})));
   drives.WriteAll("B:LAB.000", list);
   drives.WriteAll("B:000", EncodeCounterRecord(25));
   disk.FillLeaving(0);
@@ -461,7 +460,7 @@ TEST(LabentryFullDiskTest, AnAddOnARealFullDiskLeavesNoPartOfItsRecord) {
 }
 
 TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
-  const std::string list = testing::Bytes({MakeRecord({"ONE", "A", "", "", "", "", "", ""}), MakeRecord({"TWO", "B", "", "", "", "", "", ""})});
+  const std::string list = testing::Bytes({MakeRecord({.last = "ONE", .first = "A"}), MakeRecord({.last = "TWO", .first = "B"})});
   auto prepare = [&](testing::TestPlatform& t) {
     t.drives.WriteAll("B:LAB.000", list);
     t.drives.WriteAll("B:000", EncodeCounterRecord(3));
@@ -486,7 +485,7 @@ TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
 // The same with every failing write torn as a full disk tears it, on a list whose next
 // record crosses a block boundary.
 TEST(LabentryFaultTest, EveryTornWriteLeavesTheListWhole) {
-  const std::string list = testing::Bytes(std::vector<LabelRecord>(24, MakeRecord({"ONE", "A", "", "", "", "", "", ""})));
+  const std::string list = testing::Bytes(std::vector<LabelRecord>(24, MakeRecord({.last = "ONE", .first = "A"})));
   auto prepare = [&](testing::TestPlatform& t) {
     t.drives.WriteAll("B:LAB.000", list);
     t.drives.WriteAll("B:000", EncodeCounterRecord(25));

@@ -2,8 +2,5 @@
 #include "labentry/labentry.h"
 
 int main(int argc, char** argv) {
-  return labels::RunProgram(argc, argv,
-                            {"labentry", "labentry LABEL-FILE RETURN-PROGRAM",
-                             "adds, fetches, changes and deletes the records of one label file on the entry form", 2},
-                            labels::RunLabentry);
+  return labels::RunProgram(argc, argv, labels::kLabentryProgram, labels::RunLabentry);
 }

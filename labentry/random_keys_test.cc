@@ -56,30 +56,37 @@ class RandomKeyConsole : public Console {
   Key Pick(Wait wait) {
     int roll = Roll(100);
     switch (wait) {
-      case Wait::kRequest: {
-        static const char kRequests[] = "AaFfCcDd";
-        if (roll < 70) return Plain(static_cast<uint8_t>(kRequests[Roll(8)]));
-        if (roll < 72) return Plain(Roll(2) ? 'X' : 'x');
-        if (roll < 80) return Extended(static_cast<uint8_t>(kKeyF1 + Roll(4)));
-        return Stray();
-      }
-      case Wait::kRecordNumber:
-        if (roll < 60) return Plain(static_cast<uint8_t>('0' + Roll(10)));
-        if (roll < 75) return Plain(kKeyEnter);
-        if (roll < 80) return Plain(Roll(2) ? '-' : '.');
-        if (roll < 85) return Extended(static_cast<uint8_t>(kKeyF1 + Roll(4)));
-        return Stray();
-      case Wait::kField:
-        if (roll < 40) return Plain(static_cast<uint8_t>(32 + Roll(95)));
-        if (roll < 48) return Plain(kKeyEnter);
-        if (roll < 56) return Plain(kKeyTab);
-        if (roll < 64) return Extended(kKeyLeft);
-        if (roll < 72) return Extended(kKeyRight);
-        if (roll < 76) return Extended(kKeyUp);
-        if (roll < 80) return Extended(static_cast<uint8_t>(kKeyF1 + Roll(4)));
-        if (roll < 84) return Plain(static_cast<uint8_t>(128 + Roll(128)));
-        return Stray();
+      case Wait::kRequest: return PickRequest(roll);
+      case Wait::kRecordNumber: return PickRecordNumber(roll);
+      case Wait::kField: return PickField(roll);
     }
+    return Stray();
+  }
+
+  // The keys of each wait, roll of 100 choosing among them.
+  Key PickRequest(int roll) {
+    static const char kRequests[] = "AaFfCcDd";
+    if (roll < 70) return Plain(static_cast<uint8_t>(kRequests[Roll(8)]));
+    if (roll < 72) return Plain(Roll(2) ? 'X' : 'x');
+    if (roll < 80) return Extended(static_cast<uint8_t>(kKeyF1 + Roll(4)));
+    return Stray();
+  }
+  Key PickRecordNumber(int roll) {
+    if (roll < 60) return Plain(static_cast<uint8_t>('0' + Roll(10)));
+    if (roll < 75) return Plain(kKeyEnter);
+    if (roll < 80) return Plain(Roll(2) ? '-' : '.');
+    if (roll < 85) return Extended(static_cast<uint8_t>(kKeyF1 + Roll(4)));
+    return Stray();
+  }
+  Key PickField(int roll) {
+    if (roll < 40) return Plain(static_cast<uint8_t>(32 + Roll(95)));
+    if (roll < 48) return Plain(kKeyEnter);
+    if (roll < 56) return Plain(kKeyTab);
+    if (roll < 64) return Extended(kKeyLeft);
+    if (roll < 72) return Extended(kKeyRight);
+    if (roll < 76) return Extended(kKeyUp);
+    if (roll < 80) return Extended(static_cast<uint8_t>(kKeyF1 + Roll(4)));
+    if (roll < 84) return Plain(static_cast<uint8_t>(128 + Roll(128)));
     return Stray();
   }
 
@@ -121,7 +128,7 @@ void CheckTransaction(TestPlatform& t, RandomKeyConsole& console, ListModel& mod
   const std::string now = t.drives.ReadAll("B:LAB.000");
   const std::string& before = model.bytes;
   const Screen& screen = console.screen();
-  char letter = request.extended ? 0 : static_cast<char>(std::toupper(request.code));
+  char letter = request.extended ? '\0' : static_cast<char>(std::toupper(request.code));
   SCOPED_TRACE(std::string("request ") + (request.extended ? "extended " + std::to_string(request.code) : std::string(1, letter)) +
                " after " + std::to_string(console.keys_sent_) + " keys");
 
@@ -183,8 +190,8 @@ TEST(RandomKeysTest, ListStaysWholeThroughAStormOfKeys) {
     t.clock.step_ = true;
 
     ListModel model;
-    model.bytes = testing::Bytes({testing::MakeRecord({"ONE", "", "", "", "", "", "", ""}),
-                                  testing::MakeRecord({"TWO", "", "", "", "", "", "", ""})});
+    model.bytes = testing::Bytes({testing::MakeRecord({.last = "ONE"}),
+                                  testing::MakeRecord({.last = "TWO"})});
     t.drives.WriteAll("B:LAB.000", model.bytes);
     t.drives.WriteAll("B:000", EncodeCounterRecord(3));
     model.next_record = 3;

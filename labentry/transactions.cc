@@ -14,7 +14,8 @@ namespace {
 constexpr int kMaxFetchable = 9999;
 
 void StartFieldEntryCursor(Console& console) {
-  console.Locate(6, 20);
+  const EntryField& first = EntryFieldAt(kLastNameStep);
+  console.Locate(first.row, first.column);
   console.ShowCursor(true);
   console.SetCursorShape(kEntryCursorStart, kEntryCursorEnd);
 }

@@ -11,8 +11,8 @@ using testing::LabentryTest;
 using testing::MakeRecord;
 using testing::Times;
 
-const LabelRecord kSmith = MakeRecord({"SMITH", "MARY", "1 MAIN ST", "APT 2", "SPRINGFIELD IL", "62701", "217", "5550100"});
-const LabelRecord kJones = MakeRecord({"JONES", "BOB", "9 ELM RD", "", "DOVER DE", "19901", "302", "5550199"});
+const LabelRecord kSmith = MakeRecord({.last = "SMITH", .first = "MARY", .address1 = "1 MAIN ST", .address2 = "APT 2", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "217", .phone = "5550100"});
+const LabelRecord kJones = MakeRecord({.last = "JONES", .first = "BOB", .address1 = "9 ELM RD", .city_state = "DOVER DE", .zip = "19901", .area_code = "302", .phone = "5550199"});
 
 std::string FormRows(const testing::TestPlatform& t) {
   std::string rows;
@@ -82,7 +82,7 @@ TEST_F(LabentryTest, FetchOfANumberNotInTheListIsInvalid) {
 
 TEST_F(LabentryTest, TypedRecordNumber) {
   std::vector<LabelRecord> records;
-  for (int i = 1; i <= 12; ++i) records.push_back(MakeRecord({"NAME" + std::to_string(i), "", "", "", "", "", "", ""}));
+  for (int i = 1; i <= 12; ++i) records.push_back(MakeRecord({.last = "NAME" + std::to_string(i)}));
   WriteList(records);
   struct Case {
     const char* keys;

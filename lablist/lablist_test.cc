@@ -31,11 +31,11 @@ class LablistTest : public ::testing::Test {
 // letters, a full-width field, a text left by Tab (no marker), code fields part filled.
 std::vector<LabelRecord> AwkwardRecords() {
   std::vector<LabelRecord> records = {
-      MakeRecord({"SMITH", "ANN Q", "12 ELM ST", "APT 4", "SPRINGFIELD, IL", "62704"}),
-      MakeRecord({"O'NEIL, JR", "SAY \"HI\"", "", "", "DOVER", "1990"}),
-      MakeRecord({"M\x9aLLER", "J\x81RGEN", "STRA\xe1" "E 1", "", "Z\x9aRICH, ZH", "8001"}),
-      MakeRecord({"WOLFESCHLEGEL", "ABCDEFGHIJKLMNOPQRSTUVWXYZA", "", "", "", ""}),
-      MakeRecord({"GONE", "", "", "", "", "", kDeleted}),
+      MakeRecord({.last = "SMITH", .first = "ANN Q", .address1 = "12 ELM ST", .address2 = "APT 4", .city_state = "SPRINGFIELD, IL", .zip = "62704"}),
+      MakeRecord({.last = "O'NEIL, JR", .first = "SAY \"HI\"", .city_state = "DOVER", .zip = "1990"}),
+      MakeRecord({.last = "M\x9aLLER", .first = "J\x81RGEN", .address1 = "STRA\xe1" "E 1", .city_state = "Z\x9aRICH, ZH", .zip = "8001"}),
+      MakeRecord({.last = "WOLFESCHLEGEL", .first = "ABCDEFGHIJKLMNOPQRSTUVWXYZA"}),
+      MakeRecord({.last = "GONE", .status = kDeleted}),
   };
   records[0].Set(Field::kAreaCode, "217");
   records[0].Set(Field::kPhoneNumber, "5550143");
@@ -82,14 +82,14 @@ TEST_F(LablistTest, ExportRefusesAListThatLacksACountedRecord) {
 }
 
 TEST_F(LablistTest, ImportAppendsWhatTypingWouldHaveStoredThenTheCounter) {
-  std::vector<LabelRecord> before = {MakeRecord({"FIRST", "", "", "", "", ""})};
+  std::vector<LabelRecord> before = {MakeRecord({.last = "FIRST"})};
   WriteLabelList(test_.drives, "002", before);
   outside_.files["in.csv"] = "last_name,first_name,zip,phone,area_code\r\nSMITH,ANN,62704,5550143,217\r\nLEE,,1,,\r\n";
   ASSERT_EQ(Run({"import", "in.csv", "B:LAB.002"}), 0) << outside_.err;
-  LabelRecord smith = MakeRecord({"SMITH", "ANN", "", "", "", "62704"});
+  LabelRecord smith = MakeRecord({.last = "SMITH", .first = "ANN", .zip = "62704"});
   smith.Set(Field::kAreaCode, "217");
   smith.Set(Field::kPhoneNumber, "5550143");
-  EXPECT_EQ(Bytes("B:LAB.002"), Joined({before[0], smith, MakeRecord({"LEE", "", "", "", "", "1"})}));
+  EXPECT_EQ(Bytes("B:LAB.002"), Joined({before[0], smith, MakeRecord({.last = "LEE", .zip = "1"})}));
   EXPECT_EQ(Bytes("B:002"), EncodeCounterRecord(4));
   EXPECT_EQ(outside_.out, "added 2 records to B:LAB.002 as records 2 to 3\n");
 }
@@ -101,7 +101,7 @@ TEST_F(LablistTest, ImportCreatesAMissingListAsLabnewWould) {
   EXPECT_EQ(Bytes("B:LAB.009"), "<none>");
   EXPECT_EQ(Bytes("B:009"), "<none>");
   ASSERT_EQ(Run({"import", "in.csv", "LAB.009"}), 0);
-  EXPECT_EQ(Bytes("B:LAB.009"), MakeRecord({"SMITH", "", "", "", "", ""}).bytes());
+  EXPECT_EQ(Bytes("B:LAB.009"), MakeRecord({.last = "SMITH"}).bytes());
   EXPECT_EQ(Bytes("B:009"), EncodeCounterRecord(2));
 }
 
@@ -154,7 +154,7 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
     SCOPED_TRACE(c.name);
     TestPlatform test;
     FakeOutside outside;
-    WriteLabelList(test.drives, "003", {MakeRecord({"X", "", "", "", "", ""}), MakeRecord({"Y", "", "", "", "", ""})});
+    WriteLabelList(test.drives, "003", {MakeRecord({.last = "X"}), MakeRecord({.last = "Y"})});
     if (c.arrange) c.arrange(test);
     std::string list = test.drives.ReadAll("B:LAB.003"), counter = test.drives.ReadAll("B:003");
     outside.files["in.csv"] = c.input;
@@ -167,7 +167,7 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
 }
 
 TEST_F(LablistTest, ImportWaitsForNoLabentry) {
-  WriteLabelList(test_.drives, "003", {MakeRecord({"X", "", "", "", "", ""})});
+  WriteLabelList(test_.drives, "003", {MakeRecord({.last = "X"})});
   std::string list = Bytes("B:LAB.003"), counter = Bytes("B:003");
   std::unique_ptr<File> held = test_.drives.Open("B:LAB.003", OpenMode::kRandomAccess);
   ASSERT_TRUE(held->TryLock());
@@ -185,7 +185,7 @@ TEST_F(LablistTest, ADiskFullTakesTheWholeImportBack) {
     for (long write : {1, 2}) {  // the records, then the counter
       TestPlatform test;
       FakeOutside outside;
-      WriteLabelList(test.drives, "003", {MakeRecord({"X", "", "", "", "", ""})});
+      WriteLabelList(test.drives, "003", {MakeRecord({.last = "X"})});
       std::string list = test.drives.ReadAll("B:LAB.003"), counter = test.drives.ReadAll("B:003");
       outside.files["in.csv"] = "last_name\r\nA\r\nB\r\n";
       test.drives.fail_only_ = {testing::FileOp::kWrite};
@@ -201,7 +201,7 @@ TEST_F(LablistTest, ADiskFullTakesTheWholeImportBack) {
 
 TEST(LablistFaultsTest, EveryFailedOperationLeavesTheListWholeOrUnchanged) {
   auto prepare = [](TestPlatform& test) {
-    WriteLabelList(test.drives, "003", {MakeRecord({"X", "", "", "", "", ""})});
+    WriteLabelList(test.drives, "003", {MakeRecord({.last = "X"})});
   };
   auto run = [](TestPlatform& test) {
     FakeOutside outside;
@@ -216,7 +216,7 @@ TEST(LablistFaultsTest, EveryFailedOperationLeavesTheListWholeOrUnchanged) {
 TEST_F(LablistTest, TruncateCutsLongValuesAndSaysWhich) {
   outside_.files["in.csv"] = "last_name,zip\r\nWOLFESCHLEGELSTEIN,627041234\r\n";
   ASSERT_EQ(Run({"import", "--truncate", "in.csv", "B:LAB.001"}), 0);
-  EXPECT_EQ(Bytes("B:LAB.001"), MakeRecord({"WOLFESCHLEGEL", "", "", "", "", "62704"}).bytes());
+  EXPECT_EQ(Bytes("B:LAB.001"), MakeRecord({.last = "WOLFESCHLEGEL", .zip = "62704"}).bytes());
   EXPECT_EQ(outside_.err,
             "lablist: in.csv:2:1: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, cut to "
             "\"WOLFESCHLEGEL\"\n"
@@ -225,7 +225,7 @@ TEST_F(LablistTest, TruncateCutsLongValuesAndSaysWhich) {
 
 TEST_F(LablistTest, FindShowsEveryMatchOfEveryList) {
   WriteLabelList(test_.drives, "000", AwkwardRecords());
-  WriteLabelList(test_.drives, "001", {MakeRecord({"SMITHERS", "", "", "", "SALEM, MA", "01970"})});
+  WriteLabelList(test_.drives, "001", {MakeRecord({.last = "SMITHERS", .city_state = "SALEM, MA", .zip = "01970"})});
   ASSERT_EQ(Run({"find", "smith"}), 0);
   EXPECT_EQ(outside_.out,
             "B:LAB.000\t1\tactive\tSMITH, ANN Q\tSPRINGFIELD, IL\t62704\n"
@@ -244,8 +244,8 @@ TEST_F(LablistTest, FindShowsEveryMatchOfEveryList) {
 
 TEST_F(LablistTest, CheckReportsFaultsAndNotes) {
   std::vector<LabelRecord> records = {
-      MakeRecord({"SMITH", "ANN", "12 ELM", "", "", "62704"}), MakeRecord({"smith", "ann", "9 OAK", "", "", "62704"}),
-      MakeRecord({"LEE", "", "12 elm", "", "", "62704", kDeleted}), MakeRecord({"NG", "", "", "", "", ""})};
+      MakeRecord({.last = "SMITH", .first = "ANN", .address1 = "12 ELM", .zip = "62704"}), MakeRecord({.last = "smith", .first = "ann", .address1 = "9 OAK", .zip = "62704"}),
+      MakeRecord({.last = "LEE", .address1 = "12 elm", .zip = "62704", .status = kDeleted}), MakeRecord({.last = "NG"})};
   records[3].Set(Field::kFirstName, "CY");  // left by Tab: no end marker
   records[3].Set(Field::kZip, "1\x07");
   WriteLabelList(test_.drives, "005", records);

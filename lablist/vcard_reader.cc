@@ -286,15 +286,15 @@ const Property* Preferred(const std::vector<Property>& properties, bool skip_fax
   return best;
 }
 
-ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
-  ListEntry entry;
-  entry.line = card.line;
-  auto place = [](const Property& property, size_t component = 0) {
-    return SourceText{"", property.line, ComponentColumn(property, component), true};
-  };
+SourceText PlaceOf(const Property& property, size_t component = 0) {
+  return SourceText{"", property.line, ComponentColumn(property, component), true};
+}
+
+// The last and first name, from N or else FN.
+void AddName(const Card& card, ListEntry& entry, std::vector<Problem>& problems) {
   if (card.n) {
     auto components = Components(DecodedValue(*card.n, problems), card.comma_lists);
-    SourceText last = place(*card.n, 0), first = place(*card.n, 1);
+    SourceText last = PlaceOf(*card.n, 0), first = PlaceOf(*card.n, 1);
     last.text = JoinedValues(components, 0, " ");
     first.text = JoinedValues(components, 1, " ");
     std::string additional = JoinedValues(components, 2, " ");
@@ -304,23 +304,44 @@ ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
   } else if (card.fn) {
     std::string name = Unescaped(DecodedValue(*card.fn, problems));
     size_t space = name.find_last_of(' ');
-    SourceText last = place(*card.fn), first = place(*card.fn);
+    SourceText last = PlaceOf(*card.fn), first = PlaceOf(*card.fn);
     last.text = space == std::string::npos ? name : name.substr(space + 1);
     first.text = space == std::string::npos ? "" : name.substr(0, space);
     entry[Field::kLastName] = last;
     entry[Field::kFirstName] = first;
   }
+}
+
+// The area code and number of the preferred phone, or a problem when it is no phone number.
+void AddPhone(const Card& card, ListEntry& entry, std::vector<Problem>& problems) {
+  const Property* phone = Preferred(card.phones, true);
+  if (!phone) return;
+  std::string number = Unescaped(DecodedValue(*phone, problems));
+  std::optional<SplitPhone> split = SplitPhoneNumber(number);
+  if (!split) {
+    problems.push_back({phone->line, phone->value_column,
+                        "phone number: \"" + number + "\" has neither 7 nor 10 digits (after a leading 1)"});
+    return;
+  }
+  entry[Field::kAreaCode] = {split->area_code, phone->line, phone->value_column, true};
+  entry[Field::kPhoneNumber] = {split->number, phone->line, phone->value_column, true};
+}
+
+ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
+  ListEntry entry;
+  entry.line = card.line;
+  AddName(card, entry, problems);
   if (const Property* address = Preferred(card.addresses, false)) {
     auto components = Components(DecodedValue(*address, problems), card.comma_lists);
     std::vector<std::string> lines = StreetLines(components);
     std::string extended = JoinedValues(components, 1, ", ");
     std::string po_box = JoinedValues(components, 0, ", ");
     if (lines.empty() && !po_box.empty()) lines.push_back("PO BOX " + po_box);
-    SourceText address_1 = place(*address, lines.empty() ? 0 : 2), address_2 = place(*address, extended.empty() ? 2 : 1);
+    SourceText address_1 = PlaceOf(*address, lines.empty() ? 0 : 2), address_2 = PlaceOf(*address, extended.empty() ? 2 : 1);
     if (!lines.empty()) address_1.text = lines[0];
     address_2.text = extended;
     for (size_t i = 1; i < lines.size(); ++i) address_2.text += (address_2.text.empty() ? "" : ", ") + lines[i];
-    SourceText city_state = place(*address, 3), zip = place(*address, 5);
+    SourceText city_state = PlaceOf(*address, 3), zip = PlaceOf(*address, 5);
     std::string locality = JoinedValues(components, 3, ", ");
     std::string region = JoinedValues(components, 4, ", ");
     city_state.text = locality.empty() ? region : region.empty() ? locality : locality + ", " + region;
@@ -330,17 +351,7 @@ ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
     entry[Field::kCityState] = city_state;
     entry[Field::kZip] = zip;
   }
-  if (const Property* phone = Preferred(card.phones, true)) {
-    std::string number = Unescaped(DecodedValue(*phone, problems));
-    std::optional<SplitPhone> split = SplitPhoneNumber(number);
-    if (!split) {
-      problems.push_back({phone->line, phone->value_column,
-                          "phone number: \"" + number + "\" has neither 7 nor 10 digits (after a leading 1)"});
-    } else {
-      entry[Field::kAreaCode] = {split->area_code, phone->line, phone->value_column, true};
-      entry[Field::kPhoneNumber] = {split->number, phone->line, phone->value_column, true};
-    }
-  }
+  AddPhone(card, entry, problems);
   if (card.status) entry[Field::kStatus] = {Unescaped(card.status->value), card.status->line, card.status->value_column, true};
   return entry;
 }

@@ -45,7 +45,7 @@ int RunLabnew(Platform& platform, const std::vector<std::string>&) {
   do {
     CreateOneFile(platform);
   } while (IsYes(AskText(platform.console, "DO YOU WANT TO DO ANOTHER Y OR N ", PromptForm::kQuestion)));
-  platform.launcher.Start("LABELS", {});
+  platform.launcher.Start(kMenuProgram, {});
   return 0;
 }
 

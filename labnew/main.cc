@@ -2,6 +2,5 @@
 #include "labnew/labnew.h"
 
 int main(int argc, char** argv) {
-  return labels::RunProgram(argc, argv, {"labnew", "labnew", "creates a new, empty label file on drive B"},
-                            labels::RunLabnew);
+  return labels::RunProgram(argc, argv, labels::kLabnewProgram, labels::RunLabnew);
 }

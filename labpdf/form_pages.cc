@@ -6,7 +6,7 @@
 namespace labels {
 
 void DrawForm(const EscpPage& page, MonoFont& font, PageOutput& output) {
-  cairo_t* cr = output.BeginPage(EscpPageModel::kPaperWidth * kPointsPerInch, EscpPageModel::kFormLength * kPointsPerInch);
+  cairo_t* cr = output.BeginPage(page.width * kPointsPerInch, EscpPageModel::kFormLength * kPointsPerInch);
   // One drawing call for each style of the page (weight and pitch) is far cheaper in cairo
   // than one for each run.
   std::map<std::pair<bool, double>, std::vector<MonoFont::PlacedGlyph>> styles;

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +42,7 @@ bool ReadPaper(const pugi::xml_node& node, SheetTemplate& sheet) {
     }
   }
   if (!Length(node, "width", sheet.page_width) || !Length(node, "height", sheet.page_height)) return false;
-  sheet.paper = std::to_string(static_cast<int>(sheet.page_width + 0.5)) + " x " +
-                std::to_string(static_cast<int>(sheet.page_height + 0.5)) + " pt";
+  sheet.paper = std::to_string(std::lround(sheet.page_width)) + " x " + std::to_string(std::lround(sheet.page_height)) + " pt";
   return sheet.page_width > 0 && sheet.page_height > 0;
 }
 
@@ -101,8 +101,10 @@ std::vector<SheetTemplate> ReadGlabelsTemplates(const std::string& path) {
     }
   }
   for (auto& [sheet, part] : equivalents) {
+    const std::string& brand = sheet.brand;  // clang 14 cannot capture a structured binding in a lambda
+    const std::string& wanted = part;
     auto same = std::find_if(templates.begin(), templates.end(),
-                             [&](const SheetTemplate& known) { return known.brand == sheet.brand && known.part == part; });
+                             [&](const SheetTemplate& known) { return known.brand == brand && known.part == wanted; });
     if (same == templates.end()) continue;
     SheetTemplate copy = *same;
     copy.part = sheet.part;

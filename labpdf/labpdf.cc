@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +24,9 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr size_t kReadSize = 1 << 16;
 constexpr double kPngDotsPerInch = 96;
+// The set-up line, the tag line and the four text lines of a label job's first row.
+constexpr long kFirstRowLines = 6;
+constexpr size_t kLongestStart = 1 << 14;
 
 constexpr const char* kUsage = "usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | -h | -V\n";
 
@@ -30,7 +34,8 @@ constexpr const char* kHelp =
     "Usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]]\n"
     "       labpdf --list-sheets\n"
     "Turns a print job of the label suite (any ESC/P printer stream) into a PDF: vector text in\n"
-    "DejaVu Sans Mono at true size, one 8.5 x 11 in page per form of continuous stock.\n"
+    "DejaVu Sans Mono at true size, as a wide-carriage (13.6 in) ESC/P printer prints it, one\n"
+    "page per 11-inch form: 8.5 in wide when all it prints lies within 8.5 in, 14 7/8 in else.\n"
     "\n"
     "JOB is the job file; standard input when it is missing or -.\n"
     "\n"
@@ -43,7 +48,7 @@ constexpr const char* kHelp =
     "                 writes one PNG image per page instead (OUT-1.png, OUT-2.png, ...)\n"
     "  --sheet NAME   put the labels of a labprint job one per cell on sheets of labels, in\n"
     "                 printed order (NAME is BRAND PART in any case, e.g. \"avery 5160\");\n"
-    "                 any other job comes out on forms as without it\n"
+    "                 alignment rows included; any other job comes out on forms\n"
     "  --skip N       leave the first N cells of the first sheet empty (a part-used sheet)\n"
     "  --list-sheets  list the sheet names: the gLabels templates and the built-in ones\n"
     "  -h, --help     show this text\n"
@@ -175,6 +180,27 @@ class OutputFile {
   int fd_ = -1;
 };
 
+// The start of the job: its first lines, as far as the first row of a label job goes.
+std::string ReadStart(JobReader& job) {
+  std::string start;
+  while (std::count(start.begin(), start.end(), '\n') < kFirstRowLines && start.size() < kLongestStart) {
+    std::string_view more = job.Next();
+    if (more.empty()) break;
+    start += more;
+  }
+  return start;
+}
+
+// A job goes on sheets when it starts as a labprint job and its first row reads as labels;
+// any other job, and one too damaged to read, comes out on forms.
+bool ReadsAsLabels(std::string_view start) {
+  if (!LabelJobReader::StartsLabelJob(start)) return false;
+  bool read = false;
+  LabelJobReader probe([&](const PrintedLabel&) { read = true; });
+  probe.Feed(start);
+  return read;
+}
+
 void ListSheets() {
   for (const SheetTemplate& sheet : AvailableTemplates()) {
     std::printf("%-24s %-10s %4zu labels  %s\n", sheet.Name().c_str(), sheet.paper.c_str(), sheet.Cells().size(),
@@ -195,12 +221,7 @@ void Convert(const Options& options, int input_fd, int output_fd) {
     }
   }
   JobReader job(options.job, input_fd);
-  std::string start(job.Next());
-  while (!start.empty() && start.size() < 16) {
-    std::string_view more = job.Next();
-    if (more.empty()) break;
-    start += more;
-  }
+  std::string start = ReadStart(job);
   if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job.subject(), "empty print job");
 
   MonoFont font;
@@ -215,9 +236,9 @@ void Convert(const Options& options, int input_fd, int output_fd) {
     output = MakePdfOutput(output_fd, "standard output");
   }
 
-  double blank_width = EscpPageModel::kPaperWidth * kPointsPerInch;
+  double blank_width = EscpPageModel::kLetterWidth * kPointsPerInch;
   double blank_height = EscpPageModel::kFormLength * kPointsPerInch;
-  if (sheet && LabelJobReader::StartsLabelJob(start)) {
+  if (sheet && ReadsAsLabels(start)) {
     SheetLabels labels(*sheet, options.skip, font, *output);
     LabelJobReader reader([&](const PrintedLabel& label) { labels.Add(label); });
     for (std::string_view piece = start; !piece.empty(); piece = job.Next()) reader.Feed(piece);

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <map>
 
+#include "common/record_counter.h"
 #include "common/testing/label_list.h"
 #include "common/testing/test_platform.h"
 #include "labpdf/pdf_words.h"
@@ -13,6 +13,8 @@
 #include "labprint/label_row.h"
 #include "labprint/label_text.h"
 #include "labprint/print_loop.h"
+#include "labreport/labreport.h"
+#include "labreport/report_lines.h"
 
 namespace labels {
 namespace {
@@ -72,8 +74,7 @@ struct LabelJobTest : ::testing::Test {
   // The fixture list and one more record whose every line is as long as a line can be.
   LabelJobTest() {
     records = FixtureRecords();
-    records.push_back(MakeRecord({std::string(13, 'L'), std::string(27, 'F'), std::string(41, '1'), std::string(41, '2'),
-                                  std::string(31, 'C'), "99999"}));
+    records.push_back(MakeRecord({.last = std::string(13, 'L'), .first = std::string(27, 'F'), .address1 = std::string(41, '1'), .address2 = std::string(41, '2'), .city_state = std::string(31, 'C'), .zip = "99999"}));
     job = dir.path() + "/job.prn";
   }
 
@@ -118,7 +119,7 @@ TEST_F(LabelJobTest, EveryLabelLineAtItsPlaceInRecordAndZipOrder) {
     ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(dir.path() + "/labels.pdf")), 0);
     std::vector<PdfWord> words = PdfWords(dir.path() + "/labels.pdf");
     ExpectWordsAt(words, ExpectedLabels(c.printed));
-    EXPECT_EQ(testing::PdfPages(dir.path() + "/labels.pdf"), 1);
+    EXPECT_EQ(testing::PdfPageSizes(dir.path() + "/labels.pdf"), std::vector<std::string>{"612 x 792"});
 
     // As a print filter: the job on standard input, the PDF on standard output.
     ASSERT_EQ(RunLabpdf("<" + Quoted(job) + " >" + Quoted(dir.path() + "/filtered.pdf")), 0);
@@ -137,42 +138,86 @@ TEST_F(LabelJobTest, ALongRunGoesOnToTheNextForm) {
   records = many;
   testing::WriteWhole(job, PrintJob(nullptr));
   ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(dir.path() + "/labels.pdf")), 0);
-  EXPECT_EQ(testing::PdfPages(dir.path() + "/labels.pdf"), 2);
+  EXPECT_EQ(testing::PdfPageSizes(dir.path() + "/labels.pdf"), (std::vector<std::string>{"612 x 792", "612 x 792"}));
   ExpectWordsAt(PdfWords(dir.path() + "/labels.pdf"), ExpectedLabels(printed));
 }
 
-TEST(LabpdfReportTest, PageBreaksAndTheHeadingAtTheTopOfEachPage) {
-  testing::TempDir dir;
-  std::string pdf = dir.path() + "/report.pdf";
-  ASSERT_EQ(RunLabpdf(Quoted(std::string(LABREPORT_TESTDATA) + "/mixed_full.prn") + " -o " + Quoted(pdf)), 0);
-  std::vector<PdfWord> words = PdfWords(pdf);
-  ASSERT_EQ(testing::PdfPages(pdf), 4);
+// A full report made by labreport itself from a fixture list, as the printer gets it.
+std::string ReportJob(const std::string& fixture, const std::string& company, std::vector<LabelRecord>& records) {
+  std::string list = testing::ReadWhole(std::string(LABREPORT_TESTDATA) + "/" + fixture + ".lab");
+  for (size_t at = 0; at + kRecordLength <= list.size(); at += kRecordLength) {
+    records.emplace_back(std::string_view(list).substr(at, kRecordLength));
+  }
+  testing::TestPlatform t;
+  t.drives.WriteAll("B:LAB.001", list);
+  t.drives.WriteAll("B:001", EncodeCounterRecord(static_cast<int16_t>(records.size() + 1)));
+  t.console.Type("y").Enter().Type(company).Enter().Type("LAB.001").Enter().Type("F").Enter();
+  EXPECT_EQ(RunLabreport(t.platform, {}), 0);
+  return t.printer.bytes_;
+}
 
-  // Page 1 holds the test line alone; every form feed starts a page with the heading. On the
-  // 8-inch carriage the report's wide lines break: the title after 40 double-width columns,
-  // the prepared-by and listing lines after 137 condensed columns (17.14 cpi).
+// Each page of a report is one form of wide stock that starts with the heading: nothing is
+// broken at the carriage, nothing runs over to a form of its own.
+TEST(LabpdfReportTest, EveryPageOnWideStockStartsWithItsHeading) {
   constexpr double kCondensed = 120.0 / 7;
-  std::vector<Expected> expected;
-  AddWords(expected, 1, "THIS IS THE FIRST LINE", 0, 10, 0);
-  const char* kinds[] = {nullptr, "CITY SUMMARY", "ZIP CODE SUMMARY"};
-  for (int page = 2; page <= 4; ++page) {
-    AddWords(expected, page, "ACME MAILING CO MAIL", 20, 5, 0);
-    AddWords(expected, page, "ING LIST", 0, 5, kLineHeight);
-    AddWords(expected, page, "PREPARED BY ZELTRAMONIX COMPUTER SERVICES (555) 0", 88, kCondensed, 2 * kLineHeight);
-    AddWords(expected, page, "10-3344", 0, kCondensed, 3 * kLineHeight);
-    if (kinds[page - 2]) AddWords(expected, page, kinds[page - 2], 0, 10, 4 * kLineHeight);
+  struct Case {
+    const char* fixture;
+    const char* company;
+    // What each page of the report holds below its heading: the listing's first and last
+    // record (the last page of the listing also "END OF FILE"), or a summary's heading.
+    struct Page {
+      int first = 0, last = 0;
+      const char* summary = nullptr;
+    };
+    std::vector<Page> pages;
+  } cases[] = {
+      // a listing of two pages; a company name that is centred
+      {"records58", "ACME MAILING CO", {{1, 57}, {58, 58}, {0, 0, "CITY SUMMARY"}, {0, 0, "ZIP CODE SUMMARY"}}},
+      // one full listing page; each summary runs over to a second page
+      {"records57", "", {{1, 57}, {0, 0, "CITY SUMMARY"}, {0, 0, "CITY SUMMARY"}, {0, 0, "ZIP CODE SUMMARY"},
+                         {0, 0, "ZIP CODE SUMMARY"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    testing::TempDir dir;
+    std::vector<LabelRecord> records;
+    std::string job = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
+    testing::WriteWhole(job, ReportJob(c.fixture, c.company, records));
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(pdf)), 0);
+    std::vector<PdfWord> words = PdfWords(pdf);
+
+    // The test line alone on a letter-size form, then one wide form for each report page.
+    std::vector<std::string> sizes = {"612 x 792"};
+    std::vector<Expected> expected;
+    AddWords(expected, 1, "THIS IS THE FIRST LINE", 0, 10, 0);
+    for (size_t i = 0; i < c.pages.size(); ++i) {
+      int page = static_cast<int>(i) + 2, number = static_cast<int>(i) + 1;
+      sizes.push_back("1071 x 792");
+      AddWords(expected, page, TitleLine(c.company), 0, 5, 0);
+      AddWords(expected, page, PreparedByLine("12-23-2026", "10:30:00", number), 0, kCondensed, kLineHeight);
+      const auto& content = c.pages[i];
+      if (content.summary) {
+        AddWords(expected, page, content.summary, 0, 10, 2 * kLineHeight);
+        continue;
+      }
+      double top = 4 * kLineHeight;
+      for (int record = content.first; record <= content.last; ++record, top += kLineHeight) {
+        AddWords(expected, page, ListingLine(record, records[record - 1]), 0, kCondensed, top);
+      }
+      if (content.last == static_cast<int>(records.size())) AddWords(expected, page, "END OF FILE", 0, kCondensed, top + kLineHeight);
+    }
+    ExpectEachWordAt(words, expected);
+    EXPECT_EQ(testing::PdfPageSizes(pdf), sizes);
+    // The heading is at the top: no word of a page stands above its title.
+    for (const PdfWord& word : words) EXPECT_GE(word.y_min, WordTop(0) - kTolerance) << word.text << " on page " << word.page;
+    // The page numbers of the headings: 1 to n in order, on the pages after the test line.
+    std::vector<std::pair<int, std::string>> page_numbers, want;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+      if (words[i].text == "PAGE") page_numbers.emplace_back(words[i].page, words[i + 1].text);
+    }
+    for (size_t i = 0; i < c.pages.size(); ++i) want.emplace_back(static_cast<int>(i) + 2, std::to_string(i + 1));
+    EXPECT_EQ(page_numbers, want);
   }
-  for (int record = 1; record <= 9; ++record) {
-    AddWords(expected, 2, std::to_string(record), 3, kCondensed, (6 + 2 * (record - 1)) * kLineHeight);
-  }
-  AddWords(expected, 2, "END OF FILE", 0, kCondensed, 25 * kLineHeight);
-  ExpectEachWordAt(words, expected);
-  // The page number of each heading: PAGE 1 on the listing, 2 and 3 on the summaries.
-  std::map<int, std::string> page_numbers;
-  for (size_t i = 0; i + 1 < words.size(); ++i) {
-    if (words[i].text == "PAGE") page_numbers[words[i].page] += words[i + 1].text;
-  }
-  EXPECT_EQ(page_numbers, (std::map<int, std::string>{{2, "1"}, {3, "2"}, {4, "3"}}));
 }
 
 TEST(LabpdfTest, FailuresGiveTheirCodesAndLeaveNoOutput) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 
 #include "common/failure.h"
 
@@ -94,8 +95,8 @@ class PngOutput : public PageOutput {
   cairo_t* BeginPage(double width, double height) override {
     Drop();
     double scale = dots_per_inch_ / 72;
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width * scale + 0.5),
-                                          static_cast<int>(height * scale + 0.5));
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width * scale)),
+                                          static_cast<int>(std::lround(height * scale)));
     cr_ = cairo_create(surface_);
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);

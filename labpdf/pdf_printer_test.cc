@@ -13,14 +13,6 @@ namespace {
 
 using testing::FilesIn;
 
-std::string PageSize(const std::string& pdf) {
-  std::string info = pdf + ".info";
-  std::system(("pdfinfo " + testing::Quoted(pdf) + " >" + testing::Quoted(info)).c_str());
-  std::string text = testing::ReadWhole(info);
-  size_t at = text.find("Page size:");
-  return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
-}
-
 std::string LabelJob() {
   return std::string(kPrinterSetup) + std::string(41, ' ') + "ABC   1\t" + std::string(34, ' ') + "ABC   0\r\n" +
          "     MARY SMITH \t\r\n     12 OAK ST \t\r\n      \t\r\n     SPRINGFIELD IL   62704\t\r\n";
@@ -54,7 +46,7 @@ TEST(PdfPrinterTest, EachJobIsItsOwnPdfNamedAsASpoolJob) {
   std::vector<testing::PdfWord> first = testing::PdfWords(folder + "/" + files[0]);
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0].text + " " + first[1].text, "FIRST JOB");
-  EXPECT_NE(PageSize(folder + "/" + files[1]).find("612 x 792"), std::string::npos);
+  EXPECT_EQ(testing::PdfPageSizes(folder + "/" + files[1]), std::vector<std::string>{"612 x 792"});
 }
 
 TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnForms) {
@@ -67,13 +59,13 @@ TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnForms) {
   printer.EndJob();
   std::vector<std::string> files = FilesIn(folder);
   ASSERT_EQ(files.size(), 2u);
-  EXPECT_NE(PageSize(folder + "/" + files[0]).find("595.276 x 841.89"), std::string::npos) << PageSize(folder + "/" + files[0]);
+  EXPECT_EQ(testing::PdfPageSizes(folder + "/" + files[0]), std::vector<std::string>{"595.276 x 841.89"});
   std::vector<testing::PdfWord> words = testing::PdfWords(folder + "/" + files[0]);
   ASSERT_FALSE(words.empty());
   // Cell 4 of the sheet: the second row, on the right.
   EXPECT_GT(words[0].x_min, (4.65 + 101.6) * 72 / 25.4);
   EXPECT_GT(words[0].y_min, (15.15 + 38.1) * 72 / 25.4);
-  EXPECT_NE(PageSize(folder + "/" + files[1]).find("612 x 792"), std::string::npos);
+  EXPECT_EQ(testing::PdfPageSizes(folder + "/" + files[1]), std::vector<std::string>{"612 x 792"});
   unsetenv("LABELS_TEMPLATES");
 }
 

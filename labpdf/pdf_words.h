@@ -76,4 +76,18 @@ inline int PdfPages(const std::string& pdf) {
   return std::regex_search(text, match, kPages) ? std::stoi(match[1]) : -1;
 }
 
+// The size of each page in points, as pdfinfo gives it: "612 x 792".
+inline std::vector<std::string> PdfPageSizes(const std::string& pdf) {
+  std::string info = pdf + ".sizes";
+  if (std::system(("pdfinfo -f 1 -l 100000 " + Quoted(pdf) + " >" + Quoted(info)).c_str()) != 0) return {};
+  std::vector<std::string> sizes;
+  std::istringstream lines(ReadWhole(info));
+  static const std::regex kSize(R"(^Page +[0-9]+ size: +(.*) pts)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, kSize)) sizes.push_back(match[1]);
+  }
+  return sizes;
+}
+
 }  // namespace labels::testing

@@ -110,25 +110,42 @@ struct SheetLabelsTest : ::testing::Test {
     // Forty labels, every fifth one deleted, one with every line as long as a line can be.
     for (int i = 1; i <= 40; ++i) {
       std::string n = std::to_string(i);
-      records.push_back(i == 7 ? MakeRecord({std::string(13, 'L'), std::string(27, 'F'), std::string(41, 'A'),
-                                             std::string(41, 'B'), std::string(31, 'C'), "99999"})
-                               : MakeRecord({"LAST" + n, "FIRST" + n, n + " MAIN ST", i % 3 ? "" : "APT " + n,
-                                             "TOWN" + n + " ST", "1000" + n.substr(0, 1), i % 5 ? ' ' : 'D'}));
+      records.push_back(i == 7 ? MakeRecord({.last = std::string(13, 'L'), .first = std::string(27, 'F'), .address1 = std::string(41, 'A'), .address2 = std::string(41, 'B'), .city_state = std::string(31, 'C'), .zip = "99999"})
+                               : MakeRecord({.last = "LAST" + n, .first = "FIRST" + n, .address1 = n + " MAIN ST", .address2 = i % 3 ? "" : "APT " + n, .city_state = "TOWN" + n + " ST", .zip = "1000" + n.substr(0, 1), .status = i % 5 ? ' ' : 'D'}));
     }
     job = dir.path() + "/job.prn";
-    testing::TestPlatform fakes;
-    fakes.printer.SetWidth(kLabelPrinterWidth);
-    PrintRun run{"TAG", &records, nullptr, 0, static_cast<int64_t>(records.size()), "B:LAB.000"};
-    RunPrintLoop(fakes.platform, run);
-    testing::WriteWhole(job, fakes.printer.bytes_);
+    testing::WriteWhole(job, LabelJob());
     for (int i = 1; i <= 40; ++i) {
-      if (i % 5) printed.push_back(i);
+      if (i % 5 == 0) continue;
+      std::vector<std::string> words = {"TAG", std::to_string(i)};
+      for (const std::string& line : ComposeLabel(records[i - 1])) {
+        for (size_t at = 0; at < line.size();) {
+          size_t end = std::min(line.find(' ', at), line.size());
+          if (end > at) words.push_back(line.substr(at, end - at));
+          at = end + 1;
+        }
+      }
+      labels.push_back(words);
     }
   }
 
+  // The job labprint prints for the records; with alignment, the two rows of alignment
+  // marks it prints first.
+  std::string LabelJob(bool alignment = false) {
+    testing::TestPlatform fakes;
+    fakes.printer.SetWidth(kLabelPrinterWidth);
+    for (int row = 0; alignment && row < 2; ++row) {
+      SendPrinterSetup(fakes.printer, fakes.console, fakes.clock);
+      PrintAlignmentRow(fakes.printer, "TAG");
+    }
+    PrintRun run{"TAG", &records, nullptr, 0, static_cast<int64_t>(records.size()), "B:LAB.000"};
+    RunPrintLoop(fakes.platform, run);
+    return fakes.printer.bytes_;
+  }
+
   // Runs labpdf --sheet and checks that every word lies inside a cell and that the cells,
-  // from the first after the skipped ones, hold the printed labels in order: the tag, then
-  // the four lines.
+  // from the first after the skipped ones, hold the words of the labels in order: the tag,
+  // then the four lines.
   void ExpectLabelsInCells(const std::string& name, int skip, const SheetTemplate& sheet) {
     std::string pdf = dir.path() + "/sheet.pdf";
     ASSERT_EQ(RunLabpdf(Quoted(job) + " --sheet " + Quoted(name) + " --skip " + std::to_string(skip) + " -o " + Quoted(pdf)), 0);
@@ -141,9 +158,9 @@ struct SheetLabelsTest : ::testing::Test {
       ASSERT_NE(cell, cells.end()) << "\"" << word.text << "\" on page " << word.page << " lies in no cell";
       in_cell[{word.page, cell - cells.begin()}].push_back(word);
     }
-    ASSERT_EQ(in_cell.size(), printed.size());
+    ASSERT_EQ(in_cell.size(), labels.size());
     size_t position = skip;
-    for (int number : printed) {
+    for (const std::vector<std::string>& want : labels) {
       std::pair<int, size_t> cell{static_cast<int>(position / cells.size()) + 1, position % cells.size()};
       ++position;
       std::vector<PdfWord>& words = in_cell[cell];
@@ -158,25 +175,18 @@ struct SheetLabelsTest : ::testing::Test {
       std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
         return a.y_min != b.y_min ? a.y_min < b.y_min : a.x_min < b.x_min;
       });
-      std::vector<std::string> want = {"TAG", std::to_string(number)}, got;
-      for (const std::string& line : ComposeLabel(records[number - 1])) {
-        for (size_t at = 0; at < line.size();) {
-          size_t end = std::min(line.find(' ', at), line.size());
-          if (end > at) want.push_back(line.substr(at, end - at));
-          at = end + 1;
-        }
-      }
+      std::vector<std::string> got;
       for (const PdfWord& word : words) got.push_back(word.text);
-      EXPECT_EQ(got, want) << name << ": label " << number << " in cell " << cell.second << " of page " << cell.first;
+      EXPECT_EQ(got, want) << name << ": cell " << cell.second << " of page " << cell.first;
     }
-    EXPECT_EQ(testing::PdfPages(pdf), static_cast<int>((skip + printed.size() + cells.size() - 1) / cells.size()));
+    EXPECT_EQ(testing::PdfPages(pdf), static_cast<int>((skip + labels.size() + cells.size() - 1) / cells.size()));
   }
 
   ~SheetLabelsTest() override { unsetenv("LABELS_TEMPLATES"); }
 
   testing::TempDir dir;
   std::vector<LabelRecord> records;
-  std::vector<int> printed;
+  std::vector<std::vector<std::string>> labels;  // the words of each printed label
   std::string job;
 };
 
@@ -228,14 +238,36 @@ TEST_F(SheetLabelsTest, ATemplateFromAGlabelsFile) {
   ExpectLabelsInCells("testco t-6", 5, *FindTemplate(read, "testco t-6"));
 }
 
+TEST_F(SheetLabelsTest, AlignmentRowsAreLabelsToo) {
+  // Alone, as labprint sends them for a look at the alignment, and before the labels.
+  std::vector<std::vector<std::string>> marks;
+  const std::string x(41, 'x');
+  for (int row = 0; row < 2; ++row) {
+    for (const char* tag : {"TAG1234", "TAG5678"}) marks.push_back({tag, x, x, x, x});
+  }
+  std::vector<SheetTemplate> sheets = BuiltInTemplates();
+  std::string with_labels = LabelJob(true);
+  testing::WriteWhole(job, with_labels.substr(0, with_labels.size() - LabelJob().size()));
+  std::vector<std::vector<std::string>> job_labels = labels;
+  labels = marks;
+  ExpectLabelsInCells("avery 5160", 0, *FindTemplate(sheets, "avery 5160"));
+  testing::WriteWhole(job, with_labels);
+  labels.insert(labels.end(), job_labels.begin(), job_labels.end());
+  ExpectLabelsInCells("avery 5160", 3, *FindTemplate(sheets, "avery 5160"));
+}
+
 TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnForms) {
   std::string report = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
-  testing::WriteWhole(report, "THIS IS THE FIRST LINE\r\n");
-  ASSERT_EQ(RunLabpdf(Quoted(report) + " --sheet 'avery 5160' -o " + Quoted(pdf)), 0);
-  std::vector<PdfWord> words = testing::PdfWords(pdf);
-  ASSERT_EQ(words.size(), 5u);
-  EXPECT_EQ(words[0].text, "THIS");
-  EXPECT_NEAR(words[0].x_min, 0, 0.5);
+  // A report; and a job that starts as a label job but holds no row that reads as labels.
+  for (std::string stream : {std::string("THIS IS THE FIRST LINE\r\n"), std::string(kPrinterSetup) + "THIS IS THE FIRST LINE\r\n"}) {
+    testing::WriteWhole(report, stream);
+    ASSERT_EQ(RunLabpdf(Quoted(report) + " --sheet 'avery 5160' -o " + Quoted(pdf)), 0);
+    std::vector<PdfWord> words = testing::PdfWords(pdf);
+    ASSERT_EQ(words.size(), 5u) << ::testing::PrintToString(stream);
+    EXPECT_EQ(words[0].text, "THIS");
+    EXPECT_NEAR(words[0].x_min, 0, 0.5);
+    EXPECT_EQ(testing::PdfPages(pdf), 1);
+  }
 }
 
 }  // namespace

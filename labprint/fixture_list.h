@@ -18,30 +18,27 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/host_files.h"
 #include "common/testing/label_list.h"
 
 namespace labels::testing {
 
 inline std::vector<LabelRecord> FixtureRecords() {
   return {
-      MakeRecord({"SMITH", "MARY", "12 OAK ST", "", "SPRINGFIELD IL", "62704"}),
-      MakeRecord({"JONES", "ROBERT", "", "PO BOX 9", "BRISTOL CT", "06010"}),
-      MakeRecord({"BROWN", "LINDA", "", "", "CLINTON IA", "52732"}),
-      MakeRecord({"DAVIS", "JAMES", "1 MAIN ST", "", "NEW YORK NY", "10001", 'D'}),
-      MakeRecord({"MILLER", "ANN", "2 MAIN ST", "", "NEW YORK NY", "10001", 'd'}),
-      MakeRecord({"GARCIA", "PATRICIA", "9 ELM ST", "SUITE 4", "BEVERLY HILLS CA", "90210"}),
-      MakeRecord({"LEE", "TOM", "5 PINE RD", "", "HARTFORD CT", "0601 "}),
+      MakeRecord({.last = "SMITH", .first = "MARY", .address1 = "12 OAK ST", .city_state = "SPRINGFIELD IL", .zip = "62704"}),
+      MakeRecord({.last = "JONES", .first = "ROBERT", .address2 = "PO BOX 9", .city_state = "BRISTOL CT", .zip = "06010"}),
+      MakeRecord({.last = "BROWN", .first = "LINDA", .city_state = "CLINTON IA", .zip = "52732"}),
+      MakeRecord({.last = "DAVIS", .first = "JAMES", .address1 = "1 MAIN ST", .city_state = "NEW YORK NY", .zip = "10001", .status = 'D'}),
+      MakeRecord({.last = "MILLER", .first = "ANN", .address1 = "2 MAIN ST", .city_state = "NEW YORK NY", .zip = "10001", .status = 'd'}),
+      MakeRecord({.last = "GARCIA", .first = "PATRICIA", .address1 = "9 ELM ST", .address2 = "SUITE 4", .city_state = "BEVERLY HILLS CA", .zip = "90210"}),
+      MakeRecord({.last = "LEE", .first = "TOM", .address1 = "5 PINE RD", .city_state = "HARTFORD CT", .zip = "0601 "}),
   };
 }
 
 inline const std::vector<int32_t> kFixtureZipOrder = {7, 2, 4, 5, 3, 1, 6};
 
 inline std::string ExpectedStream(const std::string& name) {
-  std::ifstream in(std::string(LABPRINT_TESTDATA) + "/" + name, std::ios::binary);
-  if (!in) throw std::runtime_error("missing test data " + name);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadTestData(std::string(LABPRINT_TESTDATA) + "/" + name);
 }
 
 }  // namespace labels::testing

@@ -22,14 +22,6 @@ bool ReadTag(std::string_view tag, size_t blanks, PrintedLabel& label) {
   return true;
 }
 
-bool IsAlignmentRow(const PrintedLabel& left, const PrintedLabel& right) {
-  if (left.number != "1234" || right.number != "5678") return false;
-  for (size_t i = 0; i < left.lines.size(); ++i) {
-    if (left.lines[i] != std::string(41, 'x') || right.lines[i] != left.lines[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool LabelJobReader::StartsLabelJob(std::string_view start) {
@@ -94,7 +86,6 @@ void LabelJobReader::Line(std::string_view line) {
 
 void LabelJobReader::EndRow() {
   row_line_ = -1;
-  if (IsAlignmentRow(left_, right_)) return;
   for (const PrintedLabel* side : {&left_, &right_}) {
     if (side->number != "0") sink_(*side);
   }

@@ -1,9 +1,10 @@
 // The labels of a labprint job, read back from its printer stream (label_row.h writes it):
 // each row is the set-up line, the tag line and four text lines; the tag line carries each
 // side's definition and record number, a text line each side's line of text. Labels come out
-// in the order they were printed, left before right; an empty side (number 0) and the
-// alignment rows (1234 and 5678 over lines of "x") are not labels. Lines that do not fit this
-// layout are passed over until the next set-up line. Fed in any chunks; keeps one row.
+// in the order they were printed, left before right; an empty side (number 0) is no label.
+// The alignment rows (1234 and 5678 over lines of "x") are labels like any other: they show
+// where the labels of the job will be. Lines that do not fit this layout are passed over
+// until the next set-up line. Fed in any chunks; keeps one row.
 #pragma once
 
 #include <array>

@@ -36,6 +36,15 @@ std::vector<std::string> Expected(std::vector<int> numbers) {
   return labels;
 }
 
+// The two alignment rows of labprint, then the labels of these records.
+std::vector<std::string> AlignmentThen(std::vector<int> numbers) {
+  std::string marks;
+  for (int line = 0; line < 4; ++line) marks += "|" + std::string(41, 'x');
+  std::vector<std::string> labels = {"1234 ABC" + marks, "5678 ABC" + marks, "1234 ABC" + marks, "5678 ABC" + marks};
+  for (const std::string& label : Expected(numbers)) labels.push_back(label);
+  return labels;
+}
+
 TEST(LabelJobReaderTest, ReadsTheLabelsOfAJobInPrintedOrder) {
   struct Case {
     std::string stream;
@@ -44,7 +53,7 @@ TEST(LabelJobReaderTest, ReadsTheLabelsOfAJobInPrintedOrder) {
       {ExpectedStream("record_order.prn"), Expected({1, 2, 3, 6, 7})},
       {ExpectedStream("zip_order_from_2.prn"), Expected({2, 3, 1, 6})},
       {ExpectedStream("single_label.prn"), Expected({6})},
-      {ExpectedStream("alignment.prn") + ExpectedStream("single_label.prn"), Expected({6})},
+      {ExpectedStream("alignment.prn") + ExpectedStream("single_label.prn"), AlignmentThen({6})},
       // a row cut short is passed over, and the next set-up line starts again
       {ExpectedStream("record_order.prn").substr(0, 200) + "\r\n" + ExpectedStream("single_label.prn"), Expected({6})},
       {"THIS IS THE FIRST LINE\r\n", {}},

@@ -11,6 +11,7 @@
 #include "common/label_file_reader.h"
 #include "common/number_format.h"
 #include "common/list_extent.h"
+#include "common/upper_case.h"
 #include "labprint/key_list.h"
 #include "labprint/label_row.h"
 #include "labprint/print_loop.h"
@@ -50,11 +51,6 @@ void OfferAlignmentTest(Platform& platform, std::string_view definition) {
     if (IsYes(AskLine(console, "ARE THE LABELS ALIGNED Y OR N ", PromptForm::kPlain, AfterAnswer::kStayOnLine))) return;
     console.NewLine();
   }
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 KeyList LoadKeyList(Platform& platform, int64_t highest) {
@@ -118,7 +114,7 @@ void EndWithNoLabels(Platform& platform, LabelFileReader& label_file) {
   platform.console.NewLine();
   label_file.Close();
   WaitAnyKey(platform.console);
-  platform.launcher.Start("LABELS", {});
+  platform.launcher.Start(kMenuProgram, {});
 }
 
 }  // namespace
@@ -180,7 +176,7 @@ int RunLabprint(Platform& platform, const std::vector<std::string>&) {
     label_file.Close();
     if (!IsYes(again)) break;
   }
-  platform.launcher.Start("LABELS", {});
+  platform.launcher.Start(kMenuProgram, {});
   return 0;
 }
 

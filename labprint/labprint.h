@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/program_info.h"
 
 namespace labels {
+
+constexpr ProgramInfo kLabprintProgram = {.name = "labprint", .usage = "labprint", .summary = "prints address labels two across, in record or zip order"};
 
 int RunLabprint(Platform& platform, const std::vector<std::string>& args);
 

@@ -195,7 +195,7 @@ TEST(LabprintBadInputTest, AnswersOfTenThousandCharactersAreAskedAgain) {
 TEST(LabprintBadInputTest, AZipOrderRunNeedsOnlyTheRecordsItPrints) {
   // Five records under a counter of 8: records 6 and 7 are missing.
   std::vector<LabelRecord> five;
-  for (int n = 1; n <= 5; ++n) five.push_back(MakeRecord({"NAME" + std::to_string(n), "A", "1 ST", "", "CITY", "12345"}));
+  for (int n = 1; n <= 5; ++n) five.push_back(MakeRecord({.last = "NAME" + std::to_string(n), .first = "A", .address1 = "1 ST", .city_state = "CITY", .zip = "12345"}));
   struct Case {
     const char* what;
     std::vector<int32_t> zip_order;
@@ -233,7 +233,7 @@ TEST(LabprintBadInputTest, ControlBytesOfARecordPrintAsBlanksAndHighBytesAsStore
   odd += '\x7f';
   std::string high;
   for (int byte = 128; byte < 256; byte += 9) high += static_cast<char>(byte);
-  LabelRecord record = MakeRecord({"LEE", "TOM", odd.substr(0, 30), high, "X\x1b@\x0c\x9b", ""});
+  LabelRecord record = MakeRecord({.last = "LEE", .first = "TOM", .address1 = odd.substr(0, 30), .address2 = high, .city_state = "X\x1b@\x0c\x9b"});
   record.Set(Field::kZip, std::string("\x07\x00\xff" "1\x7f", 5));
   record.Set(Field::kLastName, std::string("L\x00" "E\x1b*", 5));
   TestPlatform t;

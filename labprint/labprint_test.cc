@@ -226,7 +226,7 @@ TEST_F(LabprintTest, ZipOrderStartsWhereTheStartingRecordStandsAndEndsAtAPositio
   std::vector<LabelRecord> records;
   std::string keys;
   for (int n = 1; n <= 12; ++n) {
-    records.push_back(MakeRecord({"LEE", "TOM", "1 A ST", "", "X", std::to_string(20000 - n)}));
+    records.push_back(MakeRecord({.last = "LEE", .first = "TOM", .address1 = "1 A ST", .city_state = "X", .zip = std::to_string(20000 - n)}));
     keys += KeyLine(13 - n);
   }
   WriteLabelList(fakes.drives, "002", records);

@@ -2,6 +2,5 @@
 #include "labprint/labprint.h"
 
 int main(int argc, char** argv) {
-  return labels::RunProgram(argc, argv, {"labprint", "labprint", "prints address labels two across, in record or zip order"},
-                            labels::RunLabprint);
+  return labels::RunProgram(argc, argv, labels::kLabprintProgram, labels::RunLabprint);
 }

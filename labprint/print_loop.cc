@@ -40,13 +40,7 @@ int64_t PrintRows(Platform& platform, const PrintRun& run, Printer& printer) {
 void RunPrintLoop(Platform& platform, const PrintRun& run) {
   BufferedPrinter printer(platform.printer);
   int64_t position = 0;
-  try {
-    position = PrintRows(platform, run, printer);
-  } catch (const Failure&) {
-    printer.FlushAfterFailure();  // the rows printed before the failure still reach the paper
-    throw;
-  }
-  printer.Flush();
+  printer.PrintAll([&] { position = PrintRows(platform, run, printer); });
   platform.console.WriteLine(Hashes(static_cast<double>(position)) + " LABELS PRINTED ");
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/dialogue.h"
-#include "common/failure.h"
 #include "common/label_file_reader.h"
 #include "common/list_extent.h"
 #include "common/record_counter.h"
@@ -32,7 +31,7 @@ void PrintReport(Platform& platform, const ReportRequest& request, Printer& prin
   const int64_t highest = extent.highest;
   file.ExpectRecords(highest);  // nothing is printed of a list that lacks a counted record
 
-  ZipTable table;
+  labreport::ZipTable table;
   table.Reserve(static_cast<size_t>(std::max<int64_t>(highest, 0)));
   constexpr FieldLayout kZip = LayoutOf(Field::kZip);
   constexpr FieldLayout kCityState = LayoutOf(Field::kCityState);
@@ -63,17 +62,11 @@ int RunLabreport(Platform& platform, const std::vector<std::string>& /*args*/) {
   ReportRequest request = AskForReport(console);
 
   BufferedPrinter printer(platform.printer);
-  try {
-    PrintReport(platform, request, printer);
-  } catch (const Failure&) {
-    printer.FlushAfterFailure();  // what was printed before the failure still reaches the paper
-    throw;
-  }
-  printer.Flush();
+  printer.PrintAll([&] { PrintReport(platform, request, printer); });
   platform.printer.EndJob();
   console.Beep();
   console.Beep();
-  platform.launcher.Start("LABELS", {});
+  platform.launcher.Start(kMenuProgram, {});
   return 0;
 }
 

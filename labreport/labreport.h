@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/program_info.h"
 
 namespace labels {
+
+constexpr ProgramInfo kLabreportProgram = {.name = "labreport", .usage = "labreport", .summary = "prints the mailing-list report with its city and zip-code summaries"};
 
 int RunLabreport(Platform& platform, const std::vector<std::string>& args);
 

@@ -13,6 +13,7 @@
 #include "common/label_record.h"
 #include "common/record_counter.h"
 #include "common/testing/fault_sweep.h"
+#include "common/testing/host_files.h"
 #include "common/testing/list_rules.h"
 #include "common/testing/small_file_system.h"
 #include "common/host_printers.h"
@@ -23,13 +24,7 @@ namespace {
 
 using testing::TestPlatform;
 
-std::string ReadTestData(const std::string& name) {
-  std::ifstream in(std::string(LABREPORT_TESTDATA) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string ReadTestData(const std::string& name) { return testing::ReadTestData(std::string(LABREPORT_TESTDATA) + "/" + name); }
 
 // Puts a fixture list on drive B as LAB.001 with its counter file B:001 holding counter
 // (no counter file when counter is negative).

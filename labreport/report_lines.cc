@@ -55,7 +55,7 @@ char* PutListingLine(char* to, int64_t record_number, std::string_view record) {
   return CopyPrinted(to, phone.substr(3));
 }
 
-char* PutSummaryLine(char* to, const ZipEntry& entry) {
+char* PutSummaryLine(char* to, const labreport::ZipEntry& entry) {
   to = PutText(CopyPrinted(to, entry.zip()), "   ");
   to = PutText(CopyPrinted(to, entry.city_state()), "   ");
   return PutHashes(to, entry.count);
@@ -66,7 +66,7 @@ std::string ListingLine(int64_t record_number, const LabelRecord& record) {
   return std::string(line, PutListingLine(line, record_number, record.bytes()));
 }
 
-std::string SummaryLine(const ZipEntry& entry) {
+std::string SummaryLine(const labreport::ZipEntry& entry) {
   char line[kLongestLine];
   return std::string(line, PutSummaryLine(line, entry));
 }

@@ -40,11 +40,11 @@ int TitleIndent(std::string_view company);
 std::string TitleLine(std::string_view company);
 std::string PreparedByLine(std::string_view date, std::string_view time, int page);
 std::string ListingLine(int64_t record_number, const LabelRecord& record);
-std::string SummaryLine(const ZipEntry& entry);
+std::string SummaryLine(const labreport::ZipEntry& entry);
 // The same lines written at `to`, which has room for kLongestLine bytes; each returns the
 // line's end. `record` is a record's 169 bytes.
 constexpr size_t kLongestLine = kListingLineLength + 16;
 char* PutListingLine(char* to, int64_t record_number, std::string_view record);
-char* PutSummaryLine(char* to, const ZipEntry& entry);
+char* PutSummaryLine(char* to, const labreport::ZipEntry& entry);
 
 }  // namespace labels

@@ -13,7 +13,7 @@ void Announce(Console& console, std::string_view message) {
   console.NewLine();
 }
 
-void PrintSummary(HeadingKind kind, ReportPages& pages, ZipTable& table, Printer& printer, Console& console) {
+void PrintSummary(HeadingKind kind, ReportPages& pages, labreport::ZipTable& table, Printer& printer, Console& console) {
   pages.PrintHeading(kind);
   std::string_view what = kind == HeadingKind::kCitySummary ? "THE CITIES" : "THE ZIP CODES";
   Announce(console, "SORTING " + std::string(what));
@@ -25,7 +25,7 @@ void PrintSummary(HeadingKind kind, ReportPages& pages, ZipTable& table, Printer
   Announce(console, "ALL DONE SORTING " + std::string(what));
   printer.Print(PrintMode(kSummaryMode));
   char line[kLongestLine];
-  for (const ZipEntry& entry : table.entries()) {
+  for (const labreport::ZipEntry& entry : table.entries()) {
     pages.PrintCountedLine({line, PutSummaryLine(line, entry)});
     // The test follows the line, so a page ending on its 57th line gets a heading of its own.
     if (pages.PageFull()) {
@@ -37,7 +37,7 @@ void PrintSummary(HeadingKind kind, ReportPages& pages, ZipTable& table, Printer
 
 }  // namespace
 
-void PrintSummaries(ReportPages& pages, ZipTable& table, Printer& printer, Console& console) {
+void PrintSummaries(ReportPages& pages, labreport::ZipTable& table, Printer& printer, Console& console) {
   PrintSummary(HeadingKind::kCitySummary, pages, table, printer, console);
   PrintSummary(HeadingKind::kZipSummary, pages, table, printer, console);
 }

@@ -9,6 +9,6 @@
 namespace labels {
 
 // Prints the city summary, then the zip-code summary (the table is sorted in place).
-void PrintSummaries(ReportPages& pages, ZipTable& table, Printer& printer, Console& console);
+void PrintSummaries(ReportPages& pages, labreport::ZipTable& table, Printer& printer, Console& console);
 
 }  // namespace labels

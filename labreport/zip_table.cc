@@ -8,7 +8,7 @@
 
 #include "common/radix_sort.h"
 
-namespace labels {
+namespace labels::labreport {
 namespace {
 
 template <size_t N>
@@ -155,4 +155,4 @@ void ZipTable::PutInOrder(std::vector<uint32_t> order) {
   sorted_since_index_ = true;
 }
 
-}  // namespace labels
+}  // namespace labels::labreport

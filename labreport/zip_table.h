@@ -1,4 +1,4 @@
-// The zip table: one entry per distinct zip code of the records read, holding the city state
+// The zip table of labreport: one entry per distinct zip code of the records read, holding the city state
 // of the first record with that zip and the number of records with it. Entries stay in the
 // order their zips first appeared until the table is sorted. The table grows as needed, so
 // every zip of a list is kept.
@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
-namespace labels {
+#include "common/label_record.h"
 
-constexpr size_t kZipWidth = 5;
-constexpr size_t kCityStateWidth = 31;
+namespace labels::labreport {
+
+constexpr size_t kZipWidth = WidthOf(Field::kZip);
+constexpr size_t kCityStateWidth = WidthOf(Field::kCityState);
 
 struct ZipEntry {
   std::array<char, kZipWidth> zip_bytes;               // as stored
@@ -60,4 +62,4 @@ class ZipTable {
   bool sorted_since_index_ = false;
 };
 
-}  // namespace labels
+}  // namespace labels::labreport

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-namespace labels {
+namespace labels::labreport {
 namespace {
 
 std::string City(const std::string& text) { return (text + "*").append(31 - text.size() - 1, ' '); }
@@ -103,4 +103,4 @@ TEST(ZipTableTest, KeepsCountingTheRightEntryAfterASort) {
 }
 
 }  // namespace
-}  // namespace labels
+}  // namespace labels::labreport

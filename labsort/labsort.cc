@@ -32,19 +32,19 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   console.Beep();
   console.WriteLine("STARTING TO READ THE ZIPS FROM B INTO MEMORY ");
   console.NewLine();
-  std::vector<ZipEntry> table = LoadZips(label_file, highest);
+  std::vector<labsort::ZipEntry> table = labsort::LoadZips(label_file, highest);
   console.Beep();
   console.WriteLine("FINISHED READING THE ZIP CODES INTO MEMORY");
   console.NewLine();
 
   console.WriteLine("NOW STARTING THE SORT " + platform.clock.Time());
   console.WriteLine(" ");
-  SortByZip(table);
+  labsort::SortByZip(table);
   console.Beep();
   console.WriteLine("DONE SORTING " + platform.clock.Time());
   console.NewLine();
 
-  key_file->WriteAt(0, EncodeKeyLines(RecordNumbers(table)));
+  key_file->WriteAt(0, EncodeKeyLines(labsort::RecordNumbers(table)));
   key_file->Close();
   console.Beep();
   console.Write("DONE WRITING THE SRTLAB.KEY FILE TO " + drive);
@@ -52,7 +52,7 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   console.WriteLine(" ");
 
   WaitAnyKey(console);
-  platform.launcher.Start("LABELS", {});
+  platform.launcher.Start(kMenuProgram, {});
   return 0;
 }
 

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/program_info.h"
 
 namespace labels {
+
+constexpr ProgramInfo kLabsortProgram = {.name = "labsort", .usage = "labsort", .summary = "sorts a label file by zip code into SRTLAB.KEY"};
 
 int RunLabsort(Platform& platform, const std::vector<std::string>& args);
 

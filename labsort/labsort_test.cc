@@ -49,7 +49,7 @@ struct LabsortTest : ::testing::Test {
   void WriteZips(const std::vector<std::pair<std::string, char>>& zips_and_status) {
     std::vector<LabelRecord> records;
     for (const auto& [zip, status] : zips_and_status) {
-      records.push_back(MakeRecord({"SMITH", "MARY", "1 MAIN ST", "", "SPRINGFIELD IL", zip, status}));
+      records.push_back(MakeRecord({.last = "SMITH", .first = "MARY", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = zip, .status = status}));
     }
     WriteLabelList(fakes.drives, "003", records);
   }
@@ -97,7 +97,7 @@ TEST_F(LabsortTest, WritesTheZipOrderAndShowsEveryStep) {
 }
 
 TEST_F(LabsortTest, AnEmptyListGivesAnEmptyKeyFileWithEveryMessage) {
-  for (int16_t counter : {1, 0}) {  // highest record number 0, and -1 for a counter never written
+  for (int16_t counter : {int16_t{1}, int16_t{0}}) {  // highest record number 0, and -1 for a counter never written
     fakes.drives.WriteAll("B:LAB.003", "");
     fakes.drives.WriteAll("B:003", counter == 0 ? "" : EncodeCounterRecord(counter));
     fakes.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");
@@ -150,7 +150,7 @@ TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
   for (const Case& c : cases) {
     TestPlatform fresh;
     FakeConsole& keys = fresh.console;
-    std::vector<LabelRecord> records = {MakeRecord({"SMITH", "MARY", "", "", "X", "12345"})};
+    std::vector<LabelRecord> records = {MakeRecord({.last = "SMITH", .first = "MARY", .city_state = "X", .zip = "12345"})};
     WriteLabelList(fresh.drives, "003", records);
     fresh.drives.WriteAll("B:LAB.00", "");
     fresh.drives.log_.clear();
@@ -169,8 +169,8 @@ TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
 }
 
 TEST_F(LabsortTest, CountersAndListsThatDisagree) {
-  const std::string two = std::string(MakeRecord({"LEE", "TOM", "", "", "X", "20000"}).bytes()) +
-                          std::string(MakeRecord({"LEE", "ANN", "", "", "X", "10000"}).bytes());
+  const std::string two = std::string(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = "20000"}).bytes()) +
+                          std::string(MakeRecord({.last = "LEE", .first = "ANN", .city_state = "X", .zip = "10000"}).bytes());
   struct Case {
     const char* what;
     std::string list;
@@ -220,7 +220,7 @@ TEST_F(LabsortTest, ACorrectedCounterIsNotedOnTheScreen) {
 TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
   auto prepare = [](TestPlatform& test) {
     std::vector<LabelRecord> records;
-    for (const char* zip : {"30000", "10000", "20000"}) records.push_back(MakeRecord({"LEE", "TOM", "", "", "X", zip}));
+    for (const char* zip : {"30000", "10000", "20000"}) records.push_back(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = zip}));
     WriteLabelList(test.drives, "003", records);
     test.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");
     test.drives.tear_block_ = 8;  // every failing write of the key file is torn
@@ -240,7 +240,7 @@ TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
 // Records whose zips run backwards, so that the key file is record n down to 1.
 std::vector<LabelRecord> Descending(int n) {
   std::vector<LabelRecord> records;
-  for (int i = 0; i < n; ++i) records.push_back(MakeRecord({"LEE", "TOM", "", "", "X", std::to_string(99999 - i)}));
+  for (int i = 0; i < n; ++i) records.push_back(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = std::to_string(99999 - i)}));
   return records;
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/radix_sort.h"
 
-namespace labels {
+namespace labels::labsort {
 
 uint64_t ZipKey(std::string_view zip) {
   uint64_t key = 0;
@@ -52,4 +52,4 @@ std::vector<int32_t> RecordNumbers(const std::vector<ZipEntry>& table) {
   return numbers;
 }
 
-}  // namespace labels
+}  // namespace labels::labsort

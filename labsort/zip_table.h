@@ -8,7 +8,7 @@
 
 #include "common/label_file_reader.h"
 
-namespace labels {
+namespace labels::labsort {
 
 struct ZipEntry {
   // The zip's five bytes, first byte highest: comparing keys compares the zips byte by byte
@@ -29,4 +29,4 @@ void SortByZip(std::vector<ZipEntry>& table);
 
 std::vector<int32_t> RecordNumbers(const std::vector<ZipEntry>& table);
 
-}  // namespace labels
+}  // namespace labels::labsort

@@ -7,7 +7,7 @@
 #include "common/failure.h"
 #include "common/testing/label_list.h"
 
-namespace labels {
+namespace labels::labsort {
 namespace {
 
 std::vector<ZipEntry> TableOf(const std::vector<std::string>& zips) {
@@ -86,7 +86,7 @@ TEST(ZipTableTest, LoadsEveryRecordAcrossReadBlocksAndStopsAtTheEndOfTheFile) {
   for (int n = 1; n <= 1100; ++n) {
     char zip[6];
     std::snprintf(zip, sizeof zip, "%05d", 99999 - n);
-    records.push_back(testing::MakeRecord({"LEE", "TOM", "", "", "X", zip, n % 3 == 0 ? 'D' : ' '}));
+    records.push_back(testing::MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = zip, .status = n % 3 == 0 ? 'D' : ' '}));
   }
   testing::WriteLabelList(drives, "000", records);
   LabelFileReader file = LabelFileReader::OpenForUse(drives, "B:LAB.000");
@@ -107,4 +107,4 @@ TEST(ZipTableTest, LoadsEveryRecordAcrossReadBlocksAndStopsAtTheEndOfTheFile) {
 }
 
 }  // namespace
-}  // namespace labels
+}  // namespace labels::labsort

@@ -52,6 +52,15 @@ class FakeConsole : public Console {
 };
 
 // A clock at a fixed moment; each Time() call can step it on by a second.
+// A console that counts the changes of its screen model.
+class CountingConsole : public FakeConsole {
+ public:
+  int changes_ = 0;
+
+ protected:
+  void Changed() override { ++changes_; }
+};
+
 class FakeClock : public Clock {
  public:
   std::string Date() override { return date_; }

@@ -21,15 +21,6 @@ std::vector<std::string> DriveFiles(TestPlatform& test) {
   return names;
 }
 
-// False for a host file that no drive file name names, such as a half-made temporary file.
-bool IsDriveFileName(const std::string& name) {
-  try {
-    return ParseFileName(name).ToString() == name;
-  } catch (const Failure&) {
-    return false;
-  }
-}
-
 bool RunCatching(TestPlatform& test, const std::function<void(TestPlatform&)>& run) {
   try {
     run(test);

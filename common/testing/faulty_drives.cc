@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/file_name.h"
+#include "common/testing/host_files.h"
 
 namespace labels::testing {
 
@@ -116,10 +117,7 @@ std::string FaultyDrives::Path(std::string_view name) const {
 bool FaultyDrives::Exists(std::string_view name) const { return std::filesystem::exists(Path(name)); }
 
 std::string FaultyDrives::ReadAll(std::string_view name) const {
-  std::ifstream in(Path(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadHostFile(Path(name));
 }
 
 void FaultyDrives::WriteAll(std::string_view name, std::string_view bytes) const {

@@ -19,12 +19,15 @@
 
 #include "common/label_record.h"
 #include "common/record_counter.h"
+#include "common/testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+using testing::Blanks;
 
 // Every file below the home, by path, with its bytes.
 std::map<std::string, std::string> HomeFiles(const TmuxSession& session) {

@@ -11,26 +11,14 @@
 #include "common/failure.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
+#include "common/testing/host_files.h"
+#include "common/testing/label_list.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {
 namespace {
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
-
-LabelRecord Record(const char* last, const char* first, const char* address1, const char* address2,
-                   const char* city_state, const char* zip, const char* area_code, const char* phone) {
-  LabelRecord record;
-  record.SetText(Field::kLastName, last);
-  record.SetText(Field::kFirstName, first);
-  record.SetText(Field::kAddress1, address1);
-  record.SetText(Field::kAddress2, address2);
-  record.SetText(Field::kCityState, city_state);
-  record.Set(Field::kZip, zip);
-  record.Set(Field::kAreaCode, area_code);
-  record.Set(Field::kPhoneNumber, phone);
-  return record;
-}
+using testing::Blanks;
 
 // The foreground of every cell of row 25 from first to last column.
 std::string LegendBrightness(TmuxSession& session, int first, int last) {
@@ -134,8 +122,8 @@ TEST(LabentryE2eTest, MenuToEntryAndBack) {
   session.Type("X");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
-  LabelRecord smythe = Record("SMYTHE", "MARY", "1 MAIN ST", "", "SPRINGFIELD IL", "62701", "217", "5550100");
-  LabelRecord jones = Record("JONES", "BOB", "1 MAIN ST", "", "SPRINGFIELD IL", "62701", "217", "5550199");
+  LabelRecord smythe = testing::MakeRecord({.last = "SMYTHE", .first = "MARY", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "217", .phone = "5550100"});
+  LabelRecord jones = testing::MakeRecord({.last = "JONES", .first = "BOB", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "217", .phone = "5550199"});
   jones.set_status(kDeleted);
   EXPECT_EQ(session.ReadFile("B:LAB.000"), std::string(smythe.bytes()) + std::string(jones.bytes()));
   std::string counter = session.ReadFile("B:000");
@@ -193,7 +181,7 @@ TEST(LabentryE2eTest, ControlAndHighBytesOfAFetchedRecordShowAsGlyphsNeverAsTerm
   for (int byte = 1; byte < 32; ++byte) low += static_cast<char>(byte);
   std::string high;
   for (int byte = 128; byte < 256; byte += 4) high += static_cast<char>(byte);
-  LabelRecord record = Record(last.c_str(), first.c_str(), low.c_str(), high.c_str(), "TOWN", "12345", "555", "1234567");
+  LabelRecord record = testing::MakeRecord({.last = last, .first = first, .address1 = low, .address2 = high, .city_state = "TOWN", .zip = "12345", .area_code = "555", .phone = "1234567"});
   const std::string list(record.bytes());
   session.WriteFile("B:LAB.003", list);
   session.WriteFile("B:003", EncodeCounterRecord(2));

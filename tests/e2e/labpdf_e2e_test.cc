@@ -23,7 +23,7 @@ void Answer(TmuxSession& session, std::string_view text) {
 void WriteList(TmuxSession& session) {
   std::string records;
   for (const char* last : {"ADAMS", "BAKER", "CLARK"}) {
-    records += testing::MakeRecord({last, "JO", "1 MAIN ST", "", "SPRINGFIELD IL", "62704"}).bytes();
+    records += testing::MakeRecord({.last = last, .first = "JO", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62704"}).bytes();
   }
   session.WriteFile("B:LAB.000", records);
   session.WriteFile("B:000", EncodeCounterRecord(4));

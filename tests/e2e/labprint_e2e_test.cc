@@ -8,6 +8,7 @@
 
 #include "common/key_file.h"
 #include "common/record_counter.h"
+#include "common/testing/host_files.h"
 #include "common/testing/label_list.h"
 #include "tests/e2e/tmux_session.h"
 
@@ -15,11 +16,7 @@ namespace labels::e2e {
 namespace {
 
 std::string TestData(const std::string& name) {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "testdata" / name, std::ios::binary);
-  if (!in) throw std::runtime_error("missing test data " + name);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return testing::ReadTestData((std::filesystem::path(__FILE__).parent_path() / "testdata" / name).string());
 }
 
 struct Entry {
@@ -70,7 +67,7 @@ const Entry kEntries[] = {
 const int kZipOrder[] = {7, 18, 25, 2, 6, 4, 5, 12, 16, 9, 22, 19, 3, 28, 26, 14,
                          1, 21, 30, 13, 29, 8, 10, 20, 31, 24, 27, 15, 23, 17, 11};
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+using testing::Blanks;
 std::string Number4(int n) {
   std::string text = std::to_string(n);
   return Blanks(4 - text.size()) + text;
@@ -167,7 +164,7 @@ TEST(LabprintE2eTest, AKeyFileThatDoesNotFitItsListIsRefusedBeforePrinting) {
   TmuxSession session;
   std::string records;
   for (const char* zip : {"30000", "10000", "20000"}) {
-    records += testing::MakeRecord({"LEE", "TOM", "1 A ST", "", "X", zip}).bytes();
+    records += testing::MakeRecord({.last = "LEE", .first = "TOM", .address1 = "1 A ST", .city_state = "X", .zip = zip}).bytes();
   }
   session.WriteFile("B:LAB.000", records);
   session.WriteFile("B:000", EncodeCounterRecord(4));

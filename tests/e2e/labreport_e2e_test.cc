@@ -10,20 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+using testing::Blanks;
 
 std::string ExpectedReport() {
   std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "../../labreport/testdata/e2e_full.prn";
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_TRUE(in) << file;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return testing::ReadTestData(file.string());
 }
 
 struct TypedRecord {

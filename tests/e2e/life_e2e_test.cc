@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {
@@ -31,15 +32,9 @@ constexpr const char* kTooSmall = "Please make the window at least 80 columns by
 
 std::filesystem::path LifeData() { return std::filesystem::path(__FILE__).parent_path() / "testdata" / "life"; }
 
-std::string ReadData(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing test data " + path.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string ReadData(const std::filesystem::path& path) { return testing::ReadTestData(path.string()); }
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+using testing::Blanks;
 std::string Number4(int n) {
   std::string text = std::to_string(n);
   return Blanks(text.size() < 4 ? 4 - text.size() : 0) + text;

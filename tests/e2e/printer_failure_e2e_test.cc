@@ -29,7 +29,7 @@ const BadPrinter kBadPrinters[] = {
 
 std::string ListBytes() {
   std::string bytes;
-  for (const char* name : {"SMITH", "JONES"}) bytes += testing::MakeRecord({name, "ANN", "1 MAIN ST", "", "BOSTON MA", "02108"}).bytes();
+  for (const char* name : {"SMITH", "JONES"}) bytes += testing::MakeRecord({.last = name, .first = "ANN", .address1 = "1 MAIN ST", .city_state = "BOSTON MA", .zip = "02108"}).bytes();
   return bytes;
 }
 
@@ -52,8 +52,9 @@ void ExpectPrinterFailure(const std::string& program, const BadPrinter& bad,
   ASSERT_TRUE(session.StartFromShell(program));
   for (const auto& [prompt, answer] : dialogue) {
     if (session.Screen().find("ENDED") != std::string::npos) break;
+    const std::string& wanted = prompt;  // clang 14 cannot capture a structured binding in a lambda
     ASSERT_TRUE(session.WaitUntil(
-        [&](const std::string& screen) { return screen.find(prompt) != std::string::npos || screen.find("ENDED") != std::string::npos; },
+        [&](const std::string& screen) { return screen.find(wanted) != std::string::npos || screen.find("ENDED") != std::string::npos; },
         prompt));
     if (session.Screen().find("ENDED") != std::string::npos) break;
     Answer(session, answer);

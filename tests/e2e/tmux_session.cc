@@ -16,8 +16,11 @@
 #include <thread>
 
 #include "common/file_name.h"
+#include "common/testing/host_files.h"
 
 namespace labels::e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kSession = "e2e";
@@ -38,12 +41,7 @@ std::string ShellQuoted(std::string_view text) {
   return quoted + "'";
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string ReadWhole(const std::string& path) { return testing::ReadHostFile(path); }
 
 std::string Hex(std::string_view bytes) {
   std::string text;

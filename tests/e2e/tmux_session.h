@@ -39,9 +39,8 @@
 
 namespace labels::e2e {
 
-using namespace std::chrono_literals;
 
-constexpr std::chrono::milliseconds kDefaultWait = 10s;
+constexpr std::chrono::milliseconds kDefaultWait = std::chrono::seconds(10);
 
 struct SessionOptions {
   int columns = 80;

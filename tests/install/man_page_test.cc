@@ -83,7 +83,7 @@ std::vector<std::string> HexDumps(const std::string& mdoc) {
 }
 
 TEST(ManPageTest, TheWorkedExampleOfTheFilesIsWhatTheSuiteWrites) {
-  LabelRecord record = testing::MakeRecord({"SMITH", "JOHN", "12 ELM STREET", "", "SPRINGFIELD IL", "62701"});
+  LabelRecord record = testing::MakeRecord({.last = "SMITH", .first = "JOHN", .address1 = "12 ELM STREET", .city_state = "SPRINGFIELD IL", .zip = "62701"});
   record.Set(Field::kAreaCode, "217");
   record.Set(Field::kPhoneNumber, "5550123");
   std::vector<std::string> dumps = HexDumps(ReadText(std::string(LABELS_SOURCE_DIR) + "/doc/man/labels.5"));

@@ -1,4 +1,4 @@
-#include "common/clock.h"
+#include "common/local_clock.h"
 
 #include <ctime>
 

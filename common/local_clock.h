@@ -1,0 +1,23 @@
+// The clock port's real side: the host's local time. The time of day is formatted once a
+// second: a program that asks for it at every row it prints pays a look at the clock, not a
+// conversion.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "common/clock.h"
+
+namespace labels {
+
+class LocalClock : public Clock {
+ public:
+  std::string Date() override;
+  std::string Time() override;
+
+ private:
+  std::time_t time_second_ = -1;
+  std::string time_;
+};
+
+}  // namespace labels
