@@ -32,10 +32,12 @@ int main(int argc, char** argv) {
     std::snprintf(zip, sizeof zip, "%05d", (zip_digits(random) + static_cast<int>(i) * 7919) % 100000);
     zips.push_back(zip);
   }
-  static const char* kLast[] = {"SMITH", "JOHNSON", "WILLIAMS", "BROWN", "JONES", "GARCIA", "MILLER", "DAVIS", "RODRIGUEZ", "MARTINEZ"};
+  static const char* kLast[] = {"SMITH",  "JOHNSON", "WILLIAMS", "BROWN",     "JONES",
+                                "GARCIA", "MILLER",  "DAVIS",    "RODRIGUEZ", "MARTINEZ"};
   static const char* kFirst[] = {"MARY", "JAMES", "PATRICIA", "ROBERT", "JENNIFER", "MICHAEL", "LINDA", "WILLIAM"};
   static const char* kStreet[] = {"MAIN ST", "OAK AVE", "PINE RD", "MAPLE DR", "CEDAR LN", "ELM ST"};
-  static const char* kCity[] = {"SPRINGFIELD IL", "RIVERSIDE CA", "FRANKLIN TN", "GREENVILLE SC", "BRISTOL CT", "CLINTON IA"};
+  static const char* kCity[] = {"SPRINGFIELD IL", "RIVERSIDE CA", "FRANKLIN TN",
+                                "GREENVILLE SC",  "BRISTOL CT",   "CLINTON IA"};
   FILE* out = std::fopen((folder + "/LAB." + number).c_str(), "wb");
   if (!out) {
     std::perror("make_label_list");

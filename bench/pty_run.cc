@@ -27,8 +27,8 @@
 //
 // For each step it prints the time taken, the bytes the command wrote meanwhile, the number
 // of bursts (output separated by 20 ms or more of quiet), the command's CPU time and its
-// wake-ups (the times any of its threads was put on a CPU; both from /proc schedstat). At the end: total time and bytes, the command's user and system time
-// and peak memory (wait4), and its exit status.
+// wake-ups (the times any of its threads was put on a CPU; both from /proc schedstat). At the end: total time and
+// bytes, the command's user and system time and peak memory (wait4), and its exit status.
 //
 // Exit status: 0 when every step succeeded, 1 when one failed or timed out (the rest are
 // skipped), 2 for a usage error.
@@ -76,12 +76,24 @@ std::string Unescape(const std::string& text) {
     }
     char c = text[++i];
     switch (c) {
-      case 'r': out += '\r'; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'b': out += '\b'; break;
-      case 'e': out += '\x1b'; break;
-      case 's': out += ' '; break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'e':
+        out += '\x1b';
+        break;
+      case 's':
+        out += ' ';
+        break;
       case 'x':
         if (i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
@@ -91,7 +103,8 @@ std::string Unescape(const std::string& text) {
           out += 'x';
         }
         break;
-      default: out += c;
+      default:
+        out += c;
     }
   }
   return out;
@@ -159,8 +172,12 @@ class VirtualScreen {
 
   void Byte(unsigned char b) {
     switch (state_) {
-      case State::kText: Text(b); return;
-      case State::kEscape: Escape(b); return;
+      case State::kText:
+        Text(b);
+        return;
+      case State::kEscape:
+        Escape(b);
+        return;
       case State::kCsi:
         if (b >= 0x40 && b <= 0x7E) {
           state_ = State::kText;
@@ -175,8 +192,12 @@ class VirtualScreen {
         if (b == 0x07) state_ = State::kText;
         if (b == 0x1B) state_ = State::kStringEscape;
         return;
-      case State::kStringEscape: state_ = b == '\\' ? State::kText : State::kString; return;
-      case State::kCharset: state_ = State::kText; return;
+      case State::kStringEscape:
+        state_ = b == '\\' ? State::kText : State::kString;
+        return;
+      case State::kCharset:
+        state_ = State::kText;
+        return;
     }
   }
 
@@ -206,27 +227,64 @@ class VirtualScreen {
 
   void Control(unsigned char b) {
     switch (b) {
-      case '\r': column_ = 0, wrap_pending_ = false; break;
-      case '\n': case 0x0B: case 0x0C: LineFeed(); break;
-      case '\b': if (column_ > 0) --column_; wrap_pending_ = false; break;
-      case '\t': column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8); break;
-      default: break;
+      case '\r':
+        column_ = 0, wrap_pending_ = false;
+        break;
+      case '\n':
+      case 0x0B:
+      case 0x0C:
+        LineFeed();
+        break;
+      case '\b':
+        if (column_ > 0) --column_;
+        wrap_pending_ = false;
+        break;
+      case '\t':
+        column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8);
+        break;
+      default:
+        break;
     }
   }
 
   void Escape(unsigned char b) {
     state_ = State::kText;
     switch (b) {
-      case '[': state_ = State::kCsi, params_.clear(); break;
-      case ']': case 'P': case '_': case '^': state_ = State::kString; break;
-      case '(': case ')': case '*': case '+': state_ = State::kCharset; break;
-      case '7': saved_row_ = row_, saved_column_ = column_; break;
-      case '8': row_ = saved_row_, column_ = saved_column_, wrap_pending_ = false; break;
-      case 'D': LineFeed(); break;
-      case 'E': column_ = 0, LineFeed(); break;
-      case 'M': ReverseIndex(); break;
-      case 'c': Reset(); break;
-      default: break;
+      case '[':
+        state_ = State::kCsi, params_.clear();
+        break;
+      case ']':
+      case 'P':
+      case '_':
+      case '^':
+        state_ = State::kString;
+        break;
+      case '(':
+      case ')':
+      case '*':
+      case '+':
+        state_ = State::kCharset;
+        break;
+      case '7':
+        saved_row_ = row_, saved_column_ = column_;
+        break;
+      case '8':
+        row_ = saved_row_, column_ = saved_column_, wrap_pending_ = false;
+        break;
+      case 'D':
+        LineFeed();
+        break;
+      case 'E':
+        column_ = 0, LineFeed();
+        break;
+      case 'M':
+        ReverseIndex();
+        break;
+      case 'c':
+        Reset();
+        break;
+      default:
+        break;
     }
   }
 
@@ -246,45 +304,87 @@ class VirtualScreen {
     bool is_private = !params_.empty() && params_[0] == '?';
     int n = Param(0, 1);
     switch (final) {
-      case 'A': row_ = std::max(0, row_ - n); break;
-      case 'B': row_ = std::min(rows_ - 1, row_ + n); break;
-      case 'C': column_ = std::min(columns_ - 1, column_ + n); break;
-      case 'D': column_ = std::max(0, column_ - n); break;
-      case 'E': row_ = std::min(rows_ - 1, row_ + n), column_ = 0; break;
-      case 'F': row_ = std::max(0, row_ - n), column_ = 0; break;
-      case 'G': case '`': column_ = std::clamp(n - 1, 0, columns_ - 1); break;
-      case 'd': row_ = std::clamp(n - 1, 0, rows_ - 1); break;
-      case 'H': case 'f':
+      case 'A':
+        row_ = std::max(0, row_ - n);
+        break;
+      case 'B':
+        row_ = std::min(rows_ - 1, row_ + n);
+        break;
+      case 'C':
+        column_ = std::min(columns_ - 1, column_ + n);
+        break;
+      case 'D':
+        column_ = std::max(0, column_ - n);
+        break;
+      case 'E':
+        row_ = std::min(rows_ - 1, row_ + n), column_ = 0;
+        break;
+      case 'F':
+        row_ = std::max(0, row_ - n), column_ = 0;
+        break;
+      case 'G':
+      case '`':
+        column_ = std::clamp(n - 1, 0, columns_ - 1);
+        break;
+      case 'd':
+        row_ = std::clamp(n - 1, 0, rows_ - 1);
+        break;
+      case 'H':
+      case 'f':
         row_ = std::clamp(Param(0, 1) - 1, 0, rows_ - 1);
         column_ = std::clamp(Param(1, 1) - 1, 0, columns_ - 1);
         break;
-      case 'J': EraseDisplay(Param(0, 0)); break;
-      case 'K': EraseLine(Param(0, 0)); break;
-      case 'X': for (int i = 0; i < n && column_ + i < columns_; ++i) cells_[row_][column_ + i] = U' '; break;
+      case 'J':
+        EraseDisplay(Param(0, 0));
+        break;
+      case 'K':
+        EraseLine(Param(0, 0));
+        break;
+      case 'X':
+        for (int i = 0; i < n && column_ + i < columns_; ++i) cells_[row_][column_ + i] = U' ';
+        break;
       case '@': {
         auto& row = cells_[row_];
-        for (int i = 0; i < n; ++i) { row.insert(row.begin() + column_, U' '); row.pop_back(); }
+        for (int i = 0; i < n; ++i) {
+          row.insert(row.begin() + column_, U' ');
+          row.pop_back();
+        }
         break;
       }
       case 'P': {
         auto& row = cells_[row_];
-        for (int i = 0; i < n; ++i) { row.erase(row.begin() + column_); row.push_back(U' '); }
+        for (int i = 0; i < n; ++i) {
+          row.erase(row.begin() + column_);
+          row.push_back(U' ');
+        }
         break;
       }
-      case 'L': for (int i = 0; i < n; ++i) ScrollDown(row_); break;
-      case 'M': for (int i = 0; i < n; ++i) ScrollUp(row_); break;
-      case 'S': for (int i = 0; i < n; ++i) ScrollUp(top_); break;
-      case 'T': for (int i = 0; i < n; ++i) ScrollDown(top_); break;
-      case 'b': for (int i = 0; i < n; ++i) Put(last_); break;
+      case 'L':
+        for (int i = 0; i < n; ++i) ScrollDown(row_);
+        break;
+      case 'M':
+        for (int i = 0; i < n; ++i) ScrollUp(row_);
+        break;
+      case 'S':
+        for (int i = 0; i < n; ++i) ScrollUp(top_);
+        break;
+      case 'T':
+        for (int i = 0; i < n; ++i) ScrollDown(top_);
+        break;
+      case 'b':
+        for (int i = 0; i < n; ++i) Put(last_);
+        break;
       case 'r':
         top_ = std::clamp(Param(0, 1) - 1, 0, rows_ - 1);
         bottom_ = std::clamp(Param(1, rows_) - 1, top_, rows_ - 1);
         row_ = column_ = 0;
         break;
-      case 'h': case 'l':
+      case 'h':
+      case 'l':
         if (is_private && (Param(0, 0) == 1049 || Param(0, 0) == 47 || Param(0, 0) == 1047)) EraseDisplay(2);
         break;
-      default: break;
+      default:
+        break;
     }
     wrap_pending_ = false;
   }
@@ -365,8 +465,8 @@ class VirtualScreen {
 };
 
 struct CpuUse {
-  double ms = -1;       // CPU time of all threads; -1 when it cannot be read
-  long wakeups = 0;     // times any thread was put on a CPU
+  double ms = -1;    // CPU time of all threads; -1 when it cannot be read
+  long wakeups = 0;  // times any thread was put on a CPU
 };
 
 // What the threads of a process have used so far, from their schedstat (run ns, wait ns, runs).
@@ -392,8 +492,12 @@ CpuUse CpuOf(pid_t pid) {
 class Session {
  public:
   Session(pid_t child, int master, int rows, int columns, std::ofstream* log)
-      : child_(child), master_(master), pidfd_(static_cast<int>(syscall(SYS_pidfd_open, child, 0))), screen_(rows, columns),
-        log_(log), start_(Clock::now()) {}
+      : child_(child),
+        master_(master),
+        pidfd_(static_cast<int>(syscall(SYS_pidfd_open, child, 0))),
+        screen_(rows, columns),
+        log_(log),
+        start_(Clock::now()) {}
 
   // Reads what the command wrote, for up to timeout_ms; returns false once the terminal has
   // closed (the command and everything it started have ended).
@@ -607,8 +711,10 @@ bool RunStep(Session& session, const std::string& line, std::string& note) {
 }
 
 int Usage(const char* message) {
-  std::fprintf(stderr, "pty_run: %s\nUsage: pty_run [--size COLSxROWS] [--term NAME] [--script FILE] [--step STEP]... "
-               "[--log FILE] [--screen] [--exit-timeout MS] -- COMMAND [ARGS...]\n", message);
+  std::fprintf(stderr,
+               "pty_run: %s\nUsage: pty_run [--size COLSxROWS] [--term NAME] [--script FILE] [--step STEP]... "
+               "[--log FILE] [--screen] [--exit-timeout MS] -- COMMAND [ARGS...]\n",
+               message);
   return 2;
 }
 
@@ -719,7 +825,9 @@ int main(int argc, char** argv) {
   double steps_ms = MsSince(session.start_);
   session.Finish(static_cast<int>(exit_timeout_ms));
   if (show_screen) std::cout << session.screen_.Text();
-  auto ms_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+  auto ms_of = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
   std::printf("total: %.1f ms, %zu bytes\n", steps_ms, session.bytes_);
   std::printf("child: user %.1f ms, sys %.1f ms, peak rss %ld KiB\n", ms_of(session.usage_.ru_utime),
               ms_of(session.usage_.ru_stime), session.usage_.ru_maxrss);

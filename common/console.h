@@ -17,14 +17,46 @@ class Console {
   virtual ~Console() = default;
 
   void SetColours(uint8_t fg, uint8_t bg) { screen_.SetColours(fg, bg); }
-  void SetBorder(uint8_t colour) { Changing(); screen_.SetBorder(colour); Changed(); }
-  void Clear() { Changing(); screen_.Clear(); Changed(); }
-  void Locate(int row, int column) { Changing(); screen_.Locate(row, column); Changed(); }
-  void ShowCursor(bool visible) { Changing(); screen_.ShowCursor(visible); Changed(); }
-  void SetCursorShape(int start_line, int end_line) { Changing(); screen_.SetCursorShape(start_line, end_line); Changed(); }
-  void Write(std::string_view text) { Changing(); screen_.Write(text); Changed(); }
-  void WriteLine(std::string_view text) { Changing(); screen_.WriteLine(text); Changed(); }
-  void NewLine() { Changing(); screen_.NewLine(); Changed(); }
+  void SetBorder(uint8_t colour) {
+    Changing();
+    screen_.SetBorder(colour);
+    Changed();
+  }
+  void Clear() {
+    Changing();
+    screen_.Clear();
+    Changed();
+  }
+  void Locate(int row, int column) {
+    Changing();
+    screen_.Locate(row, column);
+    Changed();
+  }
+  void ShowCursor(bool visible) {
+    Changing();
+    screen_.ShowCursor(visible);
+    Changed();
+  }
+  void SetCursorShape(int start_line, int end_line) {
+    Changing();
+    screen_.SetCursorShape(start_line, end_line);
+    Changed();
+  }
+  void Write(std::string_view text) {
+    Changing();
+    screen_.Write(text);
+    Changed();
+  }
+  void WriteLine(std::string_view text) {
+    Changing();
+    screen_.WriteLine(text);
+    Changed();
+  }
+  void NewLine() {
+    Changing();
+    screen_.NewLine();
+    Changed();
+  }
   int CursorRow() const { return screen_.CursorRow(); }
   int CursorColumn() const { return screen_.CursorColumn(); }
   const Screen& screen() const { return screen_; }

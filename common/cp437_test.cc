@@ -21,7 +21,7 @@ TEST(Cp437Test, GlyphsOfControlAndHighBytes) {
     uint8_t byte;
     const char* utf8;
   } cases[] = {
-      {0, " "},  {1, "☺"},  {7, "•"},  {10, "◙"},  {13, "♪"},  {27, "←"},  {65, "A"},
+      {0, " "},   {1, "☺"},   {7, "•"},   {10, "◙"},  {13, "♪"},  {27, "←"},  {65, "A"},
       {127, "⌂"}, {130, "é"}, {156, "£"}, {179, "│"}, {201, "╔"}, {225, "ß"}, {255, "\u00A0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8Of(c.byte), c.utf8) << "byte " << int(c.byte);
@@ -30,7 +30,7 @@ TEST(Cp437Test, GlyphsOfControlAndHighBytes) {
 TEST(Cp437Test, CharactersOutsideThePcSetHaveNoByte) {
   EXPECT_EQ(ByteOf(U'€'), std::nullopt);
   EXPECT_EQ(ByteOf(U'\u00FE'), std::nullopt);  // thorn
-  EXPECT_EQ(ByteOf(U'β'), 0xE1);                // look-alike of the sharp s
+  EXPECT_EQ(ByteOf(U'β'), 0xE1);               // look-alike of the sharp s
 }
 
 }  // namespace

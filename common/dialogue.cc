@@ -8,7 +8,6 @@
 namespace labels {
 namespace {
 
-
 struct Position {
   int row;
   int column;
@@ -101,7 +100,8 @@ void StartScreen(Console& console) {
 }
 
 std::string BannerLine(Clock& clock, std::string_view title) {
-  std::string line = std::string(kMakerWord) + "  " + clock.Date() + std::string(title) + clock.Time() + "  " + std::string(kMakerWord);
+  std::string line = std::string(kMakerWord) + "  " + clock.Date() + std::string(title) + clock.Time() + "  " +
+                     std::string(kMakerWord);
   line.resize(Screen::kColumns, ' ');
   return line;
 }

@@ -30,12 +30,15 @@ constexpr size_t kMaxAnswerLength = 255;
 std::string EnterLine(Console& console, AfterAnswer after = AfterAnswer::kNextLine);
 
 // The three answer kinds.
-std::string AskLine(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after = AfterAnswer::kNextLine);
+std::string AskLine(Console& console, std::string_view prompt, PromptForm form,
+                    AfterAnswer after = AfterAnswer::kNextLine);
 // A text item: the typed text without leading and trailing blanks.
-std::string AskText(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after = AfterAnswer::kNextLine);
+std::string AskText(Console& console, std::string_view prompt, PromptForm form,
+                    AfterAnswer after = AfterAnswer::kNextLine);
 // A number: an empty answer gives 0; an answer that is not a number is refused with a short
 // message and the prompt is shown again on the next line.
-double AskNumber(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after = AfterAnswer::kNextLine);
+double AskNumber(Console& console, std::string_view prompt, PromptForm form,
+                 AfterAnswer after = AfterAnswer::kNextLine);
 
 // Exactly "Y" or "y".
 bool IsYes(std::string_view answer);

@@ -28,14 +28,48 @@ uint8_t At(std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes
 // Parameter bytes after ESC and the command byte, for the commands of fixed length.
 int FixedParameters(uint8_t command) {
   switch (command) {
-    case '!': case '-': case '3': case 'A': case 'J': case 'j': case 'Q': case 'l': case 'N':
-    case 'W': case 'S': case 'U': case 'x': case 'k': case 'p': case 'q': case 'r': case 't':
-    case 'w': case 'a': case 'I': case 'i': case 's': case '/': case 'R': case 'm': case ' ':
-    case '+': case '%': case 'h': case 0x19: case '\'':
+    case '!':
+    case '-':
+    case '3':
+    case 'A':
+    case 'J':
+    case 'j':
+    case 'Q':
+    case 'l':
+    case 'N':
+    case 'W':
+    case 'S':
+    case 'U':
+    case 'x':
+    case 'k':
+    case 'p':
+    case 'q':
+    case 'r':
+    case 't':
+    case 'w':
+    case 'a':
+    case 'I':
+    case 'i':
+    case 's':
+    case '/':
+    case 'R':
+    case 'm':
+    case ' ':
+    case '+':
+    case '%':
+    case 'h':
+    case 0x19:
+    case '\'':
       return 1;
-    case '$': case '\\': case 'c': case 'e': case 'f': case '?':
+    case '$':
+    case '\\':
+    case 'c':
+    case 'e':
+    case 'f':
+    case '?':
       return 2;
-    case 'X': case ':':
+    case 'X':
+    case ':':
       return 3;
     default:
       return 0;
@@ -131,7 +165,9 @@ size_t EscpPageModel::SequenceLength(std::string_view s) const {
   if (s.size() < 2) return 0;
   uint8_t command = At(s, 1);
   switch (command) {
-    case 'D': case 'B': return TabStopsLength(s, 2, command == 'D' ? kMaxTabStops : kMaxVerticalTabs);
+    case 'D':
+    case 'B':
+      return TabStopsLength(s, 2, command == 'D' ? kMaxTabStops : kMaxVerticalTabs);
     case 'b':  // channel, then vertical tabs as ESC B
       return TabStopsLength(s, 3, kMaxVerticalTabs);
     case 'C':  // ESC C n, or ESC C 0 n
@@ -140,7 +176,10 @@ size_t EscpPageModel::SequenceLength(std::string_view s) const {
     case '(':  // ESC ( c nL nH, then nL + 256 nH bytes
     case '*':  // ESC * m nL nH, then the columns
       return s.size() < 5 ? 0 : 5;
-    case 'K': case 'L': case 'Y': case 'Z':  // ESC K nL nH, then the columns
+    case 'K':
+    case 'L':
+    case 'Y':
+    case 'Z':  // ESC K nL nH, then the columns
       return s.size() < 4 ? 0 : 4;
     case '^':  // ESC ^ m nL nH, then two bytes a column
       return s.size() < 5 ? 0 : 5;
@@ -192,10 +231,12 @@ void EscpPageModel::Execute(std::string_view s) {
     case 'W':
       set_mode(kDoubleWidth, parameter(0) == 1 || parameter(0) == '1');
       break;
-    case 'E': case 'F':
+    case 'E':
+    case 'F':
       set_mode(kEmphasized, command == 'E');
       break;
-    case 'G': case 'H':
+    case 'G':
+    case 'H':
       set_mode(kDoubleStrike, command == 'G');
       break;
     case 'p':
@@ -224,10 +265,18 @@ void EscpPageModel::Execute(std::string_view s) {
         x_ = margin;
       }
       break;
-    case '2': line_spacing_ = 1.0 / 6; break;
-    case '0': line_spacing_ = 1.0 / 8; break;
-    case '3': line_spacing_ = parameter(0) / 180.0; break;
-    case 'A': line_spacing_ = parameter(0) / 60.0; break;
+    case '2':
+      line_spacing_ = 1.0 / 6;
+      break;
+    case '0':
+      line_spacing_ = 1.0 / 8;
+      break;
+    case '3':
+      line_spacing_ = parameter(0) / 180.0;
+      break;
+    case 'A':
+      line_spacing_ = parameter(0) / 60.0;
+      break;
     case 'J':
       EndRun();
       LineFeedWithin(parameter(0) / 180.0);
@@ -248,7 +297,10 @@ void EscpPageModel::Execute(std::string_view s) {
     case '(':
       skip_data_ = word(3);
       break;
-    case 'K': case 'L': case 'Y': case 'Z':
+    case 'K':
+    case 'L':
+    case 'Y':
+    case 'Z':
       skip_data_ = word(2);
       break;
     case '^':
@@ -279,7 +331,8 @@ void EscpPageModel::Print(uint8_t byte) {
       EndRun();
       x_ = left_margin_;
       return;
-    case '\n': case 0x0B:
+    case '\n':
+    case 0x0B:
       LineFeed();
       return;
     case 0x0C:

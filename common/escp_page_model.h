@@ -59,8 +59,8 @@ struct GlyphRun {
 };
 
 struct EscpPage {
-  int number = 0;       // 1 for the first form
-  double width = 8.5;   // of the stock the form is laid on, inches
+  int number = 0;      // 1 for the first form
+  double width = 8.5;  // of the stock the form is laid on, inches
   std::vector<GlyphRun> runs;
 };
 
@@ -86,8 +86,8 @@ class EscpPageModel {
   void Execute(std::string_view sequence);
   void Reset();
   void Print(uint8_t byte);
-  void LineFeed();                      // down one line, back to the left margin
-  void LineFeedWithin(double inches);   // down, across forms when it passes the end of one
+  void LineFeed();                     // down one line, back to the left margin
+  void LineFeedWithin(double inches);  // down, across forms when it passes the end of one
   void NewForm();
   void HandOver();  // the current form to the sink, on the stock it needs
   void EndRun();
@@ -97,9 +97,9 @@ class EscpPageModel {
 
   PageSink sink_;
   EscpPage page_;
-  size_t glyphs_ = 0;  // on the current form
-  std::string pending_;   // the start of a sequence that needs more bytes
-  size_t skip_data_ = 0;  // bit image bytes still to skip
+  size_t glyphs_ = 0;        // on the current form
+  std::string pending_;      // the start of a sequence that needs more bytes
+  size_t skip_data_ = 0;     // bit image bytes still to skip
   int user_characters_ = 0;  // character definitions of ESC & still to skip
   std::string character_header_;
 

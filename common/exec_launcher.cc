@@ -73,7 +73,8 @@ void ExecLauncher::Start(const std::string& program, const std::vector<std::stri
   argv.push_back(nullptr);
   if (before_exec_) before_exec_();
   execv(file.c_str(), argv.data());
-  throw Failure(FailureKind::kProgramNotFound, program, std::string("cannot start ") + file + ": " + std::strerror(errno));
+  throw Failure(FailureKind::kProgramNotFound, program,
+                std::string("cannot start ") + file + ": " + std::strerror(errno));
 }
 
 }  // namespace labels

@@ -1,7 +1,6 @@
 #include "common/exec_launcher.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,7 +81,8 @@ TEST(ExecLauncherTest, StartRunsTheHookThenReplacesTheProgram) {
 
 TEST(ExecLauncherTest, AFailedExecIsAFailure) {
   TempDir own;
-  std::ofstream(own.path() + "/labnew") << "\x7f" "ELF broken";
+  std::ofstream(own.path() + "/labnew") << "\x7f"
+                                           "ELF broken";
   chmod((own.path() + "/labnew").c_str(), 0755);
   bool hook_ran = false;
   ExecLauncher launcher([&] { hook_ran = true; }, own.path(), "");

@@ -28,23 +28,40 @@ int CodeOf(FailureKind kind) { return static_cast<int>(kind); }
 
 const char* DescriptionOf(FailureKind kind) {
   switch (kind) {
-    case FailureKind::kPrinterFailure: return "printer failure";
-    case FailureKind::kFileInUse: return "label file in use";
-    case FailureKind::kDeviceIo: return "device I/O error";
-    case FailureKind::kFileNotFound: return "file not found";
-    case FailureKind::kDiskFull: return "disk full";
-    case FailureKind::kInputPastEnd: return "input past end of file";
-    case FailureKind::kBadRecordNumber: return "bad record number";
-    case FailureKind::kBadFileName: return "bad file name";
-    case FailureKind::kAccessDenied: return "write protected or access denied";
-    case FailureKind::kDriveNotReady: return "drive not ready";
-    case FailureKind::kBadKeyFile: return "sorted key file does not fit the label file";
-    case FailureKind::kBadLabelFileName: return "label file name too short to name its counter file";
-    case FailureKind::kProgramNotFound: return "program not found";
-    case FailureKind::kTerminal: return "terminal cannot be used";
-    case FailureKind::kImportRefused: return "import refused";
-    case FailureKind::kListFaults: return "list has faults";
-    case FailureKind::kInterrupted: return "interrupted";
+    case FailureKind::kPrinterFailure:
+      return "printer failure";
+    case FailureKind::kFileInUse:
+      return "label file in use";
+    case FailureKind::kDeviceIo:
+      return "device I/O error";
+    case FailureKind::kFileNotFound:
+      return "file not found";
+    case FailureKind::kDiskFull:
+      return "disk full";
+    case FailureKind::kInputPastEnd:
+      return "input past end of file";
+    case FailureKind::kBadRecordNumber:
+      return "bad record number";
+    case FailureKind::kBadFileName:
+      return "bad file name";
+    case FailureKind::kAccessDenied:
+      return "write protected or access denied";
+    case FailureKind::kDriveNotReady:
+      return "drive not ready";
+    case FailureKind::kBadKeyFile:
+      return "sorted key file does not fit the label file";
+    case FailureKind::kBadLabelFileName:
+      return "label file name too short to name its counter file";
+    case FailureKind::kProgramNotFound:
+      return "program not found";
+    case FailureKind::kTerminal:
+      return "terminal cannot be used";
+    case FailureKind::kImportRefused:
+      return "import refused";
+    case FailureKind::kListFaults:
+      return "list has faults";
+    case FailureKind::kInterrupted:
+      return "interrupted";
   }
   return "unknown failure";
 }
@@ -75,15 +92,13 @@ struct ErrnoKind {
 
 // The one table from a host file operation's errno to the failure the operator is shown.
 constexpr ErrnoKind kErrnoKinds[] = {
-    {ENOENT, FailureKind::kFileNotFound},
-    {ENOSPC, FailureKind::kDiskFull},       {EDQUOT, FailureKind::kDiskFull},
-    {EFBIG, FailureKind::kDiskFull},
-    {EACCES, FailureKind::kAccessDenied},   {EPERM, FailureKind::kAccessDenied},
-    {EROFS, FailureKind::kAccessDenied},
-    {ENAMETOOLONG, FailureKind::kBadFileName}, {EINVAL, FailureKind::kBadFileName},
-    {EISDIR, FailureKind::kBadFileName},    {ENOTDIR, FailureKind::kBadFileName},
-    {ELOOP, FailureKind::kBadFileName},     {ENXIO, FailureKind::kBadFileName},
-    {EWOULDBLOCK, FailureKind::kFileInUse},
+    {ENOENT, FailureKind::kFileNotFound},     {ENOSPC, FailureKind::kDiskFull},
+    {EDQUOT, FailureKind::kDiskFull},         {EFBIG, FailureKind::kDiskFull},
+    {EACCES, FailureKind::kAccessDenied},     {EPERM, FailureKind::kAccessDenied},
+    {EROFS, FailureKind::kAccessDenied},      {ENAMETOOLONG, FailureKind::kBadFileName},
+    {EINVAL, FailureKind::kBadFileName},      {EISDIR, FailureKind::kBadFileName},
+    {ENOTDIR, FailureKind::kBadFileName},     {ELOOP, FailureKind::kBadFileName},
+    {ENXIO, FailureKind::kBadFileName},       {EWOULDBLOCK, FailureKind::kFileInUse},
     {ENOMEDIUM, FailureKind::kDriveNotReady}, {ENODEV, FailureKind::kDriveNotReady},
 };
 

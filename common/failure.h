@@ -11,23 +11,23 @@ namespace labels {
 // operator ("ERROR STATUS  53 ") and used as the exit status of a failed program, so they
 // never change once given out. The README lists them.
 enum class FailureKind {
-  kPrinterFailure = 25,     // the printer (spool folder, file or pipe) cannot take bytes
-  kFileInUse = 55,          // another program holds the label file
-  kDeviceIo = 57,           // a read or write the device could not carry out
+  kPrinterFailure = 25,  // the printer (spool folder, file or pipe) cannot take bytes
+  kFileInUse = 55,       // another program holds the label file
+  kDeviceIo = 57,        // a read or write the device could not carry out
   kFileNotFound = 53,
   kDiskFull = 61,
-  kInputPastEnd = 62,       // a record or number asked for lies beyond the end of the file
-  kBadRecordNumber = 63,    // a record number below 1, or a write that would leave a gap
+  kInputPastEnd = 62,     // a record or number asked for lies beyond the end of the file
+  kBadRecordNumber = 63,  // a record number below 1, or a write that would leave a gap
   kBadFileName = 64,
-  kAccessDenied = 70,       // write protected or access denied
-  kDriveNotReady = 71,      // the drive letter maps to no usable folder
-  kBadKeyFile = 80,         // SRTLAB.KEY does not fit the label file
-  kBadLabelFileName = 81,   // too short to name its counter file
-  kProgramNotFound = 82,    // the launcher found no program of that name
-  kTerminal = 83,           // the terminal cannot be used
-  kImportRefused = 84,      // lablist import: lines that cannot be stored (each one listed)
-  kListFaults = 85,         // lablist check: the list has faults (each one listed)
-  kInterrupted = 90,        // HUP, TERM or INT
+  kAccessDenied = 70,      // write protected or access denied
+  kDriveNotReady = 71,     // the drive letter maps to no usable folder
+  kBadKeyFile = 80,        // SRTLAB.KEY does not fit the label file
+  kBadLabelFileName = 81,  // too short to name its counter file
+  kProgramNotFound = 82,   // the launcher found no program of that name
+  kTerminal = 83,          // the terminal cannot be used
+  kImportRefused = 84,     // lablist import: lines that cannot be stored (each one listed)
+  kListFaults = 85,        // lablist check: the list has faults (each one listed)
+  kInterrupted = 90,       // HUP, TERM or INT
 };
 
 int CodeOf(FailureKind kind);

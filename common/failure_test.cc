@@ -1,9 +1,9 @@
 #include "common/failure.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 namespace labels {
 namespace {
@@ -59,19 +59,26 @@ TEST(FailureTest, ErrnoMapsOntoKinds) {
   };
   const Case cases[] = {
       {ENOENT, FailureKind::kFileNotFound},
-      {ENOSPC, FailureKind::kDiskFull},        {EDQUOT, FailureKind::kDiskFull},
+      {ENOSPC, FailureKind::kDiskFull},
+      {EDQUOT, FailureKind::kDiskFull},
       {EFBIG, FailureKind::kDiskFull},
-      {EACCES, FailureKind::kAccessDenied},    {EPERM, FailureKind::kAccessDenied},
+      {EACCES, FailureKind::kAccessDenied},
+      {EPERM, FailureKind::kAccessDenied},
       {EROFS, FailureKind::kAccessDenied},
-      {ENAMETOOLONG, FailureKind::kBadFileName}, {EINVAL, FailureKind::kBadFileName},
-      {EISDIR, FailureKind::kBadFileName},     {ENOTDIR, FailureKind::kBadFileName},
-      {ELOOP, FailureKind::kBadFileName},      {ENXIO, FailureKind::kBadFileName},
+      {ENAMETOOLONG, FailureKind::kBadFileName},
+      {EINVAL, FailureKind::kBadFileName},
+      {EISDIR, FailureKind::kBadFileName},
+      {ENOTDIR, FailureKind::kBadFileName},
+      {ELOOP, FailureKind::kBadFileName},
+      {ENXIO, FailureKind::kBadFileName},
       {EWOULDBLOCK, FailureKind::kFileInUse},
-      {ENOMEDIUM, FailureKind::kDriveNotReady}, {ENODEV, FailureKind::kDriveNotReady},
+      {ENOMEDIUM, FailureKind::kDriveNotReady},
+      {ENODEV, FailureKind::kDriveNotReady},
       // A system call cut short by a signal is not the operator's interrupt: it is retried,
       // and one that never completes is a device that does not answer.
       {EINTR, FailureKind::kDeviceIo},
-      {EIO, FailureKind::kDeviceIo},           {EBADF, FailureKind::kDeviceIo},
+      {EIO, FailureKind::kDeviceIo},
+      {EBADF, FailureKind::kDeviceIo},
       {0, FailureKind::kDeviceIo},
   };
   for (const Case& c : cases) EXPECT_EQ(KindFromErrno(c.error_number), c.kind) << std::strerror(c.error_number);

@@ -13,7 +13,7 @@ TEST(FileNameTest, TakesShortNamesInUpperCase) {
     char drive;
     std::string name;
   } cases[] = {
-      {"B:LAB.000", 'B', "LAB.000"}, {"b:lab.000", 'B', "LAB.000"}, {"B:011", 'B', "011"},
+      {"B:LAB.000", 'B', "LAB.000"},       {"b:lab.000", 'B', "LAB.000"},           {"B:011", 'B', "011"},
       {"a:SRTLAB.KEY", 'A', "SRTLAB.KEY"}, {"C:12345678.ABC", 'C', "12345678.ABC"}, {"B:A-B_C", 'B', "A-B_C"},
   };
   for (const Case& c : cases) {
@@ -25,10 +25,27 @@ TEST(FileNameTest, TakesShortNamesInUpperCase) {
 }
 
 TEST(FileNameTest, RefusesWhatIsNotAPlainShortName) {
-  for (const std::string& text : std::vector<std::string>{"B:B:LAB.000", "B:../x", "B:..", "B:a/b", "B:/etc", "B:LAB.0000", "B:123456789",
-                           "B:", "B", "LAB.000", "1:LAB", "B:LAB.", "B:.000", "B:LAB.0.0", "B:LAB 000",
-                           "B:LAB\x01.000", "B:LAB\x7f", "B:LAB\xe9", std::string("B:LAB\0X", 7), "B:LAB*.*",
-                           "B:" + std::string(255, 'A')}) {
+  for (const std::string& text : std::vector<std::string>{"B:B:LAB.000",
+                                                          "B:../x",
+                                                          "B:..",
+                                                          "B:a/b",
+                                                          "B:/etc",
+                                                          "B:LAB.0000",
+                                                          "B:123456789",
+                                                          "B:",
+                                                          "B",
+                                                          "LAB.000",
+                                                          "1:LAB",
+                                                          "B:LAB.",
+                                                          "B:.000",
+                                                          "B:LAB.0.0",
+                                                          "B:LAB 000",
+                                                          "B:LAB\x01.000",
+                                                          "B:LAB\x7f",
+                                                          "B:LAB\xe9",
+                                                          std::string("B:LAB\0X", 7),
+                                                          "B:LAB*.*",
+                                                          "B:" + std::string(255, 'A')}) {
     try {
       ParseFileName(text);
       ADD_FAILURE() << "took " << text;

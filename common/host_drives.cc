@@ -99,7 +99,7 @@ class HostFile : public File {
 
  private:
   struct stat Status() {
-    struct stat info{};
+    struct stat info {};
     if (RetryInterrupted([&] { return ::fstat(fd_, &info); }) != 0) ThrowErrno(name_, errno);
     return info;
   }
@@ -155,7 +155,7 @@ std::string TemporaryNameFor(const std::string& name) {
 
 std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string& name, const std::string& subject) {
   std::string path = folder + "/" + name;
-  struct stat info{};
+  struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) ThrowNotAPlainFile(subject);
   std::string temporary = folder + "/" + TemporaryNameFor(name);
   int fd = RetryInterrupted(
@@ -190,10 +190,17 @@ std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
   // does not wait (a FIFO would block it) and the type is checked before any byte is read.
   int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
-    case OpenMode::kReadExisting: flags |= O_RDONLY; break;
-    case OpenMode::kRandomAccess: flags |= O_RDWR | O_CREAT; break;
-    case OpenMode::kCreate: flags |= O_WRONLY | O_CREAT; break;
-    case OpenMode::kReplace: break;
+    case OpenMode::kReadExisting:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kRandomAccess:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::kCreate:
+      flags |= O_WRONLY | O_CREAT;
+      break;
+    case OpenMode::kReplace:
+      break;
   }
   auto open_path = [&](int with) { return RetryInterrupted([&] { return ::open(path.c_str(), with, 0666); }); };
   int fd = open_path(flags);
@@ -206,7 +213,7 @@ std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
   }
   if (fd < 0 && (errno == ELOOP || errno == ENXIO || errno == EISDIR)) ThrowNotAPlainFile(subject);
   if (fd < 0) ThrowErrno(subject, errno);
-  struct stat info{};
+  struct stat info {};
   if (RetryInterrupted([&] { return ::fstat(fd, &info); }) != 0) {
     int error_number = errno;
     ::close(fd);
@@ -235,15 +242,17 @@ DriveListing HostDrives::List(char drive) {
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
     if (!IsDriveFileName(std::string(1, letter) + ":" + name)) continue;  // other host files are not shown
-    struct stat info{};
+    struct stat info {};
     std::string path = folder + "/" + name;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     listing.entries.push_back({name, static_cast<uint64_t>(info.st_size)});
   }
   ::closedir(dir);
-  std::sort(listing.entries.begin(), listing.entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-  struct statvfs space{};
-  if (::statvfs(folder.c_str(), &space) == 0) listing.free_bytes = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
+  std::sort(listing.entries.begin(), listing.entries.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  struct statvfs space {};
+  if (::statvfs(folder.c_str(), &space) == 0)
+    listing.free_bytes = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
   return listing;
 }
 

@@ -4,12 +4,12 @@
 #include <exception>
 #include <memory>
 
-#include "common/local_clock.h"
 #include "common/command_line.h"
 #include "common/exec_launcher.h"
 #include "common/failure.h"
 #include "common/host_drives.h"
 #include "common/host_printers.h"
+#include "common/local_clock.h"
 #include "common/menu_return.h"
 #include "common/stop_signals.h"
 #include "common/terminal_console.h"
@@ -41,7 +41,8 @@ void PrintHelp(const ProgramInfo& info) {
 // HUP or TERM (the session or the system ends the program), nor when the terminal is gone.
 bool ReturnToMenu(TerminalConsole& console, const ProgramInfo& info, const Failure& failure) {
   if (info.menu || !StartedByMenu()) return false;
-  if (failure.kind() == FailureKind::kInterrupted && PendingStopSignal() != 0 && !ForgetOperatorInterrupt()) return false;
+  if (failure.kind() == FailureKind::kInterrupted && PendingStopSignal() != 0 && !ForgetOperatorInterrupt())
+    return false;
   return ShowFailureUntilKey(console, info.name, failure);
 }
 
@@ -58,10 +59,17 @@ void EndJobQuietly(Printer* printer) {
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFunction& entry) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   switch (ReadCommandLine(args, info.operands)) {
-    case CommandLineAction::kHelp: PrintHelp(info); return 0;
-    case CommandLineAction::kVersion: std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION); return 0;
-    case CommandLineAction::kUsageError: std::fprintf(stderr, "usage: %s\n", info.usage); return 2;
-    case CommandLineAction::kRun: break;
+    case CommandLineAction::kHelp:
+      PrintHelp(info);
+      return 0;
+    case CommandLineAction::kVersion:
+      std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION);
+      return 0;
+    case CommandLineAction::kUsageError:
+      std::fprintf(stderr, "usage: %s\n", info.usage);
+      return 2;
+    case CommandLineAction::kRun:
+      break;
   }
 
   std::unique_ptr<TerminalConsole> console;

@@ -1,8 +1,7 @@
 #include "common/host_main.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -29,8 +28,8 @@ using testing::TempDir;
 const ProgramInfo kInfo = {"labtest", "labtest FILE", "tries out the host main", 1};
 
 struct Outcome {
-  int status = -1;   // exit status, or -1 when the child did not exit by itself
-  std::string out;   // standard output, or the terminal's output when run on one
+  int status = -1;  // exit status, or -1 when the child did not exit by itself
+  std::string out;  // standard output, or the terminal's output when run on one
   std::string err;
   bool modes_restored = false;
 };
@@ -114,7 +113,8 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
   std::string report;
   bool typed = false;
   int out_fd = terminal == Stdin::kNotATerminal ? out_pipe[0] : master;
-  std::vector<std::pair<int, std::string*>> sources = {{out_fd, &outcome.out}, {err_pipe[0], &outcome.err}, {report_pipe[0], &report}};
+  std::vector<std::pair<int, std::string*>> sources = {
+      {out_fd, &outcome.out}, {err_pipe[0], &outcome.err}, {report_pipe[0], &report}};
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!sources.empty() && std::chrono::steady_clock::now() < deadline) {
     std::vector<pollfd> fds;
@@ -139,7 +139,10 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
 
 TEST(RunProgramTest, HelpAndVersionAreAnsweredWithoutATerminal) {
   bool ran = false;
-  auto entry = [&](Platform&, const std::vector<std::string>&) { ran = true; return 0; };
+  auto entry = [&](Platform&, const std::vector<std::string>&) {
+    ran = true;
+    return 0;
+  };
   Outcome version = RunChild({"--version"}, entry, Stdin::kNotATerminal);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("labtest (label suite) ") + LABELS_VERSION + "\n");
@@ -157,18 +160,21 @@ TEST(RunProgramTest, OptionsAndStrayArgumentsAreAnsweredTheSameWithOrWithoutATer
     const char* out_start;  // on standard output, without a terminal
     const char* err;
   } cases[] = {
-      {{"-h"}, 0, "Usage: labtest FILE\n", ""},
-      {{"-V"}, 0, "labtest (label suite) ", ""},
-      {{"--hlep"}, 2, "", "usage: labtest FILE\n"},
-      {{"extra", "more"}, 2, "", "usage: labtest FILE\n"},
-      {{}, 2, "", "usage: labtest FILE\n"},
-      {{"-x", "--help"}, 2, "", "usage: labtest FILE\n"},
+      {{"-h"}, 0, "Usage: labtest FILE\n", ""},     {{"-V"}, 0, "labtest (label suite) ", ""},
+      {{"--hlep"}, 2, "", "usage: labtest FILE\n"}, {{"extra", "more"}, 2, "", "usage: labtest FILE\n"},
+      {{}, 2, "", "usage: labtest FILE\n"},         {{"-x", "--help"}, 2, "", "usage: labtest FILE\n"},
   };
   for (const Case& c : cases) {
     for (Stdin terminal : {Stdin::kNotATerminal, Stdin::kTerminal}) {
       SCOPED_TRACE(::testing::PrintToString(c.args) + (terminal == Stdin::kTerminal ? " on a terminal" : ""));
       bool ran = false;
-      Outcome outcome = RunChild(c.args, [&](Platform&, const std::vector<std::string>&) { ran = true; return 0; }, terminal);
+      Outcome outcome = RunChild(
+          c.args,
+          [&](Platform&, const std::vector<std::string>&) {
+            ran = true;
+            return 0;
+          },
+          terminal);
       EXPECT_EQ(outcome.status, c.status);
       EXPECT_EQ(outcome.err, c.err);
       if (terminal == Stdin::kNotATerminal) EXPECT_EQ(outcome.out.rfind(c.out_start, 0), 0u) << outcome.out;
@@ -180,14 +186,17 @@ TEST(RunProgramTest, OptionsAndStrayArgumentsAreAnsweredTheSameWithOrWithoutATer
 }
 
 TEST(RunProgramTest, AKeyTypedWhileTheTerminalIsTooSmallIsDroppedWithABeep) {
-  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
-    p.console.Write("HIDDEN");
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < until) {
-      if (p.console.ReadKey()) return 10;  // the key came through
-    }
-    return 0;
-  }, Stdin::kSmallTerminal);
+  Outcome outcome = RunChild(
+      {"FILE"},
+      [](Platform& p, const std::vector<std::string>&) {
+        p.console.Write("HIDDEN");
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < until) {
+          if (p.console.ReadKey()) return 10;  // the key came through
+        }
+        return 0;
+      },
+      Stdin::kSmallTerminal);
   EXPECT_EQ(outcome.status, 0);
   size_t request = outcome.out.find("Please make the window at least 80 columns by 25 rows.");
   ASSERT_NE(request, std::string::npos) << outcome.out;
@@ -196,7 +205,8 @@ TEST(RunProgramTest, AKeyTypedWhileTheTerminalIsTooSmallIsDroppedWithABeep) {
 }
 
 TEST(RunProgramTest, AStandardInputThatIsNoTerminalIsAFailure) {
-  Outcome outcome = RunChild({"FILE"}, [](Platform&, const std::vector<std::string>&) { return 0; }, Stdin::kNotATerminal);
+  Outcome outcome = RunChild(
+      {"FILE"}, [](Platform&, const std::vector<std::string>&) { return 0; }, Stdin::kNotATerminal);
   EXPECT_EQ(outcome.status, 83);
   EXPECT_EQ(outcome.err, "labtest: terminal: terminal cannot be used (standard input is not a terminal) (error 83)\n");
 }
@@ -220,11 +230,13 @@ TEST(RunProgramTest, EveryWayOutRestoresTheTerminal) {
        },
        7, ""},
       {"failure", printed.c_str(),
-       [](Platform&, const std::vector<std::string>&) -> int { throw Failure(FailureKind::kFileNotFound, "B:LAB.009"); },
+       [](Platform&, const std::vector<std::string>&) -> int {
+         throw Failure(FailureKind::kFileNotFound, "B:LAB.009");
+       },
        53, "labtest: B:LAB.009: file not found (error 53)\n"},
       {"other exception", printed.c_str(),
-       [](Platform&, const std::vector<std::string>&) -> int { throw std::runtime_error("boom"); },
-       1, "labtest: unexpected error: boom\n"},
+       [](Platform&, const std::vector<std::string>&) -> int { throw std::runtime_error("boom"); }, 1,
+       "labtest: unexpected error: boom\n"},
       {"print job that fails at its end", "|exit 4",
        [](Platform& p, const std::vector<std::string>&) {
          p.printer.Print("x");
@@ -330,11 +342,14 @@ TEST(RunProgramTest, WhatIsWrittenBeforeALongComputationIsShown) {
 }
 
 TEST(RunProgramTest, ATerminalThatGoesAwayEndsTheProgram) {
-  Outcome outcome = RunChild({"FILE"}, [](Platform& p, const std::vector<std::string>&) {
-    for (int i = 0; i < 25; ++i) p.console.WriteLine("SOME TEXT TO SHOW");
-    while (true) p.console.ReadKey();
-    return 0;
-  }, Stdin::kTerminalThatGoesAway);
+  Outcome outcome = RunChild(
+      {"FILE"},
+      [](Platform& p, const std::vector<std::string>&) {
+        for (int i = 0; i < 25; ++i) p.console.WriteLine("SOME TEXT TO SHOW");
+        while (true) p.console.ReadKey();
+        return 0;
+      },
+      Stdin::kTerminalThatGoesAway);
   EXPECT_EQ(outcome.status, 90) << outcome.err;
   EXPECT_NE(outcome.err.find("(error 90)"), std::string::npos) << outcome.err;
 }

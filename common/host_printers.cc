@@ -124,7 +124,8 @@ void FilePrinter::EndJob() { CloseJob(fd_, path_); }
 
 PipePrinter::PipePrinter(std::string command) : PipePrinter(command, "|" + command) {}
 
-PipePrinter::PipePrinter(std::string command, std::string shown) : command_(std::move(command)), shown_(std::move(shown)) {}
+PipePrinter::PipePrinter(std::string command, std::string shown)
+    : command_(std::move(command)), shown_(std::move(shown)) {}
 
 std::vector<std::string> PipePrinter::JobCommand() {
   if (command_.empty()) Fail("no command to print to");
@@ -309,7 +310,10 @@ void PipePrinter::Reset() {
 }
 
 PdfPrinter::PdfPrinter(std::string folder, std::string sheet, std::string skip)
-    : PipePrinter("", "labpdf for pdf:" + folder), folder_(std::move(folder)), sheet_(std::move(sheet)), skip_(std::move(skip)) {}
+    : PipePrinter("", "labpdf for pdf:" + folder),
+      folder_(std::move(folder)),
+      sheet_(std::move(sheet)),
+      skip_(std::move(skip)) {}
 
 std::vector<std::string> PdfPrinter::JobCommand() {
   std::string labpdf;
@@ -357,7 +361,8 @@ std::unique_ptr<Printer> MakeHostPrinter() {
   std::string setting = PrinterSetting();
   if (setting.empty()) return std::make_unique<SpoolPrinter>(SpoolFolder());
   if (setting[0] == '|') return std::make_unique<PipePrinter>(setting.substr(1));
-  if (setting.rfind("pdf:", 0) == 0) return std::make_unique<PdfPrinter>(setting.substr(4), SheetSetting(), SheetSkipSetting());
+  if (setting.rfind("pdf:", 0) == 0)
+    return std::make_unique<PdfPrinter>(setting.substr(4), SheetSetting(), SheetSkipSetting());
   return std::make_unique<FilePrinter>(setting);
 }
 

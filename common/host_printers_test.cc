@@ -1,8 +1,7 @@
 #include "common/host_printers.h"
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,7 +247,8 @@ TEST(PrinterFullDiskTest, AJobThatDoesNotFitLeavesNoPartOfIt) {
       }
     }
     std::vector<std::string> jobs = FilesIn(spool);
-    EXPECT_TRUE(jobs.empty() || (jobs.size() == 1 && ReadFile(spool + "/" + jobs[0]) == job)) << jobs.size() << " files";
+    EXPECT_TRUE(jobs.empty() || (jobs.size() == 1 && ReadFile(spool + "/" + jobs[0]) == job))
+        << jobs.size() << " files";
     std::string jobs_file = ReadFile(file);
     EXPECT_TRUE(jobs_file == earlier || jobs_file == earlier + job) << jobs_file.size() << " bytes";
     std::filesystem::remove_all(spool);

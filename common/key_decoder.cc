@@ -34,31 +34,63 @@ uint8_t AltCode(char c) {
 // The key of a "CSI number ~" sequence (also rxvt's $ ^ @ finals for modified keys).
 std::optional<Key> TildeKey(int number) {
   switch (number) {
-    case 1: case 7: return Extended(kKeyHome);
-    case 2: return Extended(kKeyInsert);
-    case 3: return Extended(kKeyDelete);
-    case 4: case 8: return Extended(kKeyEnd);
-    case 5: return Extended(kKeyPageUp);
-    case 6: return Extended(kKeyPageDown);
-    case 11: case 12: case 13: case 14: case 15: return Extended(static_cast<uint8_t>(kKeyF1 + number - 11));
-    case 17: case 18: case 19: case 20: case 21: return Extended(static_cast<uint8_t>(kKeyF1 + 5 + number - 17));
-    case 23: return Extended(kKeyF11);
-    case 24: return Extended(kKeyF12);
-    default: return std::nullopt;
+    case 1:
+    case 7:
+      return Extended(kKeyHome);
+    case 2:
+      return Extended(kKeyInsert);
+    case 3:
+      return Extended(kKeyDelete);
+    case 4:
+    case 8:
+      return Extended(kKeyEnd);
+    case 5:
+      return Extended(kKeyPageUp);
+    case 6:
+      return Extended(kKeyPageDown);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return Extended(static_cast<uint8_t>(kKeyF1 + number - 11));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return Extended(static_cast<uint8_t>(kKeyF1 + 5 + number - 17));
+    case 23:
+      return Extended(kKeyF11);
+    case 24:
+      return Extended(kKeyF12);
+    default:
+      return std::nullopt;
   }
 }
 
 // Keys shared by CSI and SS3 finals: arrows, Home, End, F1-F4.
 std::optional<Key> LetterKey(char final) {
   switch (final) {
-    case 'A': return Extended(kKeyUp);
-    case 'B': return Extended(kKeyDown);
-    case 'C': return Extended(kKeyRight);
-    case 'D': return Extended(kKeyLeft);
-    case 'H': return Extended(kKeyHome);
-    case 'F': return Extended(kKeyEnd);
-    case 'P': case 'Q': case 'R': case 'S': return Extended(static_cast<uint8_t>(kKeyF1 + final - 'P'));
-    default: return std::nullopt;
+    case 'A':
+      return Extended(kKeyUp);
+    case 'B':
+      return Extended(kKeyDown);
+    case 'C':
+      return Extended(kKeyRight);
+    case 'D':
+      return Extended(kKeyLeft);
+    case 'H':
+      return Extended(kKeyHome);
+    case 'F':
+      return Extended(kKeyEnd);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return Extended(static_cast<uint8_t>(kKeyF1 + final - 'P'));
+    default:
+      return std::nullopt;
   }
 }
 
@@ -68,7 +100,8 @@ std::optional<Key> KeypadKey(char final) {
   if (final >= 'p' && final <= 'y') return Plain(static_cast<uint8_t>('0' + final - 'p'));
   static constexpr const char* kFinals = "jklmnoX";
   static constexpr const char* kChars = "*+,-./=";
-  if (const char* at = std::strchr(kFinals, final); at && final != '\0') return Plain(static_cast<uint8_t>(kChars[at - kFinals]));
+  if (const char* at = std::strchr(kFinals, final); at && final != '\0')
+    return Plain(static_cast<uint8_t>(kChars[at - kFinals]));
   return std::nullopt;
 }
 
@@ -105,8 +138,8 @@ std::optional<Key> ModifiedKey(Key key, Modifiers modifiers) {
     uint8_t base, ctrl, alt;
   };
   static constexpr Codes kEditing[] = {
-      {kKeyUp, 141, 152},   {kKeyDown, 145, 160}, {kKeyLeft, 115, 155},   {kKeyRight, 116, 157},
-      {kKeyHome, 119, 151}, {kKeyEnd, 117, 159},  {kKeyPageUp, 132, 153}, {kKeyPageDown, 118, 161},
+      {kKeyUp, 141, 152},     {kKeyDown, 145, 160},   {kKeyLeft, 115, 155},   {kKeyRight, 116, 157},
+      {kKeyHome, 119, 151},   {kKeyEnd, 117, 159},    {kKeyPageUp, 132, 153}, {kKeyPageDown, 118, 161},
       {kKeyInsert, 146, 162}, {kKeyDelete, 147, 163},
   };
   for (const Codes& codes : kEditing) {
@@ -116,8 +149,10 @@ std::optional<Key> ModifiedKey(Key key, Modifiers modifiers) {
     return std::nullopt;
   }
   int offset = modifiers.alt ? 2 : (modifiers.ctrl ? 1 : 0);
-  if (key.code >= kKeyF1 && key.code <= kKeyF10) return Extended(static_cast<uint8_t>(84 + 10 * offset + key.code - kKeyF1));
-  if (key.code == kKeyF11 || key.code == kKeyF12) return Extended(static_cast<uint8_t>(135 + 2 * offset + key.code - kKeyF11));
+  if (key.code >= kKeyF1 && key.code <= kKeyF10)
+    return Extended(static_cast<uint8_t>(84 + 10 * offset + key.code - kKeyF1));
+  if (key.code == kKeyF11 || key.code == kKeyF12)
+    return Extended(static_cast<uint8_t>(135 + 2 * offset + key.code - kKeyF11));
   return std::nullopt;
 }
 
@@ -307,12 +342,17 @@ std::optional<Key> KeyDecoder::SingleByteKey(unsigned char b) {
   bool after_cr = cr_ms_ >= 0 && last_byte_ms_ - cr_ms_ < kEscapeWaitMs;
   cr_ms_ = b == '\r' ? last_byte_ms_ : -1;
   switch (b) {
-    case '\r': return Plain(kKeyEnter);
-    case '\n': return after_cr ? std::nullopt : std::optional<Key>(Plain(kKeyEnter));
+    case '\r':
+      return Plain(kKeyEnter);
+    case '\n':
+      return after_cr ? std::nullopt : std::optional<Key>(Plain(kKeyEnter));
     case 0x7F:
-    case 0x08: return Plain(kKeyBackspace);
-    case 0x00: return Extended(kKeyCtrlAt);
-    default: return Plain(b);
+    case 0x08:
+      return Plain(kKeyBackspace);
+    case 0x00:
+      return Extended(kKeyCtrlAt);
+    default:
+      return Plain(b);
   }
 }
 

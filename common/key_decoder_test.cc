@@ -41,7 +41,8 @@ TEST(KeyDecoderTest, SequenceFamilies) {
       {"\x1b[H\x1b[F\x1bOH\x1bOF", {Extended(kKeyHome), Extended(kKeyEnd), Extended(kKeyHome), Extended(kKeyEnd)}},
       // tmux/screen, rxvt and Linux console editing keys
       {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {Extended(kKeyHome), Extended(kKeyEnd), Extended(kKeyHome), Extended(kKeyEnd)}},
-      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {Extended(kKeyInsert), Extended(kKeyDelete), Extended(kKeyPageUp), Extended(kKeyPageDown)}},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+       {Extended(kKeyInsert), Extended(kKeyDelete), Extended(kKeyPageUp), Extended(kKeyPageDown)}},
       // function keys
       {"\x1bOP\x1bOS", {Extended(kKeyF1), Extended(62)}},
       {"\x1b[11~\x1b[15~\x1b[17~\x1b[21~", {Extended(kKeyF1), Extended(63), Extended(64), Extended(kKeyF10)}},
@@ -54,16 +55,23 @@ TEST(KeyDecoderTest, SequenceFamilies) {
       {"\x1b[1;3A\x1b[1;9D\x1b[1;7C\x1b[1;2Dx", {Extended(152), Extended(155), Extended(157), Plain('x')}},
       {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;3~\x1b[3;5~\x1b[2;3~",
        {Extended(119), Extended(117), Extended(132), Extended(161), Extended(147), Extended(162)}},
-      {"\x1b[1;2P\x1b[1;5P\x1b[1;3P\x1b[15;5~\x1b[21;2~", {Extended(84), Extended(94), Extended(104), Extended(98), Extended(93)}},
+      {"\x1b[1;2P\x1b[1;5P\x1b[1;3P\x1b[15;5~\x1b[21;2~",
+       {Extended(84), Extended(94), Extended(104), Extended(98), Extended(93)}},
       {"\x1b[23;2~\x1b[24;5~\x1b[24;3~", {Extended(135), Extended(138), Extended(140)}},
       {"\x1bO2P\x1bO5A\x1bO1;5Q", {Extended(84), Extended(141), Extended(95)}},  // SS3 forms
-      {"\x1b[1;1A\x1b[1;6B", {Extended(kKeyUp), Extended(145)}},  // no modifier; Ctrl-Shift
+      {"\x1b[1;1A\x1b[1;6B", {Extended(kKeyUp), Extended(145)}},                 // no modifier; Ctrl-Shift
       // rxvt: CSI a-d Shift-arrows, SS3 a-d Ctrl-arrows, finals ^ (Ctrl) $ (Shift) @ (both)
       {"\x1b[ax\x1bOa\x1bOd", {Plain('x'), Extended(141), Extended(115)}},
-      {"\x1b[11^\x1b[3^\x1b[11$\x1b[7$x\x1b[12@", {Extended(94), Extended(147), Extended(84), Plain('x'), Extended(95)}},
+      {"\x1b[11^\x1b[3^\x1b[11$\x1b[7$x\x1b[12@",
+       {Extended(94), Extended(147), Extended(84), Plain('x'), Extended(95)}},
       // Alt combinations
-      {"\x1bq\x1bP\x1b" "a\x1bL\x1bz\x1bM", {Extended(16), Extended(25), Extended(30), Extended(38), Extended(44), Extended(50)}},
-      {"\x1b" "1\x1b" "0", {Extended(120), Extended(129)}},
+      {"\x1bq\x1bP\x1b"
+       "a\x1bL\x1bz\x1bM",
+       {Extended(16), Extended(25), Extended(30), Extended(38), Extended(44), Extended(50)}},
+      {"\x1b"
+       "1\x1b"
+       "0",
+       {Extended(120), Extended(129)}},
       // typed UTF-8 back to the PC byte; a character the PC lacks is dropped
       {"é", {Plain(0x82)}},
       {"a€b", {Plain('a'), Plain('b')}},
@@ -75,7 +83,9 @@ TEST(KeyDecoderTest, SequenceFamilies) {
       {"\x1b]0;t\x1b\\x", {Plain('x')}},
       {"\x1b[[Zx", {Plain('x')}},
       {"\x1b;x", {Plain('x')}},
-      {"\x80\xff" "a\xc3x", {Plain('a'), Plain('x')}},
+      {"\x80\xff"
+       "a\xc3x",
+       {Plain('a'), Plain('x')}},
       // Escape before another Escape or a control key is a key of its own
       {"\x1b\x1b[A", {Plain(kKeyEscape), Extended(kKeyUp)}},
       {"\x1b\r", {Plain(kKeyEscape), Plain(kKeyEnter)}},
@@ -86,7 +96,10 @@ TEST(KeyDecoderTest, SequenceFamilies) {
 }
 
 TEST(KeyDecoderTest, EveryMultiByteSequenceFedByteByByteGivesTheSameKey) {
-  for (const char* bytes : {"\r\n", "\x1b[1;5A", "\x1b[15~", "\x1bOP", "\x1b[[B", "é", "\x1b" "a", "\x1b]0;t\x07"}) {
+  for (const char* bytes : {"\r\n", "\x1b[1;5A", "\x1b[15~", "\x1bOP", "\x1b[[B", "é",
+                            "\x1b"
+                            "a",
+                            "\x1b]0;t\x07"}) {
     std::string whole = bytes;
     KeyDecoder decoder;
     std::vector<Key> keys;

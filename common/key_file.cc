@@ -38,7 +38,8 @@ class TokenReader {
       size_t start = at_;
       while (at_ < buffer_.size() && !IsSeparator(buffer_[at_]) && buffer_[at_] != kKeyFileEnd) ++at_;
       if (at_ > start) in_token = true;
-      token.append(buffer_, start, std::min(at_ - start, kLongestToken + 1 - std::min(token.size(), kLongestToken + 1)));
+      token.append(buffer_, start,
+                   std::min(at_ - start, kLongestToken + 1 - std::min(token.size(), kLongestToken + 1)));
       if (at_ == buffer_.size()) continue;
       if (buffer_[at_] == kKeyFileEnd) {
         ended_ = true;
@@ -136,7 +137,9 @@ std::string Shown(const std::string& token) {
 
 }  // namespace
 
-std::string KeyFileName(std::string_view drive_answer) { return std::string(drive_answer) + ":" + std::string(kKeyFileName); }
+std::string KeyFileName(std::string_view drive_answer) {
+  return std::string(drive_answer) + ":" + std::string(kKeyFileName);
+}
 
 std::string KeyLine(int32_t record_number) {
   std::string line = " ";

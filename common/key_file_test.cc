@@ -54,12 +54,12 @@ TEST(KeyFileTest, ReadingRuleSkipsSeparatorsAndStopsAfterTheLastNumberNeeded) {
     int64_t highest;
     std::vector<int32_t> expected;
   } cases[] = {
-      {"\r\n  2\n\n1", 2, {2, 1}},               // no line end after the last number
-      {" 2 \r\n 1 \r\n\x1A", 2, {2, 1}},         // end-of-file byte after the last line
+      {"\r\n  2\n\n1", 2, {2, 1}},             // no line end after the last number
+      {" 2 \r\n 1 \r\n\x1A", 2, {2, 1}},       // end-of-file byte after the last line
       {" 2 \r\n 1 \r\n junk 0 9", 2, {2, 1}},  // what follows the last number needed is not read
       {" 1 \r\n 2 \r\n", 1, {1}},              // made for more records: the first ones are used
       {"", 0, {}},
-      {" 1 \r\n", -1, {}},                      // a counter of 0: nothing is read
+      {" 1 \r\n", -1, {}},  // a counter of 0: nothing is read
       // numbers read as text: a sign, a zero fraction, an exponent, leading zeros
       {" +2 \r\n 1.0 \r\n 003 \r\n 4. \r\n 0.5E1 \r\n 60E-1 \r\n 7e0 \r\n", 7, {2, 1, 3, 4, 5, 6, 7}},
   };

@@ -46,7 +46,7 @@ class LabelFileReader {
   explicit LabelFileReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
   std::unique_ptr<File> file_;
-  std::string block_;      // held_ whole records, the first of them record block_first_
+  std::string block_;  // held_ whole records, the first of them record block_first_
   int64_t block_first_ = 0;
   int64_t held_ = 0;
 };

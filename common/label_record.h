@@ -36,15 +36,24 @@ struct FieldLayout {
 
 constexpr FieldLayout LayoutOf(Field field) {
   switch (field) {
-    case Field::kStatus: return {0, 1};
-    case Field::kLastName: return {1, 13};
-    case Field::kFirstName: return {14, 27};
-    case Field::kAddress1: return {41, 41};
-    case Field::kAddress2: return {82, 41};
-    case Field::kCityState: return {123, 31};
-    case Field::kAreaCode: return {154, 3};
-    case Field::kPhoneNumber: return {157, 7};
-    case Field::kZip: return {164, 5};
+    case Field::kStatus:
+      return {0, 1};
+    case Field::kLastName:
+      return {1, 13};
+    case Field::kFirstName:
+      return {14, 27};
+    case Field::kAddress1:
+      return {41, 41};
+    case Field::kAddress2:
+      return {82, 41};
+    case Field::kCityState:
+      return {123, 31};
+    case Field::kAreaCode:
+      return {154, 3};
+    case Field::kPhoneNumber:
+      return {157, 7};
+    case Field::kZip:
+      return {164, 5};
   }
   return {0, 0};
 }

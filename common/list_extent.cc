@@ -9,8 +9,8 @@ namespace labels {
 ListExtent ReconcileListExtent(int16_t counter, int64_t whole_records) {
   const int64_t counted = std::max<int64_t>(counter - 1, 0);  // 0: no record was ever counted
   if (counter >= 0 && counted >= whole_records) return {counted, ""};
-  return {whole_records,
-          "COUNTER WAS " + std::to_string(counter) + ", FILE HOLDS " + std::to_string(whole_records) + " RECORDS, ALL ARE READ"};
+  return {whole_records, "COUNTER WAS " + std::to_string(counter) + ", FILE HOLDS " + std::to_string(whole_records) +
+                             " RECORDS, ALL ARE READ"};
 }
 
 ListExtent ReadListExtent(Drives& drives, std::string_view counter_name, LabelFileReader& file) {

@@ -13,10 +13,10 @@ TEST(ListExtentTest, ACounterThatHidesRecordsGivesWayToTheFile) {
     const char* note;
   };
   const Case cases[] = {
-      {4, 3, 3, ""},                                                      // as labentry leaves it
-      {0, 0, 0, ""},                                                      // a new list
+      {4, 3, 3, ""},  // as labentry leaves it
+      {0, 0, 0, ""},  // a new list
       {1, 0, 0, ""},
-      {9, 3, 8, ""},                                                      // ahead: refused where read
+      {9, 3, 8, ""},                                                   // ahead: refused where read
       {0, 3, 3, "COUNTER WAS 0, FILE HOLDS 3 RECORDS, ALL ARE READ"},  // also fewer than 2 bytes
       {-1, 3, 3, "COUNTER WAS -1, FILE HOLDS 3 RECORDS, ALL ARE READ"},
       {-5, 3, 3, "COUNTER WAS -5, FILE HOLDS 3 RECORDS, ALL ARE READ"},

@@ -12,14 +12,16 @@ TEST(MenuReturnTest, TheFailureFitsRow25WithThePrompt) {
     Failure failure;
     std::string row;
   } cases[] = {
-      {Failure(FailureKind::kFileNotFound, "B:LAB.099"), "labprint: B:LAB.099: file not found (error 53)  ANY KEY FOR THE MENU"},
+      {Failure(FailureKind::kFileNotFound, "B:LAB.099"),
+       "labprint: B:LAB.099: file not found (error 53)  ANY KEY FOR THE MENU"},
       // a detail that does not fit is left out
       {Failure(FailureKind::kFileNotFound, "B:LAB.099", "No such file or directory"),
        "labprint: B:LAB.099: file not found (error 53)  ANY KEY FOR THE MENU"},
       {Failure(FailureKind::kInterrupted, "terminal", "signal INT"),
        "labprint: terminal: interrupted (signal INT) (error 90)  ANY KEY FOR THE MENU"},
       // a name too long is cut
-      {Failure(FailureKind::kBadFileName, std::string(100, 'N')), "labprint: " + std::string(47, 'N') + "  ANY KEY FOR THE MENU"},
+      {Failure(FailureKind::kBadFileName, std::string(100, 'N')),
+       "labprint: " + std::string(47, 'N') + "  ANY KEY FOR THE MENU"},
   };
   for (const Case& c : cases) {
     testing::FakeConsole console;

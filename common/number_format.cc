@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace labels {
 namespace {

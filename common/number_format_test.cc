@@ -20,8 +20,8 @@ TEST(NumberFormatTest, HashesRoundAndRightJustifyInFourColumns) {
     double value;
     std::string text;
   } cases[] = {
-      {7, "   7"}, {1234, "1234"}, {0, "   0"}, {-7, "  -7"}, {2.5, "   3"}, {2.4, "   2"},
-      {-2.5, "  -3"}, {9999.6, "10000"}, {12345, "12345"},
+      {7, "   7"},   {1234, "1234"}, {0, "   0"},       {-7, "  -7"},     {2.5, "   3"},
+      {2.4, "   2"}, {-2.5, "  -3"}, {9999.6, "10000"}, {12345, "12345"},
   };
   for (const Case& c : cases) EXPECT_EQ(Hashes(c.value), c.text) << c.value;
 }
@@ -32,7 +32,7 @@ TEST(NumberFormatTest, LeadingValueReadsTheNumberAtTheStart) {
     double value;
   } cases[] = {
       {"12", 12}, {"12AB", 12}, {"-3", -3}, {"2.5x", 2.5}, {"7.", 7}, {".5", 0.5},
-      {"", 0}, {"ABC", 0}, {" 12", 0}, {"+4", 0}, {"-", 0},
+      {"", 0},    {"ABC", 0},   {" 12", 0}, {"+4", 0},     {"-", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(LeadingValue(c.text), c.value) << '"' << c.text << '"';
 }
@@ -42,9 +42,9 @@ TEST(NumberFormatTest, ANumberAnswerIsWhollyANumber) {
     std::string text;
     std::optional<double> value;
   } cases[] = {
-      {"", 0.0}, {"   ", 0.0}, {"5", 5.0}, {" 12 ", 12.0}, {"-3", -3.0}, {"+4", 4.0}, {"1.5", 1.5},
-      {"12AB", std::nullopt}, {"A", std::nullopt}, {"1 2", std::nullopt}, {".", std::nullopt},
-      {"-", std::nullopt},
+      {"", 0.0},           {"   ", 0.0},          {"5", 5.0},          {" 12 ", 12.0},
+      {"-3", -3.0},        {"+4", 4.0},           {"1.5", 1.5},        {"12AB", std::nullopt},
+      {"A", std::nullopt}, {"1 2", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseNumberAnswer(c.text), c.value) << '"' << c.text << '"';
 }

@@ -22,7 +22,9 @@ void Printer::Print(std::string_view bytes) {
     size_t length = end - i;
     if (column_ + static_cast<int>(std::min<size_t>(length, kNoLineBreak)) <= width_) {
       // Before a CR the column starts again anyway; only the end needs the LFs left out.
-      if (!cr) column_ += static_cast<int>(length - static_cast<size_t>(std::count(bytes.data() + i, bytes.data() + end, '\n')));
+      if (!cr)
+        column_ +=
+            static_cast<int>(length - static_cast<size_t>(std::count(bytes.data() + i, bytes.data() + end, '\n')));
       i = end;
     } else {
       for (; i < end; ++i) {

@@ -20,7 +20,10 @@ class Printer {
   int width() const { return width_; }
   // Sends bytes as they are, breaking lines at the width. A line end is CR LF.
   void Print(std::string_view bytes);
-  void PrintLine(std::string_view text) { Print(text); Print("\r\n"); }
+  void PrintLine(std::string_view text) {
+    Print(text);
+    Print("\r\n");
+  }
   // Ends the print job: what was printed is handed over (file closed, command waited for).
   virtual void EndJob() {}
 

@@ -14,9 +14,9 @@ TEST(PrinterTest, BreaksLinesAtTheWidthBelow255) {
     std::string sent;
   } cases[] = {
       {5, {"abcdefgh\r\n"}, "abcde\r\nfgh\r\n"},
-      {5, {"abcde\r\n"}, "abcde\r\n"},                    // a full line needs no break of its own
-      {5, {"abc", "defg"}, "abcde\r\nfg"},                 // the column runs on across prints
-      {5, {"abc\ndefgh"}, "abc\nde\r\nfgh"},              // a line feed alone does not start a line
+      {5, {"abcde\r\n"}, "abcde\r\n"},        // a full line needs no break of its own
+      {5, {"abc", "defg"}, "abcde\r\nfg"},    // the column runs on across prints
+      {5, {"abc\ndefgh"}, "abc\nde\r\nfgh"},  // a line feed alone does not start a line
       {3, {"abcdefghij"}, "abc\r\ndef\r\nghi\r\nj"},
       {255, {std::string(300, 'x')}, std::string(300, 'x')},
   };

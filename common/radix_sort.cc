@@ -10,7 +10,8 @@ void RadixSortByHighBytes(std::vector<uint64_t>& words, int low_bits, int key_by
   constexpr int kMostBytes = 8;
   std::array<std::array<uint32_t, 256>, kMostBytes> counts{};
   for (uint64_t word : words) {
-    for (int byte = 0; byte < key_bytes; ++byte) ++counts[static_cast<size_t>(byte)][word >> (low_bits + 8 * byte) & 0xff];
+    for (int byte = 0; byte < key_bytes; ++byte)
+      ++counts[static_cast<size_t>(byte)][word >> (low_bits + 8 * byte) & 0xff];
   }
   std::vector<uint64_t> other;
   for (int byte = 0; byte < key_bytes; ++byte) {

@@ -11,9 +11,22 @@ namespace labels {
 
 // The 16-colour text palette.
 enum Colour : uint8_t {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kGrey = 7,
-  kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12,
-  kLightMagenta = 13, kYellow = 14, kBrightWhite = 15,
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kGrey = 7,
+  kDarkGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kBrightWhite = 15,
 };
 
 struct Cell {
@@ -46,7 +59,10 @@ class Screen {
   void Write(std::string_view text);
   // A line end: column 1 of the next row (scrolling below row 24).
   void NewLine();
-  void WriteLine(std::string_view text) { Write(text); NewLine(); }
+  void WriteLine(std::string_view text) {
+    Write(text);
+    NewLine();
+  }
 
   int CursorRow() const { return row_; }
   // A write that fills column 80 leaves the cursor there until the next byte or line end.

@@ -86,7 +86,8 @@ bool IsUtf8Locale() {
 
 // Terminals that take DECSCUSR (ESC [ n SP q) even where their terminfo entry lacks Ss.
 bool KnowsDecscusr(const std::string& term) {
-  for (const char* prefix : {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty", "wezterm", "vte", "gnome", "konsole", "st-"}) {
+  for (const char* prefix :
+       {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty", "wezterm", "vte", "gnome", "konsole", "st-"}) {
     if (term.rfind(prefix, 0) == 0) return true;
   }
   return false;
@@ -144,10 +145,10 @@ TerminalConsole::TerminalConsole() {
   if (setupterm(nullptr, STDOUT_FILENO, &setup_error) != OK) {
     throw Failure(FailureKind::kTerminal, "terminal", "unknown terminal type " + Printable(term));
   }
-  g_caps = Capabilities{Lookup("cup"),   Lookup("sgr0"),  Lookup("setaf"), Lookup("setab"), Lookup("bold"),
-                        Lookup("rev"),   Lookup("civis"), Lookup("cnorm"), Lookup("cvvis"), Lookup("smcup"),
-                        Lookup("rmcup"), Lookup("clear"), Lookup("bel"),   Lookup("rmam"),  Lookup("smam"),
-                        Lookup("Ss")};
+  g_caps =
+      Capabilities{Lookup("cup"),   Lookup("sgr0"),  Lookup("setaf"), Lookup("setab"), Lookup("bold"),  Lookup("rev"),
+                   Lookup("civis"), Lookup("cnorm"), Lookup("cvvis"), Lookup("smcup"), Lookup("rmcup"), Lookup("clear"),
+                   Lookup("bel"),   Lookup("rmam"),  Lookup("smam"),  Lookup("Ss")};
   if (!g_caps.cup) throw Failure(FailureKind::kTerminal, "terminal", "the terminal cannot place its cursor");
   if (tcgetattr(STDIN_FILENO, &saved_modes_) != 0) {
     throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot read its modes: ") + std::strerror(errno));
@@ -511,8 +512,10 @@ void TerminalConsole::SetAttributes(uint8_t fg, uint8_t bg) {
   g_out = &out_;
   if (wanted.bold && !attributes_.bold) Emit(g_caps.bold);
   if (wanted.reverse && !attributes_.reverse) Emit(g_caps.rev);
-  if (wanted.fg >= 0 && wanted.fg != attributes_.fg) tputs(tparm(g_caps.setaf, wanted.fg, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
-  if (wanted.bg >= 0 && wanted.bg != attributes_.bg) tputs(tparm(g_caps.setab, wanted.bg, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
+  if (wanted.fg >= 0 && wanted.fg != attributes_.fg)
+    tputs(tparm(g_caps.setaf, wanted.fg, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
+  if (wanted.bg >= 0 && wanted.bg != attributes_.bg)
+    tputs(tparm(g_caps.setab, wanted.bg, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
   attributes_ = wanted;
 }
 

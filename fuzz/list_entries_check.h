@@ -11,7 +11,8 @@
 
 namespace labels::fuzzing {
 
-inline void CheckEntries(std::string_view bytes, const std::vector<ListEntry>& entries, const std::vector<Problem>& problems) {
+inline void CheckEntries(std::string_view bytes, const std::vector<ListEntry>& entries,
+                         const std::vector<Problem>& problems) {
   int lines = 1;
   for (char c : bytes) lines += c == '\n' || c == '\r';
   for (const Problem& problem : problems) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/dialogue.h"
-#include "lablist/list_find.h"
 #include "labels/menu_key_wait.h"
+#include "lablist/list_find.h"
 
 namespace labels {
 namespace {
@@ -33,8 +33,9 @@ std::string FoundRow(const FoundRecord& found) {
   std::string first = Trimmed(TextOf(record.Get(Field::kFirstName)));
   std::string number = std::to_string(found.number);
   return Column(found.list.substr(2), 9) + std::string(6 - std::min<size_t>(6, number.size()), ' ') + number + "  " +
-         (record.status() == kActive ? "ACTIVE   " : "DELETED  ") + Column(first.empty() ? last : last + ", " + first, 26) +
-         " " + Column(Trimmed(TextOf(record.Get(Field::kCityState))), 20) + " " + Column(record.Get(Field::kZip), 5);
+         (record.status() == kActive ? "ACTIVE   " : "DELETED  ") +
+         Column(first.empty() ? last : last + ", " + first, 26) + " " +
+         Column(Trimmed(TextOf(record.Get(Field::kCityState))), 20) + " " + Column(record.Get(Field::kZip), 5);
 }
 
 void ShowMessage(Console& console, std::string_view message) {

@@ -16,10 +16,15 @@ using testing::WriteLabelList;
 
 TEST(FindScreenTest, ShowsTheMatchesOfEveryListThenTheMenuAgain) {
   TestPlatform t;
-  WriteLabelList(t.drives, "000", {MakeRecord({.last = "SMITH", .first = "ANN", .address1 = "12 ELM ST", .city_state = "SPRINGFIELD, IL", .zip = "62704"}),
-                                   MakeRecord({.last = "LEE", .first = "BO", .address1 = "1 OAK", .city_state = "DOVER, DE", .zip = "19901"}),
-                                   MakeRecord({.last = "GOLDSMITH", .city_state = "Z\x9aRICH", .zip = "8001", .status = kDeleted})});
-  WriteLabelList(t.drives, "007", {MakeRecord({.last = "NG", .first = "CY", .address1 = "9 SMITH RD", .city_state = "SALEM, MA", .zip = "01970"})});
+  WriteLabelList(
+      t.drives, "000",
+      {MakeRecord(
+           {.last = "SMITH", .first = "ANN", .address1 = "12 ELM ST", .city_state = "SPRINGFIELD, IL", .zip = "62704"}),
+       MakeRecord({.last = "LEE", .first = "BO", .address1 = "1 OAK", .city_state = "DOVER, DE", .zip = "19901"}),
+       MakeRecord({.last = "GOLDSMITH", .city_state = "Z\x9aRICH", .zip = "8001", .status = kDeleted})});
+  WriteLabelList(
+      t.drives, "007",
+      {MakeRecord({.last = "NG", .first = "CY", .address1 = "9 SMITH RD", .city_state = "SALEM, MA", .zip = "01970"})});
   t.console.Type("f");
   t.console.Type("smith").Enter().Then([&] {
     EXPECT_EQ(t.console.Row(1).substr(23, 36), kFindTitle);
@@ -52,9 +57,8 @@ TEST(FindScreenTest, PagesNoMatchAndEnterAlone) {
   });
   t.console.Type(" ");
   t.console.Type("F").Type("smi").Enter().Type("\x1b");  // Escape leaves at the first page
-  t.console.Type("F").Type("nobody").Enter().Then([&] {
-    EXPECT_EQ(t.console.Row(23), "NO RECORD HOLDS nobody. PRESS ANY KEY TO GO BACK TO THE MENU");
-  });
+  t.console.Type("F").Type("nobody").Enter().Then(
+      [&] { EXPECT_EQ(t.console.Row(23), "NO RECORD HOLDS nobody. PRESS ANY KEY TO GO BACK TO THE MENU"); });
   t.console.Type(" ");
   t.console.Type("F").Enter().Then([&] { EXPECT_NE(t.console.Row(21).find("PRESS 1 TO 8"), std::string::npos); });
   t.console.Type("x");
@@ -67,9 +71,8 @@ TEST(FindScreenTest, ADriveThatCannotBeReadIsToldOnTheMenu) {
   t.drives.fail_only_ = {testing::FileOp::kOpen};
   t.drives.fail_at_ = 1;
   t.drives.fail_kind_ = FailureKind::kDeviceIo;
-  t.console.Type("F").Type("smith").Enter().Then([&] {
-    EXPECT_EQ(t.console.Row(23), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
-  });
+  t.console.Type("F").Type("smith").Enter().Then(
+      [&] { EXPECT_EQ(t.console.Row(23), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)"); });
   t.console.Type("x");
   EXPECT_EQ(RunMenu(t), 0);
 }

@@ -30,7 +30,7 @@ bool Exists(const std::string& path, struct stat* info = nullptr) {
 // The newest JOB-*.<extension> in folder (by time, then name); empty when there is none.
 std::string NewestJob(const std::string& folder, const std::string& extension) {
   std::string newest;
-  struct timespec newest_time{};
+  struct timespec newest_time {};
   DIR* dir = opendir(folder.c_str());
   if (!dir) return "";
   while (dirent* entry = readdir(dir)) {

@@ -77,7 +77,9 @@ TEST_F(HostPrintJobsTest, APdfThatCannotBeMadeSaysWhy) {
   setenv("LABELS_PRINTER", file.c_str(), 1);
   setenv("LABELS_SHEET", "avery 9999", 1);
   // A job that begins as every labprint job does.
-  Write(file, std::string("\x1b!\x0f\x1bs0\x1b" "D7") + '\0' + "\x1bQ\xa3\r\n");
+  Write(file, std::string("\x1b!\x0f\x1bs0\x1b"
+                          "D7") +
+                  '\0' + "\x1bQ\xa3\r\n");
   JobView view = jobs.ViewLastJob();
   unsetenv("LABELS_SHEET");
   EXPECT_EQ(view.outcome, JobView::Outcome::kFailed);

@@ -14,9 +14,9 @@ namespace labels {
 constexpr int kOfferedLabelFiles = 12;
 
 struct LabelFileStatus {
-  std::string name;              // "LAB.003"
+  std::string name;  // "LAB.003"
   bool exists = false;
-  int64_t records = 0;           // whole 169-byte records in the file
+  int64_t records = 0;                 // whole 169-byte records in the file
   std::optional<int16_t> next_record;  // the value in its counter file, when there is one
 };
 

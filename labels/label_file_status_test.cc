@@ -25,7 +25,7 @@ TEST(LabelFileStatusTest, ReadsTheDriveWithoutCreatingAnything) {
   t.drives.WriteAll("B:LAB.000", std::string(2 * 169 + 10, ' '));  // a partial record at the end
   t.drives.WriteAll("B:000", std::string("\x03\x00", 2) + std::string(126, '\0'));
   t.drives.WriteAll("B:LAB.005", "");
-  t.drives.WriteAll("B:005", "\x07");  // too short to hold a counter: reads as 0
+  t.drives.WriteAll("B:005", "\x07");                     // too short to hold a counter: reads as 0
   t.drives.WriteAll("B:LAB.012", std::string(169, ' '));  // not offered
 
   std::vector<LabelFileStatus> files = ReadLabelFileStatus(t.drives);

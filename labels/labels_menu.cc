@@ -118,13 +118,15 @@ void ShowMenu(Platform& platform, PrintJobs& jobs, const std::string& message) {
 const MenuChoice* ChoiceOf(Key key) {
   if (key.extended) return nullptr;
   for (const MenuChoice& choice : kChoices) {
-    if (char typed = static_cast<char>(key.code); typed == choice.digit || Upper(typed) == choice.letter) return &choice;
+    if (char typed = static_cast<char>(key.code); typed == choice.digit || Upper(typed) == choice.letter)
+      return &choice;
   }
   return nullptr;
 }
 
 std::string DriveMessage(const Failure& failure) {
-  return "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " + std::to_string(failure.code()) + ")";
+  return "DRIVE B CANNOT BE READ: " + Upper(DescriptionOf(failure.kind())) + " (ERROR " +
+         std::to_string(failure.code()) + ")";
 }
 
 }  // namespace

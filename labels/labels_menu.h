@@ -15,7 +15,10 @@ namespace labels {
 
 constexpr std::string_view kMenuTitle = "        L A B E L S  M E N U        ";
 
-constexpr ProgramInfo kLabelsProgram = {.name = "labels", .usage = "labels", .summary = "the menu of the label suite: starts its five programs", .menu = true};
+constexpr ProgramInfo kLabelsProgram = {.name = "labels",
+                                        .usage = "labels",
+                                        .summary = "the menu of the label suite: starts its five programs",
+                                        .menu = true};
 
 // Takes no arguments. Returns 0 when the operator ends the suite; after starting a program
 // it returns 0 too (the real launcher does not come back). jobs gives the last print job,

@@ -14,26 +14,16 @@ using testing::RunMenu;
 using testing::TestPlatform;
 
 const std::vector<std::string> kMenuRows = {
-    "",
-    "                        MAILING LIST AND ADDRESS LABELS",
-    "",
-    "                1  E   ENTER LABELS: ADD, FETCH, CHANGE AND DELETE",
-    "",
-    "                2  P   PRINT LABELS",
-    "",
-    "                3  R   PRINT THE MAILING LIST REPORT",
-    "",
-    "                4  S   SORT A LABEL FILE BY ZIP CODE",
-    "",
-    "                5  N   CREATE A NEW LABEL FILE",
-    "",
-    "                6  F   FIND A NAME IN THE LISTS",
-    "",
-    "                7  V   VIEW THE LAST PRINT JOB",
-    "",
-    "                8  X   END THE LABEL SUITE",
-    "",
-    "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE",
+    "", "                        MAILING LIST AND ADDRESS LABELS",
+    "", "                1  E   ENTER LABELS: ADD, FETCH, CHANGE AND DELETE",
+    "", "                2  P   PRINT LABELS",
+    "", "                3  R   PRINT THE MAILING LIST REPORT",
+    "", "                4  S   SORT A LABEL FILE BY ZIP CODE",
+    "", "                5  N   CREATE A NEW LABEL FILE",
+    "", "                6  F   FIND A NAME IN THE LISTS",
+    "", "                7  V   VIEW THE LAST PRINT JOB",
+    "", "                8  X   END THE LABEL SUITE",
+    "", "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE",
 };
 
 TEST(LabelsMenuTest, ShowsTheMenuInTheSuitesColours) {
@@ -61,9 +51,9 @@ TEST(LabelsMenuTest, StartsTheChosenProgramByDigitOrLetter) {
     std::string keys;
     std::string program;  // empty: the suite ends
   } cases[] = {
-      {"2", "labprint"}, {"p", "labprint"}, {"3", "labreport"}, {"R", "labreport"}, {"4", "labsort"},
-      {"s", "labsort"},  {"5", "labnew"},   {"N", "labnew"},    {"8", ""},          {"x", ""},
-      {"9Q 5", "labnew"},  // keys that choose nothing beep and are ignored
+      {"2", "labprint"}, {"p", "labprint"}, {"3", "labreport"}, {"R", "labreport"},
+      {"4", "labsort"},  {"s", "labsort"},  {"5", "labnew"},    {"N", "labnew"},
+      {"8", ""},         {"x", ""},         {"9Q 5", "labnew"},  // keys that choose nothing beep and are ignored
   };
   for (const Case& c : cases) {
     TestPlatform t;
@@ -162,21 +152,27 @@ TEST(LabelsMenuTest, ShowsWhereTheLastJobWentAndViewsIt) {
     JobView view;
     std::string message, path;  // rows 23 and 24
   } cases[] = {
-      {{JobView::Outcome::kShown, "/home/op/LPT1/JOB-1.PDF"}, "                THE LAST JOB AS A PDF:",
+      {{JobView::Outcome::kShown, "/home/op/LPT1/JOB-1.PDF"},
+       "                THE LAST JOB AS A PDF:",
        "                /home/op/LPT1/JOB-1.PDF"},
-      {{JobView::Outcome::kShown, "/" + std::string(69, 'd') + "/JOB-1.PDF"}, "                THE LAST JOB AS A PDF:",
+      {{JobView::Outcome::kShown, "/" + std::string(69, 'd') + "/JOB-1.PDF"},
+       "                THE LAST JOB AS A PDF:",
        "/" + std::string(69, 'd') + "/JOB-1.PDF"},
       // too long for a row: the path takes both rows; too long for both: its end
-      {{JobView::Outcome::kShown, "/" + std::string(100, 'd') + "/JOB-1.PDF"}, "/" + std::string(79, 'd'),
+      {{JobView::Outcome::kShown, "/" + std::string(100, 'd') + "/JOB-1.PDF"},
+       "/" + std::string(79, 'd'),
        std::string(21, 'd') + "/JOB-1.PDF"},
-      {{JobView::Outcome::kShown, "/" + std::string(200, 'd') + "/JOB-1.PDF"}, "..." + std::string(77, 'd'),
+      {{JobView::Outcome::kShown, "/" + std::string(200, 'd') + "/JOB-1.PDF"},
+       "..." + std::string(77, 'd'),
        std::string(69, 'd') + "/JOB-1.PDF"},
-      {{JobView::Outcome::kOpened, "/home/op/LPT1/JOB-1.PDF"}, "                OPENED THE LAST JOB AS A PDF:",
+      {{JobView::Outcome::kOpened, "/home/op/LPT1/JOB-1.PDF"},
+       "                OPENED THE LAST JOB AS A PDF:",
        "                /home/op/LPT1/JOB-1.PDF"},
       {{JobView::Outcome::kNoJob, ""}, "                NOTHING HAS BEEN PRINTED YET", ""},
       {{JobView::Outcome::kNoFile, "|lp"}, "                THE JOBS GO TO |lp: THERE IS NO FILE TO SHOW", ""},
       {{JobView::Outcome::kFailed, "labpdf: x: file not found (error 53)"},
-       "                NO PDF OF THE LAST JOB: labpdf: x: file not found (error 53)", ""},
+       "                NO PDF OF THE LAST JOB: labpdf: x: file not found (error 53)",
+       ""},
   };
   for (const Case& c : cases) {
     TestPlatform t;

@@ -9,11 +9,11 @@ namespace labels {
 
 struct JobView {
   enum class Outcome {
-    kNoJob,    // nothing printed yet
-    kNoFile,   // the jobs go to a command, so there is no file to show
-    kOpened,   // the PDF was handed to the desktop to show
-    kShown,    // no desktop: the PDF's path is for the screen
-    kFailed,   // the PDF could not be made; what says why
+    kNoJob,   // nothing printed yet
+    kNoFile,  // the jobs go to a command, so there is no file to show
+    kOpened,  // the PDF was handed to the desktop to show
+    kShown,   // no desktop: the PDF's path is for the screen
+    kFailed,  // the PDF could not be made; what says why
   };
   Outcome outcome = Outcome::kNoJob;
   std::string what;  // the PDF's path, the command, or why it failed

@@ -20,7 +20,14 @@ constexpr int kEntryFieldCount = 8;
 
 // Positions in entry order.
 enum EntryStep {
-  kLastNameStep, kFirstNameStep, kAddress1Step, kAddress2Step, kCityStateStep, kZipStep, kAreaCodeStep, kPhoneStep,
+  kLastNameStep,
+  kFirstNameStep,
+  kAddress1Step,
+  kAddress2Step,
+  kCityStateStep,
+  kZipStep,
+  kAreaCodeStep,
+  kPhoneStep,
 };
 
 const EntryField& EntryFieldAt(int step);

@@ -24,7 +24,7 @@ struct EntryState {
   KeyWait keys;
   FieldCells cells;
 
-  std::optional<LabelFile> label_file;     // open, and locked for this run
+  std::optional<LabelFile> label_file;      // open, and locked for this run
   std::optional<CounterFile> counter_file;  // open once its value has been read
   LabelRecord buffer;                       // the record last read or written
 

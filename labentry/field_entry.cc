@@ -25,12 +25,16 @@ void FieldEntry::Run() {
 
 bool FieldEntry::Skipped(int step) const {
   switch (step) {
-    case kAddress1Step: return toggles_.on(Toggle::kSameAdd1);
-    case kAddress2Step: return toggles_.on(Toggle::kSameAdd2);
+    case kAddress1Step:
+      return toggles_.on(Toggle::kSameAdd1);
+    case kAddress2Step:
+      return toggles_.on(Toggle::kSameAdd2);
     case kCityStateStep:
     case kZipStep:
-    case kAreaCodeStep: return toggles_.on(Toggle::kSameCityStateZip);
-    default: return false;
+    case kAreaCodeStep:
+      return toggles_.on(Toggle::kSameCityStateZip);
+    default:
+      return false;
   }
 }
 

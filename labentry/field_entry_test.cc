@@ -44,7 +44,8 @@ struct EntryRig {
   // The field's box on the screen.
   std::string Box(int step) const {
     const EntryField& entry = EntryFieldAt(step);
-    return console.screen().RowText(entry.row).substr(static_cast<size_t>(entry.column - 1), static_cast<size_t>(entry.width));
+    return console.screen().RowText(entry.row).substr(static_cast<size_t>(entry.column - 1),
+                                                      static_cast<size_t>(entry.width));
   }
   void Toggle(labels::Toggle toggle) { toggles.Flip(console, toggle); }
   void Run(std::string_view keys) {
@@ -88,31 +89,48 @@ struct EditCase {
 TEST(FieldEntryTest, EditorRules) {
   const EditCase cases[] = {
       {"enter in the first cell", "<Enter><Tab><Tab><Tab><Tab><Tab>", {{kLastNameStep, "*"}}},
-      {"thirteen letters end the field", "ABCDEFGHIJKLMN<Enter><Tab><Tab><Tab><Tab>",
+      {"thirteen letters end the field",
+       "ABCDEFGHIJKLMN<Enter><Tab><Tab><Tab><Tab>",
        {{kLastNameStep, "ABCDEFGHIJKLM"}, {kFirstNameStep, "N*"}}},
       {"typing over MARY then tab", "<Tab>JO<Tab><Tab><Tab><Tab><Tab>", {{kFirstNameStep, "JORY*"}}},
-      {"tab at once keeps the text, normalised", "<Tab><Tab><Tab><Tab><Tab><Tab>",
+      {"tab at once keeps the text, normalised",
+       "<Tab><Tab><Tab><Tab><Tab><Tab>",
        {{kLastNameStep, "SMITH*"}, {kAddress1Step, "1 MAIN ST*"}, {kZipStep, "62701"}}},
       {"left in the first cell, then A", "<Left>AB<Enter><Tab><Tab><Tab><Tab><Tab>", {{kLastNameStep, "B*"}}},
-      {"a second left only steps back onto the field", "<Left><Left>AB<Enter><Tab><Tab><Tab><Tab><Tab>", {{kLastNameStep, "AB*"}}},
-      {"left and right move over cells", "JO<Left>E<Right>Y<Enter><Tab><Tab><Tab><Tab><Tab>", {{kLastNameStep, "JEIY*"}}},
+      {"a second left only steps back onto the field",
+       "<Left><Left>AB<Enter><Tab><Tab><Tab><Tab><Tab>",
+       {{kLastNameStep, "AB*"}}},
+      {"left and right move over cells",
+       "JO<Left>E<Right>Y<Enter><Tab><Tab><Tab><Tab><Tab>",
+       {{kLastNameStep, "JEIY*"}}},
       {"right past the last cell, the Enter is discarded",
        "<Right><Right><Right><Right><Right><Right><Right><Right><Right><Right><Right><Right><Right><Enter>X<Enter>"
        "<Tab><Tab><Tab><Tab>",
        {{kLastNameStep, "SMITH*"}, {kFirstNameStep, "X*"}}},
       {"up in the last name is ignored", "<Up>A<Enter><Tab><Tab><Tab><Tab><Tab>", {{kLastNameStep, "A*"}}},
-      {"up in the first name goes back to the last name", "<Tab>JO<Up>B<Enter><Tab><Tab><Tab><Tab><Tab>",
+      {"up in the first name goes back to the last name",
+       "<Tab>JO<Up>B<Enter><Tab><Tab><Tab><Tab><Tab>",
        {{kLastNameStep, "B*"}, {kFirstNameStep, "JORY*"}}},
       {"K M H are plain letters", "KMH<Enter><Tab><Tab><Tab><Tab><Tab>", {{kLastNameStep, "KMH*"}}},
-      {"control and unknown extended keys are ignored", "A<BS><Esc><Down><Home><End><Del><F10><x30>B<Enter>" "<Tab><Tab><Tab><Tab><Tab>",
+      {"control and unknown extended keys are ignored",
+       "A<BS><Esc><Down><Home><End><Del><F10><x30>B<Enter>"
+       "<Tab><Tab><Tab><Tab><Tab>",
        {{kLastNameStep, "AB*"}}},
-      {"a typed marker ends the text at the redisplay", "AB*CD<Tab><Tab><Tab><Tab><Tab><Tab>", {{kLastNameStep, "AB*"}}},
+      {"a typed marker ends the text at the redisplay",
+       "AB*CD<Tab><Tab><Tab><Tab><Tab><Tab>",
+       {{kLastNameStep, "AB*"}}},
       {"enter, backspace and escape do nothing in the code fields",
        "<Tab><Tab><Tab><Tab><Tab><Enter><BS><Esc>12345<Enter>9<Tab><Esc><Enter>1234567",
-       {{kZipStep, "12345"}, {kAreaCodeStep, "917"}, {kPhoneStep, "1234567"}}, true, true},
-      {"left in the first cell of the area code", "<Tab><Tab><Tab><Tab><Tab><Tab><Left>AB<Tab><Tab>",
-       {{kAreaCodeStep, "B17"}, {kPhoneStep, "5550100"}}, true, true},
-      {"the code fields end by right past the end", "<Tab><Tab><Tab><Tab><Tab><Right><Right><Right><Right><Right>X",
+       {{kZipStep, "12345"}, {kAreaCodeStep, "917"}, {kPhoneStep, "1234567"}},
+       true,
+       true},
+      {"left in the first cell of the area code",
+       "<Tab><Tab><Tab><Tab><Tab><Tab><Left>AB<Tab><Tab>",
+       {{kAreaCodeStep, "B17"}, {kPhoneStep, "5550100"}},
+       true,
+       true},
+      {"the code fields end by right past the end",
+       "<Tab><Tab><Tab><Tab><Tab><Right><Right><Right><Right><Right>X",
        {{kZipStep, "62701"}}},
   };
   for (const EditCase& c : cases) {
@@ -160,20 +178,35 @@ struct SkipCase {
 
 TEST(FieldEntryTest, TogglesSkipFields) {
   const SkipCase cases[] = {
-      {"none", {}, "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
+      {"none",
+       {},
+       "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
        {kLastNameStep, kFirstNameStep, kAddress1Step, kAddress2Step, kCityStateStep, kZipStep}},
-      {"same add1", {Toggle::kSameAdd1}, "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
+      {"same add1",
+       {Toggle::kSameAdd1},
+       "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
        {kLastNameStep, kFirstNameStep, kAddress2Step, kCityStateStep, kZipStep}},
-      {"same add2", {Toggle::kSameAdd2}, "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
+      {"same add2",
+       {Toggle::kSameAdd2},
+       "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
        {kLastNameStep, kFirstNameStep, kAddress1Step, kCityStateStep, kZipStep}},
-      {"same city state zip", {Toggle::kSameCityStateZip}, "X<Tab>X<Tab>X<Tab>X<Tab>",
+      {"same city state zip",
+       {Toggle::kSameCityStateZip},
+       "X<Tab>X<Tab>X<Tab>X<Tab>",
        {kLastNameStep, kFirstNameStep, kAddress1Step, kAddress2Step}},
-      {"capture phone", {Toggle::kCapturePhone}, "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
-       {kLastNameStep, kFirstNameStep, kAddress1Step, kAddress2Step, kCityStateStep, kZipStep, kAreaCodeStep, kPhoneStep}},
-      {"same city state zip and capture phone", {Toggle::kSameCityStateZip, Toggle::kCapturePhone},
-       "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>", {kLastNameStep, kFirstNameStep, kAddress1Step, kAddress2Step, kPhoneStep}},
-      {"all four", {Toggle::kSameAdd1, Toggle::kSameAdd2, Toggle::kSameCityStateZip, Toggle::kCapturePhone},
-       "X<Tab>X<Tab>X<Tab>", {kLastNameStep, kFirstNameStep, kPhoneStep}},
+      {"capture phone",
+       {Toggle::kCapturePhone},
+       "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
+       {kLastNameStep, kFirstNameStep, kAddress1Step, kAddress2Step, kCityStateStep, kZipStep, kAreaCodeStep,
+        kPhoneStep}},
+      {"same city state zip and capture phone",
+       {Toggle::kSameCityStateZip, Toggle::kCapturePhone},
+       "X<Tab>X<Tab>X<Tab>X<Tab>X<Tab>",
+       {kLastNameStep, kFirstNameStep, kAddress1Step, kAddress2Step, kPhoneStep}},
+      {"all four",
+       {Toggle::kSameAdd1, Toggle::kSameAdd2, Toggle::kSameCityStateZip, Toggle::kCapturePhone},
+       "X<Tab>X<Tab>X<Tab>",
+       {kLastNameStep, kFirstNameStep, kPhoneStep}},
   };
   for (const SkipCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +223,8 @@ TEST(FieldEntryTest, TogglesSkipFields) {
       if (!edited) {
         // A skipped field still gets its closing redisplay; a field left out is not drawn.
         bool left_out = step >= kAreaCodeStep && !rig.toggles.on(Toggle::kCapturePhone);
-        std::string shown = left_out ? std::string(static_cast<size_t>(EntryFieldAt(step).width), ' ') : rig.Cells(step);
+        std::string shown =
+            left_out ? std::string(static_cast<size_t>(EntryFieldAt(step).width), ' ') : rig.Cells(step);
         EXPECT_EQ(rig.Box(step), shown) << "step " << step;
       }
     }

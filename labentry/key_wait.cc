@@ -34,7 +34,8 @@ void KeyWait::RefreshClock(int row, int column, bool entry_shape) {
   const Screen& screen = console_.screen();
   std::string time = clock_.Time();
   if (!ShowsTime(screen, time)) WriteBannerTime(console_, time);
-  if (screen.CursorRow() != row || screen.CursorColumn() != column || screen.WrapPending()) console_.Locate(row, column);
+  if (screen.CursorRow() != row || screen.CursorColumn() != column || screen.WrapPending())
+    console_.Locate(row, column);
   if (!screen.CursorVisible()) console_.ShowCursor(true);
   if (entry_shape && (screen.CursorStart() != kEntryCursorStart || screen.CursorEnd() != kEntryCursorEnd)) {
     console_.SetCursorShape(kEntryCursorStart, kEntryCursorEnd);

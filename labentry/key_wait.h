@@ -14,7 +14,8 @@ constexpr int kEntryCursorEnd = 0;
 
 class KeyWait {
  public:
-  KeyWait(Console& console, Clock& clock, EntryToggles& toggles) : console_(console), clock_(clock), toggles_(toggles) {}
+  KeyWait(Console& console, Clock& clock, EntryToggles& toggles)
+      : console_(console), clock_(clock), toggles_(toggles) {}
 
   // The wait of the field editor and the record-number entry: after each empty poll the
   // clock is refreshed and the cursor put back at row and column, visible, in the entry shape.

@@ -76,8 +76,12 @@ void ShowFetchOutcome(Console& console, FetchOutcome outcome) {
       ShowAt(console, kStatusWord, kInvalid);
       console.NewLine();
       break;
-    case FetchOutcome::kActive: ShowAt(console, kStatusWord, kActiveWord); break;
-    case FetchOutcome::kDeleted: ShowAt(console, kStatusWord, kDeletedWord); break;
+    case FetchOutcome::kActive:
+      ShowAt(console, kStatusWord, kActiveWord);
+      break;
+    case FetchOutcome::kDeleted:
+      ShowAt(console, kStatusWord, kDeletedWord);
+      break;
   }
 }
 
@@ -101,15 +105,20 @@ void RequestLoop(EntryState& state) {
     console.Locate(kNumberCell.row, kNumberCell.column);
     console.ShowCursor(true);
     switch (request) {
-      case 'A': AddRecord(state); break;
-      case 'F': ShowFetchOutcome(console, FetchRecord(state)); break;
+      case 'A':
+        AddRecord(state);
+        break;
+      case 'F':
+        ShowFetchOutcome(console, FetchRecord(state));
+        break;
       case 'C':
         if (state.fetched) ChangeRecord(state);
         break;
       case 'D':
         if (state.fetched) DeleteRecord(state);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -11,10 +11,11 @@
 
 namespace labels {
 
-constexpr ProgramInfo kLabentryProgram = {.name = "labentry",
-                                            .usage = "labentry LABEL-FILE RETURN-PROGRAM",
-                                            .summary = "adds, fetches, changes and deletes the records of one label file on the entry form",
-                                            .operands = 2};
+constexpr ProgramInfo kLabentryProgram = {
+    .name = "labentry",
+    .usage = "labentry LABEL-FILE RETURN-PROGRAM",
+    .summary = "adds, fetches, changes and deletes the records of one label file on the entry form",
+    .operands = 2};
 
 int RunLabentry(Platform& platform, const std::vector<std::string>& args);
 

@@ -11,9 +11,9 @@
 #include "common/failure.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
+#include "common/testing/key_script.h"
 #include "common/testing/label_list.h"
 #include "common/testing/test_platform.h"
-#include "common/testing/key_script.h"
 #include "labentry/labentry.h"
 
 namespace labels::testing {

@@ -13,6 +13,7 @@
 namespace labels {
 namespace {
 
+using testing::Blanks;
 using testing::FakeClock;
 using testing::FakeConsole;
 using testing::FakeLauncher;
@@ -20,7 +21,6 @@ using testing::FakePrinter;
 using testing::FaultyDrives;
 using testing::FileOp;
 using testing::LabentryTest;
-using testing::Blanks;
 using testing::MakeRecord;
 
 TEST_F(LabentryTest, DrawsTheFormOnANewList) {
@@ -53,17 +53,17 @@ TEST_F(LabentryTest, DrawsTheFormOnANewList) {
       uint8_t fg, bg;
     };
     const Colour colours[] = {
-        {1, 1, kYellow, kBlack},   {1, 80, kYellow, kBlack},  {2, 71, kYellow, kBlue},  {2, 72, kBlack, kGrey},
-        {2, 80, kBlack, kGrey},    {3, 1, kYellow, kBlue},    {4, 8, kYellow, kBlue},   {4, 10, kYellow, kBlue},
-        {4, 18, kBlack, kBlack},   {4, 21, kBlack, kBlack},   {4, 22, kYellow, kBlue},  {4, 75, kYellow, kBlue},
-        {4, 76, kBlack, kBlack},   {4, 79, kBlack, kBlack},   {4, 80, kYellow, kBlue},  {6, 19, kYellow, kBlue},
-        {6, 20, kYellow, kBlack},  {6, 32, kYellow, kBlack},  {6, 33, kYellow, kBlue},  {6, 34, kYellow, kBlack},
-        {6, 60, kYellow, kBlack},  {6, 61, kYellow, kBlue},   {7, 60, kYellow, kBlack}, {8, 20, kYellow, kBlack},
-        {9, 50, kYellow, kBlack},  {9, 51, kYellow, kBlue},   {9, 67, kYellow, kBlue},  {9, 68, kYellow, kBlack},
+        {1, 1, kYellow, kBlack},   {1, 80, kYellow, kBlack},  {2, 71, kYellow, kBlue},   {2, 72, kBlack, kGrey},
+        {2, 80, kBlack, kGrey},    {3, 1, kYellow, kBlue},    {4, 8, kYellow, kBlue},    {4, 10, kYellow, kBlue},
+        {4, 18, kBlack, kBlack},   {4, 21, kBlack, kBlack},   {4, 22, kYellow, kBlue},   {4, 75, kYellow, kBlue},
+        {4, 76, kBlack, kBlack},   {4, 79, kBlack, kBlack},   {4, 80, kYellow, kBlue},   {6, 19, kYellow, kBlue},
+        {6, 20, kYellow, kBlack},  {6, 32, kYellow, kBlack},  {6, 33, kYellow, kBlue},   {6, 34, kYellow, kBlack},
+        {6, 60, kYellow, kBlack},  {6, 61, kYellow, kBlue},   {7, 60, kYellow, kBlack},  {8, 20, kYellow, kBlack},
+        {9, 50, kYellow, kBlack},  {9, 51, kYellow, kBlue},   {9, 67, kYellow, kBlue},   {9, 68, kYellow, kBlack},
         {9, 72, kYellow, kBlack},  {9, 73, kYellow, kBlue},   {11, 22, kYellow, kBlack}, {11, 23, kYellow, kBlue},
-        {11, 24, kYellow, kBlack}, {11, 30, kYellow, kBlack}, {13, 36, kYellow, kBlue}, {13, 37, kBlack, kBlack},
-        {13, 43, kBlack, kBlack},  {13, 44, kYellow, kBlue},  {23, 76, kYellow, kBlue}, {23, 77, kYellow, kBlack},
-        {22, 1, kYellow, kBlue},   {25, 1, kGrey, kBlue},     {25, 74, kGrey, kBlue},   {25, 75, kYellow, kBlue},
+        {11, 24, kYellow, kBlack}, {11, 30, kYellow, kBlack}, {13, 36, kYellow, kBlue},  {13, 37, kBlack, kBlack},
+        {13, 43, kBlack, kBlack},  {13, 44, kYellow, kBlue},  {23, 76, kYellow, kBlue},  {23, 77, kYellow, kBlack},
+        {22, 1, kYellow, kBlue},   {25, 1, kGrey, kBlue},     {25, 74, kGrey, kBlue},    {25, 75, kYellow, kBlue},
     };
     for (const Colour& c : colours) {
       const Cell& cell = t.console.screen().At(c.row, c.column);
@@ -85,7 +85,14 @@ TEST_F(LabentryTest, DrawsTheFormOnANewList) {
 TEST_F(LabentryTest, FirstAddOnANewListWritesRecordOneAndTheCounter) {
   t.drives.WriteAll(kList, "");
   Run("ASMITH<Enter>JOHN<Enter>1 MAIN ST<Enter><Enter>SPRINGFIELD IL<Enter>62701X");
-  EXPECT_EQ(List(), MakeRecord({.last = "SMITH", .first = "JOHN", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "   ", .phone = "       "}).bytes());
+  EXPECT_EQ(List(), MakeRecord({.last = "SMITH",
+                                .first = "JOHN",
+                                .address1 = "1 MAIN ST",
+                                .city_state = "SPRINGFIELD IL",
+                                .zip = "62701",
+                                .area_code = "   ",
+                                .phone = "       "})
+                        .bytes());
   std::string counter = Counter();
   ASSERT_EQ(counter.size(), 128u);
   EXPECT_EQ(counter.substr(0, 2), std::string("\x02\x00", 2));
@@ -178,13 +185,10 @@ TEST_F(LabentryTest, UnusableLabelFileNamesEndInTheErrorReport) {
     FailureKind kind;
   };
   const Case cases[] = {
-      {"B:B:LAB.000", FailureKind::kBadFileName},
-      {"B:../LAB.000", FailureKind::kBadFileName},
+      {"B:B:LAB.000", FailureKind::kBadFileName}, {"B:../LAB.000", FailureKind::kBadFileName},
       {"B:LAB", FailureKind::kBadLabelFileName},  // no characters left to name the counter
-      {"Q:LAB.000", FailureKind::kDriveNotReady},
-      {"B:LAB/000", FailureKind::kBadFileName},
-      {"B:LAB.**0", FailureKind::kBadFileName},
-      {"B:LAB.00?", FailureKind::kBadFileName},
+      {"Q:LAB.000", FailureKind::kDriveNotReady}, {"B:LAB/000", FailureKind::kBadFileName},
+      {"B:LAB.**0", FailureKind::kBadFileName},   {"B:LAB.00?", FailureKind::kBadFileName},
       {"LAB.000", FailureKind::kBadFileName},  // every drive file name starts with its drive
   };
   t.drives.WriteAll("B:LAB", "");
@@ -460,11 +464,13 @@ TEST(LabentryFullDiskTest, AnAddOnARealFullDiskLeavesNoPartOfItsRecord) {
 }
 
 TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
-  const std::string list = testing::Bytes({MakeRecord({.last = "ONE", .first = "A"}), MakeRecord({.last = "TWO", .first = "B"})});
+  const std::string list =
+      testing::Bytes({MakeRecord({.last = "ONE", .first = "A"}), MakeRecord({.last = "TWO", .first = "B"})});
   auto prepare = [&](testing::TestPlatform& t) {
     t.drives.WriteAll("B:LAB.000", list);
     t.drives.WriteAll("B:000", EncodeCounterRecord(3));
-    testing::Script(t.console, "ANEW<Enter>C<Enter><Tab><Tab><Tab><Tab>F1<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>F2<Enter>DX");
+    testing::Script(t.console,
+                    "ANEW<Enter>C<Enter><Tab><Tab><Tab><Tab>F1<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>F2<Enter>DX");
   };
   auto run = [](testing::TestPlatform& t) { RunLabentry(t.platform, {"B:LAB.000", "LABELS"}); };
   auto check = [](testing::TestPlatform& t, const testing::FaultCase& fault) {

@@ -13,8 +13,8 @@ namespace labels {
 constexpr int kMaxNextRecord = 32767;
 
 struct NextRecord {
-  int number;       // where the next Add goes
-  bool corrected;   // the counter said otherwise (a counter of 0 means 1)
+  int number;      // where the next Add goes
+  bool corrected;  // the counter said otherwise (a counter of 0 means 1)
 };
 
 NextRecord ReconcileNextRecord(int16_t counter, int64_t whole_records);

@@ -56,9 +56,12 @@ class RandomKeyConsole : public Console {
   Key Pick(Wait wait) {
     int roll = Roll(100);
     switch (wait) {
-      case Wait::kRequest: return PickRequest(roll);
-      case Wait::kRecordNumber: return PickRecordNumber(roll);
-      case Wait::kField: return PickField(roll);
+      case Wait::kRequest:
+        return PickRequest(roll);
+      case Wait::kRecordNumber:
+        return PickRecordNumber(roll);
+      case Wait::kField:
+        return PickField(roll);
     }
     return Stray();
   }
@@ -93,9 +96,12 @@ class RandomKeyConsole : public Console {
   // Keys that bring the program to its end once the budget is spent.
   static Key WindDown(Wait wait) {
     switch (wait) {
-      case Wait::kRequest: return Plain('X');
-      case Wait::kRecordNumber: return Plain(kKeyEnter);
-      case Wait::kField: return Plain(kKeyTab);
+      case Wait::kRequest:
+        return Plain('X');
+      case Wait::kRecordNumber:
+        return Plain(kKeyEnter);
+      case Wait::kField:
+        return Plain(kKeyTab);
     }
     return Plain('X');
   }
@@ -129,8 +135,9 @@ void CheckTransaction(TestPlatform& t, RandomKeyConsole& console, ListModel& mod
   const std::string& before = model.bytes;
   const Screen& screen = console.screen();
   char letter = request.extended ? '\0' : static_cast<char>(std::toupper(request.code));
-  SCOPED_TRACE(std::string("request ") + (request.extended ? "extended " + std::to_string(request.code) : std::string(1, letter)) +
-               " after " + std::to_string(console.keys_sent_) + " keys");
+  SCOPED_TRACE(std::string("request ") +
+               (request.extended ? "extended " + std::to_string(request.code) : std::string(1, letter)) + " after " +
+               std::to_string(console.keys_sent_) + " keys");
 
   if (letter == 'A') {
     ASSERT_EQ(now.size(), before.size() + kRecordLength);
@@ -190,8 +197,7 @@ TEST(RandomKeysTest, ListStaysWholeThroughAStormOfKeys) {
     t.clock.step_ = true;
 
     ListModel model;
-    model.bytes = testing::Bytes({testing::MakeRecord({.last = "ONE"}),
-                                  testing::MakeRecord({.last = "TWO"})});
+    model.bytes = testing::Bytes({testing::MakeRecord({.last = "ONE"}), testing::MakeRecord({.last = "TWO"})});
     t.drives.WriteAll("B:LAB.000", model.bytes);
     t.drives.WriteAll("B:000", EncodeCounterRecord(3));
     model.next_record = 3;

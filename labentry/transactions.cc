@@ -40,9 +40,7 @@ void PrepareAdd(EntryState& state) {
   console.SetCursorShape(kEntryCursorStart, kEntryCursorEnd);
 }
 
-void RunFieldEntry(EntryState& state) {
-  FieldEntry(state.console, state.keys, state.toggles, state.cells).Run();
-}
+void RunFieldEntry(EntryState& state) { FieldEntry(state.console, state.keys, state.toggles, state.cells).Run(); }
 
 int CurrentRecord(const EntryState& state) { return static_cast<int>(RoundToWhole(state.current_record)); }
 

@@ -11,8 +11,21 @@ using testing::LabentryTest;
 using testing::MakeRecord;
 using testing::Times;
 
-const LabelRecord kSmith = MakeRecord({.last = "SMITH", .first = "MARY", .address1 = "1 MAIN ST", .address2 = "APT 2", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "217", .phone = "5550100"});
-const LabelRecord kJones = MakeRecord({.last = "JONES", .first = "BOB", .address1 = "9 ELM RD", .city_state = "DOVER DE", .zip = "19901", .area_code = "302", .phone = "5550199"});
+const LabelRecord kSmith = MakeRecord({.last = "SMITH",
+                                       .first = "MARY",
+                                       .address1 = "1 MAIN ST",
+                                       .address2 = "APT 2",
+                                       .city_state = "SPRINGFIELD IL",
+                                       .zip = "62701",
+                                       .area_code = "217",
+                                       .phone = "5550100"});
+const LabelRecord kJones = MakeRecord({.last = "JONES",
+                                       .first = "BOB",
+                                       .address1 = "9 ELM RD",
+                                       .city_state = "DOVER DE",
+                                       .zip = "19901",
+                                       .area_code = "302",
+                                       .phone = "5550199"});
 
 std::string FormRows(const testing::TestPlatform& t) {
   std::string rows;
@@ -50,9 +63,9 @@ TEST_F(LabentryTest, FetchOfANumberNotInTheListIsInvalid) {
     const char* shown;
   };
   const Case cases[] = {
-      {2, "0<Enter>", "   0"},   {2, "-1<Enter>", "  -1"}, {2, "2.6<Enter>", "   3"}, {2, "0.4<Enter>", "   0"},
-      {2, "3<Enter>", "   3"},   {0, "1<Enter>", "   1"},  {2, "<Enter>", "   0"},   {2, "-0.6", "  -1"},
-      {2, "ABC<Enter>", "   0"},
+      {2, "0<Enter>", "   0"},   {2, "-1<Enter>", "  -1"}, {2, "2.6<Enter>", "   3"},
+      {2, "0.4<Enter>", "   0"}, {2, "3<Enter>", "   3"},  {0, "1<Enter>", "   1"},
+      {2, "<Enter>", "   0"},    {2, "-0.6", "  -1"},      {2, "ABC<Enter>", "   0"},
   };
   for (const Case& c : cases) {  // one run of labentry each, on the same platform
     SCOPED_TRACE(c.keys);
@@ -89,11 +102,9 @@ TEST_F(LabentryTest, TypedRecordNumber) {
     const char* last_name;
   };
   const Case cases[] = {
-      {"12<Enter>", "NAME12*"},
-      {"0012", "NAME12*"},  // the fourth key ends the typing
-      {"7A12", "NAME7* "},
-      {"<Up>5<F10><Enter>", "NAME5* "},  // extended keys are not typed
-      {"1.5<Enter>", "NAME2* "},         // halves round up
+      {"12<Enter>", "NAME12*"},  {"0012", "NAME12*"},               // the fourth key ends the typing
+      {"7A12", "NAME7* "},       {"<Up>5<F10><Enter>", "NAME5* "},  // extended keys are not typed
+      {"1.5<Enter>", "NAME2* "},                                    // halves round up
   };
   for (const Case& c : cases) {
     Keys(std::string("F") + c.keys);

@@ -194,10 +194,14 @@ ListEntry EntryOfBook(const BookLayout& layout, const RowValues& row, int line, 
 
 const BookLayout* BookLayoutOf(CsvLayout layout) {
   switch (layout) {
-    case CsvLayout::kGoogle: return &kGoogle;
-    case CsvLayout::kOutlook: return &kOutlook;
-    case CsvLayout::kThunderbird: return &kThunderbird;
-    default: return nullptr;
+    case CsvLayout::kGoogle:
+      return &kGoogle;
+    case CsvLayout::kOutlook:
+      return &kOutlook;
+    case CsvLayout::kThunderbird:
+      return &kThunderbird;
+    default:
+      return nullptr;
   }
 }
 
@@ -209,11 +213,16 @@ bool IsBlankRow(const CsvRow& row) {
 
 const char* LayoutNameOf(CsvLayout layout) {
   switch (layout) {
-    case CsvLayout::kUnknown: return "unknown";
-    case CsvLayout::kLablist: return "lablist";
-    case CsvLayout::kGoogle: return "Google Contacts";
-    case CsvLayout::kOutlook: return "Outlook";
-    case CsvLayout::kThunderbird: return "Thunderbird";
+    case CsvLayout::kUnknown:
+      return "unknown";
+    case CsvLayout::kLablist:
+      return "lablist";
+    case CsvLayout::kGoogle:
+      return "Google Contacts";
+    case CsvLayout::kOutlook:
+      return "Outlook";
+    case CsvLayout::kThunderbird:
+      return "Thunderbird";
   }
   return "unknown";
 }
@@ -236,8 +245,8 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
     std::string needed;
     for (Field field : kColumnOrder) needed += (needed.empty() ? "" : ", ") + std::string(ColumnNameOf(field));
     problems.push_back({header_line, 0,
-                        "the header row is none that lablist knows: it needs the column last_name and may have " + needed +
-                            " (or the header row of a Google Contacts, Outlook or Thunderbird export)"});
+                        "the header row is none that lablist knows: it needs the column last_name and may have " +
+                            needed + " (or the header row of a Google Contacts, Outlook or Thunderbird export)"});
   }
   if (layout_ == CsvLayout::kLablist) {
     for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));

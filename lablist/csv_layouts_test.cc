@@ -11,7 +11,8 @@ std::string Describe(const CsvEntries& read) {
   for (const ListEntry& entry : read.entries) {
     for (Field field : kColumnOrder) text += entry[field].text + (field == Field::kStatus ? "\n" : "|");
   }
-  for (const Problem& problem : read.problems) text += "!" + std::to_string(problem.line) + "," + std::to_string(problem.column) + " " + problem.message + "\n";
+  for (const Problem& problem : read.problems)
+    text += "!" + std::to_string(problem.line) + "," + std::to_string(problem.column) + " " + problem.message + "\n";
   return text;
 }
 
@@ -61,8 +62,9 @@ TEST(CsvLayoutsTest, RefusalsNameTheirPlace) {
   CsvEntries unknown = Read("Name,Email\r\nAnn,a@b\r\n");
   EXPECT_EQ(unknown.layout, CsvLayout::kUnknown);
   ASSERT_EQ(unknown.problems.size(), 1u);
-  EXPECT_NE(unknown.problems[0].message.find("needs the column last_name and may have last_name, first_name, address_1"),
-            std::string::npos);
+  EXPECT_NE(
+      unknown.problems[0].message.find("needs the column last_name and may have last_name, first_name, address_1"),
+      std::string::npos);
 
   EXPECT_EQ(Describe(Read("last_name,zipcode\r\nA,1\r\nB,2,3\r\n")),
             "A||||||||\nB||||||||\n!1,2 \"zipcode\" is not a column of lablist's layout\n"

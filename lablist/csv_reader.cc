@@ -58,8 +58,10 @@ void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_r
     size_t done = csv_parse(&parser, line.data(), line.size(), Reader::OnValue, Reader::OnRowEnd, &reader);
     if (done < line.size()) {
       int column = static_cast<int>(CodePointCount(line.substr(0, done))) + 1;
-      std::string message = csv_error(&parser) == CSV_EPARSE ? "a quote where none may stand (a value with quotes in it must be quoted, its quotes doubled)"
-                                                             : csv_strerror(csv_error(&parser));
+      std::string message =
+          csv_error(&parser) == CSV_EPARSE
+              ? "a quote where none may stand (a value with quotes in it must be quoted, its quotes doubled)"
+              : csv_strerror(csv_error(&parser));
       reader.problems.push_back({reader.line, column, message});
       csv_fini(&parser, nullptr, nullptr, nullptr);
       reader.row.values.clear();
@@ -76,7 +78,8 @@ void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_r
 
 CsvTable ReadCsv(std::string_view text) {
   CsvTable table;
-  ReadCsvRows(text, [&](CsvRow& row) { table.rows.push_back(row); }, table.problems);
+  ReadCsvRows(
+      text, [&](CsvRow& row) { table.rows.push_back(row); }, table.problems);
   return table;
 }
 

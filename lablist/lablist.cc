@@ -49,7 +49,8 @@ struct Command {
   const char* help;
   std::vector<std::string> flags;
   size_t least, most;  // operands
-  std::function<int(Drives&, Outside&, const std::vector<std::string>& operands, const std::vector<std::string>& flags)> run;
+  std::function<int(Drives&, Outside&, const std::vector<std::string>& operands, const std::vector<std::string>& flags)>
+      run;
 };
 
 bool Has(const std::vector<std::string>& flags, const std::string& flag) {
@@ -69,9 +70,12 @@ const std::map<std::string, Command>& Commands() {
         "  --vcard     write vCard 4.0 instead (also when FILE ends in .vcf)\n"
         "  --all       write deleted records too, with a status column (D for deleted)\n"
         "  -h, --help  show this text\n",
-        {"--vcard", "--all"}, 1, 2,
+        {"--vcard", "--all"},
+        1,
+        2,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          ExportOptions options{operands[0], operands.size() > 1 ? operands[1] : "-", Has(flags, "--vcard"), Has(flags, "--all")};
+          ExportOptions options{operands[0], operands.size() > 1 ? operands[1] : "-", Has(flags, "--vcard"),
+                                Has(flags, "--all")};
           ExportList(drives, outside, options);
           return 0;
         }}},
@@ -90,7 +94,9 @@ const std::map<std::string, Command>& Commands() {
         "  --dry-run   report what would be added, and write nothing\n"
         "  --truncate  cut values too long for their field, and say which\n"
         "  -h, --help  show this text\n",
-        {"--vcard", "--dry-run", "--truncate"}, 2, 2,
+        {"--vcard", "--dry-run", "--truncate"},
+        2,
+        2,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
           ImportOptions options{operands[0], operands[1], Has(flags, "--vcard"), Has(flags, "--dry-run"),
                                 Has(flags, "--truncate")};
@@ -105,7 +111,9 @@ const std::map<std::string, Command>& Commands() {
         "\n"
         "Options:\n"
         "  -h, --help  show this text\n",
-        {}, 1, 1000,
+        {},
+        1,
+        1000,
         [](Drives& drives, Outside& outside, const auto& operands, const auto&) {
           std::vector<std::string> lists(operands.begin() + 1, operands.end());
           for (std::string& list : lists) {
@@ -130,7 +138,9 @@ const std::map<std::string, Command>& Commands() {
         "  --repair    mend the counter and a torn last record, after copying the list to\n"
         "              B:LABnnn.BAK and its counter to B:nnn.BAK\n"
         "  -h, --help  show this text\n",
-        {"--repair"}, 1, 1,
+        {"--repair"},
+        1,
+        1,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
           return CheckList(drives, outside, {operands[0], Has(flags, "--repair")});
         }}},
@@ -177,7 +187,8 @@ int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>&
     }
   }
   if (operands.size() < command.least || operands.size() > command.most) {
-    return UsageError(outside, operands.size() < command.least ? "too few arguments" : "too many arguments", command.usage);
+    return UsageError(outside, operands.size() < command.least ? "too few arguments" : "too many arguments",
+                      command.usage);
   }
   try {
     return command.run(drives, outside, operands, flags);

@@ -21,7 +21,9 @@ using testing::WriteLabelList;
 class LablistTest : public ::testing::Test {
  protected:
   int Run(const std::vector<std::string>& args) { return RunLablist(test_.drives, outside_, args); }
-  std::string Bytes(const std::string& name) { return test_.drives.Exists(name) ? test_.drives.ReadAll(name) : "<none>"; }
+  std::string Bytes(const std::string& name) {
+    return test_.drives.Exists(name) ? test_.drives.ReadAll(name) : "<none>";
+  }
 
   TestPlatform test_;
   FakeOutside outside_;
@@ -31,9 +33,19 @@ class LablistTest : public ::testing::Test {
 // letters, a full-width field, a text left by Tab (no marker), code fields part filled.
 std::vector<LabelRecord> AwkwardRecords() {
   std::vector<LabelRecord> records = {
-      MakeRecord({.last = "SMITH", .first = "ANN Q", .address1 = "12 ELM ST", .address2 = "APT 4", .city_state = "SPRINGFIELD, IL", .zip = "62704"}),
+      MakeRecord({.last = "SMITH",
+                  .first = "ANN Q",
+                  .address1 = "12 ELM ST",
+                  .address2 = "APT 4",
+                  .city_state = "SPRINGFIELD, IL",
+                  .zip = "62704"}),
       MakeRecord({.last = "O'NEIL, JR", .first = "SAY \"HI\"", .city_state = "DOVER", .zip = "1990"}),
-      MakeRecord({.last = "M\x9aLLER", .first = "J\x81RGEN", .address1 = "STRA\xe1" "E 1", .city_state = "Z\x9aRICH, ZH", .zip = "8001"}),
+      MakeRecord({.last = "M\x9aLLER",
+                  .first = "J\x81RGEN",
+                  .address1 = "STRA\xe1"
+                              "E 1",
+                  .city_state = "Z\x9aRICH, ZH",
+                  .zip = "8001"}),
       MakeRecord({.last = "WOLFESCHLEGEL", .first = "ABCDEFGHIJKLMNOPQRSTUVWXYZA"}),
       MakeRecord({.last = "GONE", .status = kDeleted}),
   };
@@ -127,27 +139,47 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
     int status;
     std::vector<std::string> said;
   } cases[] = {
-      {"a bad line in the middle", "last_name,zip\r\nA,1\r\nB,\"2\"x\r\nWOLFESCHLEGELSTEIN,3\r\nD,☃\r\n", nullptr, 84,
+      {"a bad line in the middle",
+       "last_name,zip\r\nA,1\r\nB,\"2\"x\r\nWOLFESCHLEGELSTEIN,3\r\nD,☃\r\n",
+       nullptr,
+       84,
        {"lablist: in.csv:3:6: a quote where none may stand",
         "lablist: in.csv:4:1: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13",
         "lablist: in.csv:5:2: zip: the character U+2603 (☃) has no code page 437 form",
         "lablist: in.csv: nothing imported (3 problems); B:LAB.003 and B:003 are as they were"}},
-      {"a vCard value names its own column", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;;;;\r\nADR:;;1 Oak;Zür☃ch;;1;\r\nEND:VCARD\r\n",
-       nullptr, 84, {"lablist: in.csv:4:16: city state: the character U+2603 (☃) has no code page 437 form"}},
-      {"an unknown header", "name,town\r\nA,B\r\n", nullptr, 84, {"in.csv:1: the header row is none that lablist knows"}},
-      {"terminal commands in the file are shown, not sent", "last_name,status\r\nA,\x1b[2J\xc2\x9b\r\n", nullptr, 84,
+      {"a vCard value names its own column",
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;;;;\r\nADR:;;1 Oak;Zür☃ch;;1;\r\nEND:VCARD\r\n",
+       nullptr,
+       84,
+       {"lablist: in.csv:4:16: city state: the character U+2603 (☃) has no code page 437 form"}},
+      {"an unknown header",
+       "name,town\r\nA,B\r\n",
+       nullptr,
+       84,
+       {"in.csv:1: the header row is none that lablist knows"}},
+      {"terminal commands in the file are shown, not sent",
+       "last_name,status\r\nA,\x1b[2J\xc2\x9b\r\n",
+       nullptr,
+       84,
        {"in.csv:2:2: status: \"\\x1B[2J\\x9B\" is not a status"}},
-      {"past the counter's limit", "last_name\r\nA\r\nB\r\n",
+      {"past the counter's limit",
+       "last_name\r\nA\r\nB\r\n",
        [](TestPlatform& test) {
          test.drives.WriteAll("B:LAB.003", std::string(32765 * kRecordLength, ' '));
          test.drives.WriteAll("B:003", EncodeCounterRecord(32766));
        },
-       84, {"B:LAB.003 holds 32765 records; with 2 records more it would pass the counter's limit of 32766 records"}},
-      {"a counter that does not fit", "last_name\r\nA\r\n",
-       [](TestPlatform& test) { test.drives.WriteAll("B:003", EncodeCounterRecord(7)); }, 84,
-       {"B:LAB.003 holds 2 records but its counter B:003 makes the next record 7: mend it first with lablist check --repair"}},
-      {"a torn last record", "last_name\r\nA\r\n",
-       [](TestPlatform& test) { test.drives.WriteAll("B:LAB.003", test.drives.ReadAll("B:LAB.003") + "TORN"); }, 84,
+       84,
+       {"B:LAB.003 holds 32765 records; with 2 records more it would pass the counter's limit of 32766 records"}},
+      {"a counter that does not fit",
+       "last_name\r\nA\r\n",
+       [](TestPlatform& test) { test.drives.WriteAll("B:003", EncodeCounterRecord(7)); },
+       84,
+       {"B:LAB.003 holds 2 records but its counter B:003 makes the next record 7: mend it first with lablist check "
+        "--repair"}},
+      {"a torn last record",
+       "last_name\r\nA\r\n",
+       [](TestPlatform& test) { test.drives.WriteAll("B:LAB.003", test.drives.ReadAll("B:LAB.003") + "TORN"); },
+       84,
        {"B:LAB.003 holds 2 records and a torn one"}},
   };
   for (const Case& c : cases) {
@@ -159,7 +191,8 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
     std::string list = test.drives.ReadAll("B:LAB.003"), counter = test.drives.ReadAll("B:003");
     outside.files["in.csv"] = c.input;
     EXPECT_EQ(RunLablist(test.drives, outside, {"import", "in.csv", "B:LAB.003"}), c.status);
-    for (const std::string& said : c.said) EXPECT_NE(outside.err.find(said), std::string::npos) << said << "\n" << outside.err;
+    for (const std::string& said : c.said)
+      EXPECT_NE(outside.err.find(said), std::string::npos) << said << "\n" << outside.err;
     EXPECT_EQ(outside.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(test.drives.ReadAll("B:LAB.003"), list);
     EXPECT_EQ(test.drives.ReadAll("B:003"), counter);
@@ -200,15 +233,15 @@ TEST_F(LablistTest, ADiskFullTakesTheWholeImportBack) {
 }
 
 TEST(LablistFaultsTest, EveryFailedOperationLeavesTheListWholeOrUnchanged) {
-  auto prepare = [](TestPlatform& test) {
-    WriteLabelList(test.drives, "003", {MakeRecord({.last = "X"})});
-  };
+  auto prepare = [](TestPlatform& test) { WriteLabelList(test.drives, "003", {MakeRecord({.last = "X"})}); };
   auto run = [](TestPlatform& test) {
     FakeOutside outside;
     outside.files["in.csv"] = "last_name\r\nA\r\nB\r\n";
     ImportList(test.drives, outside, {"in.csv", "B:LAB.003"});
   };
-  auto check = [](TestPlatform& test, const testing::FaultCase&) { testing::ExpectCountersCountOnlyWrittenRecords(test.drives); };
+  auto check = [](TestPlatform& test, const testing::FaultCase&) {
+    testing::ExpectCountersCountOnlyWrittenRecords(test.drives);
+  };
   testing::SweepResult result = testing::SweepFaults(prepare, run, check);
   EXPECT_GT(result.operations, 8);
 }
@@ -237,15 +270,18 @@ TEST_F(LablistTest, FindShowsEveryMatchOfEveryList) {
   for (const char* text : {"2175550143", "gone", "apt 4", "8001", "*"}) {
     outside_.out.clear();
     ASSERT_EQ(Run({"find", text, "B:LAB.000"}), 0);
-    EXPECT_EQ(std::count(outside_.out.begin(), outside_.out.end(), '\n'), std::string(text) == "*" ? 0 : 1) << text << outside_.out;
+    EXPECT_EQ(std::count(outside_.out.begin(), outside_.out.end(), '\n'), std::string(text) == "*" ? 0 : 1)
+        << text << outside_.out;
   }
   EXPECT_EQ(Run({"find", "x", "B:LAB.007"}), 53);
 }
 
 TEST_F(LablistTest, CheckReportsFaultsAndNotes) {
   std::vector<LabelRecord> records = {
-      MakeRecord({.last = "SMITH", .first = "ANN", .address1 = "12 ELM", .zip = "62704"}), MakeRecord({.last = "smith", .first = "ann", .address1 = "9 OAK", .zip = "62704"}),
-      MakeRecord({.last = "LEE", .address1 = "12 elm", .zip = "62704", .status = kDeleted}), MakeRecord({.last = "NG"})};
+      MakeRecord({.last = "SMITH", .first = "ANN", .address1 = "12 ELM", .zip = "62704"}),
+      MakeRecord({.last = "smith", .first = "ann", .address1 = "9 OAK", .zip = "62704"}),
+      MakeRecord({.last = "LEE", .address1 = "12 elm", .zip = "62704", .status = kDeleted}),
+      MakeRecord({.last = "NG"})};
   records[3].Set(Field::kFirstName, "CY");  // left by Tab: no end marker
   records[3].Set(Field::kZip, "1\x07");
   WriteLabelList(test_.drives, "005", records);

@@ -29,7 +29,8 @@ void CheckRecord(const LabelRecord& record, int64_t n, Findings& findings) {
   std::string where = "record " + std::to_string(n) + ": ";
   if (record.status() != kActive) ++findings.deleted;
   if (record.status() != kActive && record.status() != kDeleted) {
-    findings.notes.push_back(where + "status byte " + ExportText(record, Field::kStatus) + " (neither blank nor D) counts as deleted");
+    findings.notes.push_back(where + "status byte " + ExportText(record, Field::kStatus) +
+                             " (neither blank nor D) counts as deleted");
   }
   for (Field field : kColumnOrder) {
     std::string_view bytes = record.Get(field);
@@ -58,10 +59,12 @@ void FindDuplicates(const std::vector<LabelRecord>& records, Findings& findings)
     auto note = [&](std::map<std::string, int64_t>& seen, const std::string& key, const std::string& what) {
       auto [it, fresh] = seen.emplace(Folded(key), n);
       if (!fresh) {
-        findings.notes.push_back("records " + std::to_string(it->second) + " and " + std::to_string(n) + ": same " + what);
+        findings.notes.push_back("records " + std::to_string(it->second) + " and " + std::to_string(n) + ": same " +
+                                 what);
       }
     };
-    if (!last.empty() || !first.empty()) note(by_name, last + "\n" + first + "\n" + zip, "name and zip (" + last + ", " + first + " " + zip + ")");
+    if (!last.empty() || !first.empty())
+      note(by_name, last + "\n" + first + "\n" + zip, "name and zip (" + last + ", " + first + " " + zip + ")");
     if (!address.empty()) note(by_address, address + "\n" + zip, "address and zip (" + address + " " + zip + ")");
   }
 }
@@ -104,18 +107,20 @@ int CheckList(Drives& drives, Outside& outside, const CheckOptions& options) {
 
   bool counter_fits = counter == whole + 1 || (counter == 0 && whole == 0);
   if (!counter_fits) {
-    std::string said = counter_bytes ? "counter " + names.counter + " says " + std::to_string(counter) + " (records 1 to " +
-                                           std::to_string(counter - 1) + ")"
+    std::string said = counter_bytes ? "counter " + names.counter + " says " + std::to_string(counter) +
+                                           " (records 1 to " + std::to_string(counter - 1) + ")"
                                      : "there is no counter " + names.counter;
-    findings.faults.insert(findings.faults.begin(), said + " but the file holds " + std::to_string(whole) + " whole records");
+    findings.faults.insert(findings.faults.begin(),
+                           said + " but the file holds " + std::to_string(whole) + " whole records");
   }
   if (torn) {
-    findings.faults.insert(findings.faults.begin(), "the file ends in " + std::to_string(torn) +
-                                                        " bytes of a torn record after record " + std::to_string(whole));
+    findings.faults.insert(
+        findings.faults.begin(),
+        "the file ends in " + std::to_string(torn) + " bytes of a torn record after record " + std::to_string(whole));
   }
 
-  outside.Print(names.list + ": " + std::to_string(whole) + " records, " + std::to_string(findings.deleted) + " deleted, counter " +
-                (counter_bytes ? std::to_string(counter) : "missing") + "\n");
+  outside.Print(names.list + ": " + std::to_string(whole) + " records, " + std::to_string(findings.deleted) +
+                " deleted, counter " + (counter_bytes ? std::to_string(counter) : "missing") + "\n");
   for (const std::string& fault : findings.faults) outside.Print(names.list + ": fault: " + fault + "\n");
   for (const std::string& note : findings.notes) outside.Print(names.list + ": note: " + note + "\n");
 
@@ -128,13 +133,15 @@ int CheckList(Drives& drives, Outside& outside, const CheckOptions& options) {
     if (torn) {
       file->Truncate(static_cast<uint64_t>(whole) * kRecordLength);
       file->Sync();
-      outside.Print(names.list + ": repaired: cut the " + std::to_string(torn) + " bytes after record " + std::to_string(whole) + "\n");
+      outside.Print(names.list + ": repaired: cut the " + std::to_string(torn) + " bytes after record " +
+                    std::to_string(whole) + "\n");
     }
     if (!counter_fits) {
       CounterFile counter_file = CounterFile::Open(drives, names.counter);
       counter_file.Write(static_cast<int16_t>(whole + 1));
       counter_file.Close();
-      outside.Print(names.list + ": repaired: counter " + names.counter + " set to " + std::to_string(whole + 1) + "\n");
+      outside.Print(names.list + ": repaired: counter " + names.counter + " set to " + std::to_string(whole + 1) +
+                    "\n");
     }
     findings.faults.erase(findings.faults.begin(), findings.faults.begin() + static_cast<long>(mendable));
   }

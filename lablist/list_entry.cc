@@ -89,30 +89,48 @@ std::string_view StoredText(const LabelRecord& record, Field field) {
 
 std::string_view ColumnNameOf(Field field) {
   switch (field) {
-    case Field::kStatus: return "status";
-    case Field::kLastName: return "last_name";
-    case Field::kFirstName: return "first_name";
-    case Field::kAddress1: return "address_1";
-    case Field::kAddress2: return "address_2";
-    case Field::kCityState: return "city_state";
-    case Field::kAreaCode: return "area_code";
-    case Field::kPhoneNumber: return "phone";
-    case Field::kZip: return "zip";
+    case Field::kStatus:
+      return "status";
+    case Field::kLastName:
+      return "last_name";
+    case Field::kFirstName:
+      return "first_name";
+    case Field::kAddress1:
+      return "address_1";
+    case Field::kAddress2:
+      return "address_2";
+    case Field::kCityState:
+      return "city_state";
+    case Field::kAreaCode:
+      return "area_code";
+    case Field::kPhoneNumber:
+      return "phone";
+    case Field::kZip:
+      return "zip";
   }
   return "";
 }
 
 std::string_view FieldTitleOf(Field field) {
   switch (field) {
-    case Field::kStatus: return "status";
-    case Field::kLastName: return "last name";
-    case Field::kFirstName: return "first name";
-    case Field::kAddress1: return "address 1";
-    case Field::kAddress2: return "address 2";
-    case Field::kCityState: return "city state";
-    case Field::kAreaCode: return "area code";
-    case Field::kPhoneNumber: return "phone number";
-    case Field::kZip: return "zip";
+    case Field::kStatus:
+      return "status";
+    case Field::kLastName:
+      return "last name";
+    case Field::kFirstName:
+      return "first name";
+    case Field::kAddress1:
+      return "address 1";
+    case Field::kAddress2:
+      return "address 2";
+    case Field::kCityState:
+      return "city state";
+    case Field::kAreaCode:
+      return "area code";
+    case Field::kPhoneNumber:
+      return "phone number";
+    case Field::kZip:
+      return "zip";
   }
   return "";
 }
@@ -128,7 +146,8 @@ LabelRecord StoreEntry(const ListEntry& entry, bool truncate, std::vector<Proble
   for (Field field : kColumnOrder) {
     const SourceText& value = entry[field];
     auto problem = [&](std::string message, size_t character = 0) {
-      problems.push_back({value.line ? value.line : entry.line, value.column + (value.character_column ? static_cast<int>(character) : 0),
+      problems.push_back({value.line ? value.line : entry.line,
+                          value.column + (value.character_column ? static_cast<int>(character) : 0),
                           std::string(FieldTitleOf(field)) + ": " + message});
     };
     if (field == Field::kStatus) {
@@ -146,8 +165,8 @@ LabelRecord StoreEntry(const ListEntry& entry, bool truncate, std::vector<Proble
     }
     size_t width = WidthOf(field);
     if (encoded.bytes.size() > width) {
-      std::string what = "\"" + value.text + "\" is " + std::to_string(encoded.bytes.size()) + " characters long; the field holds " +
-                         std::to_string(width);
+      std::string what = "\"" + value.text + "\" is " + std::to_string(encoded.bytes.size()) +
+                         " characters long; the field holds " + std::to_string(width);
       if (!truncate) {
         problem(what);
         continue;

@@ -30,9 +30,9 @@ namespace labels {
 constexpr size_t kFieldCount = 9;
 
 // The fields in CSV column order, status last.
-constexpr std::array<Field, kFieldCount> kColumnOrder = {
-    Field::kLastName, Field::kFirstName, Field::kAddress1, Field::kAddress2, Field::kCityState,
-    Field::kZip,      Field::kAreaCode,  Field::kPhoneNumber, Field::kStatus};
+constexpr std::array<Field, kFieldCount> kColumnOrder = {Field::kLastName, Field::kFirstName,   Field::kAddress1,
+                                                         Field::kAddress2, Field::kCityState,   Field::kZip,
+                                                         Field::kAreaCode, Field::kPhoneNumber, Field::kStatus};
 
 // "last_name", ... "status".
 std::string_view ColumnNameOf(Field field);
@@ -51,7 +51,7 @@ struct SourceText {
 };
 
 struct ListEntry {
-  int line = 0;  // where the entry begins
+  int line = 0;                                // where the entry begins
   std::array<SourceText, kFieldCount> fields;  // indexed by static_cast<size_t>(Field)
 
   SourceText& operator[](Field field) { return fields[static_cast<size_t>(field)]; }

@@ -26,7 +26,10 @@ TEST(ListEntryTest, ValuesAreStoredAsTypedOrRefused) {
       {Field::kLastName, "ABCDEFGHIJKLM", "ABCDEFGHIJKLM", nullptr, 0},
       {Field::kLastName, " LEAD  ", " LEAD  *     ", nullptr, 0},
       {Field::kLastName, "M\u00dcLLER", "M\x9aLLER*      ", nullptr, 0},
-      {Field::kCityState, "ZÜRICH ½", "Z\x9aRICH \xab*" "                      ", nullptr, 0},
+      {Field::kCityState, "ZÜRICH ½",
+       "Z\x9aRICH \xab*"
+       "                      ",
+       nullptr, 0},
       {Field::kZip, "627", "627  ", nullptr, 0},
       {Field::kZip, "", "     ", nullptr, 0},
       {Field::kZip, "1*3", "1*3  ", nullptr, 0},  // code fields have no marker
@@ -68,7 +71,8 @@ TEST(ListEntryTest, TruncateCutsAndSaysWhich) {
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(record.Get(Field::kLastName), "WOLFESCHLEGEL");
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].message, "last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, cut to \"WOLFESCHLEGEL\"");
+  EXPECT_EQ(notes[0].message,
+            "last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, cut to \"WOLFESCHLEGEL\"");
 }
 
 TEST(ListEntryTest, StatusIsActiveOrDeleted) {

@@ -15,7 +15,8 @@ namespace {
 struct CaseFold {
   std::array<char, 256> lower;
   CaseFold() {
-    for (int byte = 0; byte < 256; ++byte) lower[byte] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+    for (int byte = 0; byte < 256; ++byte)
+      lower[byte] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
     constexpr std::pair<uint8_t, uint8_t> kPairs[] = {{0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84},
                                                       {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}};
     for (auto [upper, lower_byte] : kPairs) lower[upper] = static_cast<char>(lower_byte);
@@ -73,7 +74,8 @@ std::vector<std::string> ListsOnDriveB(Drives& drives) {
   return lists;
 }
 
-std::vector<FoundRecord> FindInLists(Drives& drives, const std::vector<std::string>& lists, std::string_view folded_needle) {
+std::vector<FoundRecord> FindInLists(Drives& drives, const std::vector<std::string>& lists,
+                                     std::string_view folded_needle) {
   std::vector<FoundRecord> found;
   for (const std::string& list : lists) {
     LabelFileReader reader = LabelFileReader::OpenForUse(drives, list);
@@ -94,9 +96,9 @@ std::string NameOf(const LabelRecord& record) {
 }
 
 std::string FoundLine(const FoundRecord& found) {
-  return found.list + "\t" + std::to_string(found.number) + "\t" + (found.record.status() == kActive ? "active" : "deleted") +
-         "\t" + NameOf(found.record) + "\t" + ExportText(found.record, Field::kCityState) + "\t" +
-         ExportText(found.record, Field::kZip);
+  return found.list + "\t" + std::to_string(found.number) + "\t" +
+         (found.record.status() == kActive ? "active" : "deleted") + "\t" + NameOf(found.record) + "\t" +
+         ExportText(found.record, Field::kCityState) + "\t" + ExportText(found.record, Field::kZip);
 }
 
 }  // namespace labels

@@ -29,7 +29,8 @@ bool RecordMatches(const LabelRecord& record, std::string_view folded_needle);
 
 // The lists on drive B (every file named LAB.*), in name order.
 std::vector<std::string> ListsOnDriveB(Drives& drives);
-std::vector<FoundRecord> FindInLists(Drives& drives, const std::vector<std::string>& lists, std::string_view folded_needle);
+std::vector<FoundRecord> FindInLists(Drives& drives, const std::vector<std::string>& lists,
+                                     std::string_view folded_needle);
 
 // "B:LAB.004<TAB>12<TAB>active<TAB>SMITH, JOHN<TAB>SPRINGFIELD, IL<TAB>62704" in UTF-8.
 std::string FoundLine(const FoundRecord& found);

@@ -95,7 +95,8 @@ ListState OpenList(Drives& drives, const ListNames& names) {
 }
 
 // Puts the list back as it was after a write that failed; each step is tried.
-void TakeBack(File& file, uint64_t size, Drives& drives, const ListNames& names, const std::optional<std::string>& counter) {
+void TakeBack(File& file, uint64_t size, Drives& drives, const ListNames& names,
+              const std::optional<std::string>& counter) {
   try {
     file.Truncate(size);
     file.Sync();
@@ -128,21 +129,26 @@ int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
   if (next == 0) next = 1;
   std::vector<Problem> list_problems;
   if (state.exists && (next != whole + 1 || state.size % kRecordLength != 0)) {
-    list_problems.push_back({0, 0, names.list + " holds " + Records(whole) +
-                                       (state.size % kRecordLength ? " and a torn one" : "") + " but its counter " +
-                                       names.counter + " makes the next record " + std::to_string(next) +
-                                       ": mend it first with lablist check --repair " + names.list});
+    list_problems.push_back({0, 0,
+                             names.list + " holds " + Records(whole) +
+                                 (state.size % kRecordLength ? " and a torn one" : "") + " but its counter " +
+                                 names.counter + " makes the next record " + std::to_string(next) +
+                                 ": mend it first with lablist check --repair " + names.list});
   }
   if (whole + count > kMostRecords) {
-    list_problems.push_back({0, 0, names.list + " holds " + Records(whole) + "; with " + Records(count) +
-                                       " more it would pass the counter's limit of " + Records(kMostRecords)});
+    list_problems.push_back({0, 0,
+                             names.list + " holds " + Records(whole) + "; with " + Records(count) +
+                                 " more it would pass the counter's limit of " + Records(kMostRecords)});
   }
 
-  auto by_place = [](const Problem& a, const Problem& b) { return std::tie(a.line, a.column) < std::tie(b.line, b.column); };
+  auto by_place = [](const Problem& a, const Problem& b) {
+    return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+  };
   std::stable_sort(parsed.problems.begin(), parsed.problems.end(), by_place);
   for (const Problem& note : notes) outside.Complain("lablist: " + ProblemLine(options.file, note) + "\n");
   if (state.in_use || !parsed.problems.empty() || !list_problems.empty()) {
-    for (const Problem& problem : parsed.problems) outside.Complain("lablist: " + ProblemLine(options.file, problem) + "\n");
+    for (const Problem& problem : parsed.problems)
+      outside.Complain("lablist: " + ProblemLine(options.file, problem) + "\n");
     for (const Problem& problem : list_problems) outside.Complain("lablist: " + problem.message + "\n");
     if (state.in_use) outside.Complain(FailureLine("lablist", Failure(FailureKind::kFileInUse, names.list)) + "\n");
     size_t problem_count = parsed.problems.size() + list_problems.size() + (state.in_use ? 1 : 0);
@@ -152,7 +158,8 @@ int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
     return CodeOf(state.in_use ? FailureKind::kFileInUse : FailureKind::kImportRefused);
   }
 
-  std::string span = count == 0 ? "" : " as records " + std::to_string(whole + 1) + " to " + std::to_string(whole + count);
+  std::string span =
+      count == 0 ? "" : " as records " + std::to_string(whole + 1) + " to " + std::to_string(whole + count);
   if (options.dry_run) {
     outside.Print("would add " + Records(count) + " to " + names.list + span + "\n");
     return 0;

@@ -51,7 +51,8 @@ void AppendFolded(std::string& out, std::string_view line) {
 std::string PhoneText(const LabelRecord& record) {
   std::string area = ExportText(record, Field::kAreaCode);
   std::string number = ExportText(record, Field::kPhoneNumber);
-  if (number.size() == 7 && number.find(' ') == std::string::npos) number = number.substr(0, 3) + "-" + number.substr(3);
+  if (number.size() == 7 && number.find(' ') == std::string::npos)
+    number = number.substr(0, 3) + "-" + number.substr(3);
   if (area.empty()) return number;
   return number.empty() ? area : area + "-" + number;
 }
@@ -101,7 +102,8 @@ void AppendVcard(std::string& out, const LabelRecord& record, bool with_status) 
                         VcardText(region) + ";" + VcardText(ExportText(record, Field::kZip)) + ";");
   std::string phone = PhoneText(record);
   if (!phone.empty()) AppendFolded(out, "TEL;VALUE=text;TYPE=voice:" + VcardText(phone));
-  if (with_status && record.status() != kActive) AppendFolded(out, "X-LABELS-STATUS:" + VcardText(ExportText(record, Field::kStatus)));
+  if (with_status && record.status() != kActive)
+    AppendFolded(out, "X-LABELS-STATUS:" + VcardText(ExportText(record, Field::kStatus)));
   out += "END:VCARD\r\n";
 }
 

@@ -181,7 +181,8 @@ std::string DecodedValue(const Property& property, std::vector<Problem>& problem
     for (char c : bytes) AppendUtf8(utf8, static_cast<unsigned char>(c));
     return utf8;
   }
-  problems.push_back({property.line, property.value_column, "the character set " + charset + " is not one lablist reads"});
+  problems.push_back(
+      {property.line, property.value_column, "the character set " + charset + " is not one lablist reads"});
   return bytes;
 }
 
@@ -230,7 +231,8 @@ std::vector<std::vector<std::string>> Components(const std::string& value, bool 
   return components;
 }
 
-std::string JoinedValues(const std::vector<std::vector<std::string>>& components, size_t index, std::string_view separator) {
+std::string JoinedValues(const std::vector<std::vector<std::string>>& components, size_t index,
+                         std::string_view separator) {
   std::string joined;
   if (index >= components.size()) return joined;
   for (const std::string& value : components[index]) joined += (joined.empty() ? "" : std::string(separator)) + value;
@@ -337,7 +339,8 @@ ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
     std::string extended = JoinedValues(components, 1, ", ");
     std::string po_box = JoinedValues(components, 0, ", ");
     if (lines.empty() && !po_box.empty()) lines.push_back("PO BOX " + po_box);
-    SourceText address_1 = PlaceOf(*address, lines.empty() ? 0 : 2), address_2 = PlaceOf(*address, extended.empty() ? 2 : 1);
+    SourceText address_1 = PlaceOf(*address, lines.empty() ? 0 : 2),
+               address_2 = PlaceOf(*address, extended.empty() ? 2 : 1);
     if (!lines.empty()) address_1.text = lines[0];
     address_2.text = extended;
     for (size_t i = 1; i < lines.size(); ++i) address_2.text += (address_2.text.empty() ? "" : ", ") + lines[i];
@@ -352,7 +355,8 @@ ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
     entry[Field::kZip] = zip;
   }
   AddPhone(card, entry, problems);
-  if (card.status) entry[Field::kStatus] = {Unescaped(card.status->value), card.status->line, card.status->value_column, true};
+  if (card.status)
+    entry[Field::kStatus] = {Unescaped(card.status->value), card.status->line, card.status->value_column, true};
   return entry;
 }
 

@@ -36,7 +36,8 @@ TEST(VcardReaderTest, VersionsAndTheirForms) {
        "TEL;HOME;VOICE:555-0100\rEND:VCARD\r",
        "1:Müller|Jens||||||5550100|\n"},
       {"2.1 UTF-8 quoted-printable, commas are plain",
-       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ng;Cy,Jr;;;\r\nADR;WORK;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Stra=C3=9Fe 1;Z=C3=BCrich;;8001;\r\n"
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ng;Cy,Jr;;;\r\nADR;WORK;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Stra=C3=9Fe "
+       "1;Z=C3=BCrich;;8001;\r\n"
        "END:VCARD\r\n",
        "1:Ng|Cy,Jr|Straße 1||Zürich|8001|||\n"},
       {"several ADR and TEL: the preferred, and no fax",
@@ -48,15 +49,15 @@ TEST(VcardReaderTest, VersionsAndTheirForms) {
        "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;B;;;\r\nTEL;PREF=2:111-1111\r\nTEL;PREF=1:222-2222\r\nEND:VCARD\r\n",
        "1:A|B||||||2222222|\n"},
       {"two cards, a status, a byte order mark",
-       "\xEF\xBB\xBF" "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;;;;\r\nX-LABELS-STATUS:D\r\nEND:VCARD\r\n"
+       "\xEF\xBB\xBF"
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;;;;\r\nX-LABELS-STATUS:D\r\nEND:VCARD\r\n"
        "BEGIN:VCARD\r\nVERSION:4.0\r\nitem1.N:B;;;;\r\nPHOTO;ENCODING=b:AAAA\r\n AAAA\r\nEND:VCARD\r\n",
        "1:A||||||||D\n6:B||||||||\n"},
       {"malformed lines",
        "BEGIN:VCARD\r\nVERSION:3.0\r\nno colon here\r\nN:A;;;;\r\nEND:VCARD\r\nstray:1\r\nBEGIN:VCARD\r\nN:B;;;;\r\n",
        "1:A||||||||\n!3,1 a vCard line needs a name, a colon and a value\n"
        "!6,1 a line outside any vCard (BEGIN:VCARD ... END:VCARD)\n!7,1 this vCard has no END:VCARD\n"},
-      {"a phone that fits no form",
-       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:+44 20 7946 0958\r\nEND:VCARD\r\n",
+      {"a phone that fits no form", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:+44 20 7946 0958\r\nEND:VCARD\r\n",
        "1:A||||||||\n!4,5 phone number: \"+44 20 7946 0958\" has neither 7 nor 10 digits (after a leading 1)\n"},
   };
   for (const Case& c : cases) {

@@ -149,7 +149,11 @@ TEST(LabnewTest, RefusedNamesEndTheProgramWithoutStartingTheMenu) {
 
 TEST(LabnewTest, ControlKeysTypedIntoTheNameAreNotPartOfIt) {
   TestPlatform t;
-  ScriptPass(t, std::string("LAB\0.0\x07" "01\0", 10), "n");
+  ScriptPass(t,
+             std::string("LAB\0.0\x07"
+                         "01\0",
+                         10),
+             "n");
   RunLabnew(t.platform, {});
   ASSERT_EQ(t.drives.List('B').entries.size(), 1u);
   EXPECT_EQ(t.drives.List('B').entries[0].name, "LAB.001");

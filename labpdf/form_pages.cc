@@ -18,7 +18,8 @@ void DrawForm(const EscpPage& page, MonoFont& font, PageOutput& output) {
       glyphs.push_back({run.x * kPointsPerInch + static_cast<double>(i) * cell, baseline, run.text[i]});
     }
   }
-  for (const auto& [style, glyphs] : styles) font.Draw(cr, style.second * kPointsPerInch, kGlyphHeight, style.first, glyphs);
+  for (const auto& [style, glyphs] : styles)
+    font.Draw(cr, style.second * kPointsPerInch, kGlyphHeight, style.first, glyphs);
   output.EndPage();
 }
 

@@ -1,7 +1,7 @@
 // The forms of continuous stock drawn as pages: each page of the ESC/P page model becomes one
-// page of its stock (8.5 or 14 7/8 in wide, 11 in long), every glyph at its place in true size. Glyphs are 10 points high in every
-// pitch (condensed glyphs are narrower, not smaller, as on a dot-matrix printer), with the
-// baseline 9 points below the top of the 12-point line.
+// page of its stock (8.5 or 14 7/8 in wide, 11 in long), every glyph at its place in true size. Glyphs are 10 points
+// high in every pitch (condensed glyphs are narrower, not smaller, as on a dot-matrix printer), with the baseline 9
+// points below the top of the 12-point line.
 #pragma once
 
 #include "common/escp_page_model.h"

@@ -1,12 +1,11 @@
 #include "labpdf/glabels_templates.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string_view>
 #include <unordered_set>
 
@@ -20,10 +19,11 @@ struct Paper {
 
 constexpr double kMm = 72 / 25.4;
 constexpr Paper kPapers[] = {
-    {"US-Letter", "US Letter", 612, 792}, {"US-Legal", "US Legal", 612, 1008},
+    {"US-Letter", "US Letter", 612, 792},       {"US-Legal", "US Legal", 612, 1008},
     {"US-Executive", "US Executive", 522, 756}, {"A3", "A3", 297 * kMm, 420 * kMm},
-    {"A4", "A4", 210 * kMm, 297 * kMm}, {"A5", "A5", 148 * kMm, 210 * kMm}, {"A6", "A6", 105 * kMm, 148 * kMm},
-    {"B4", "B4", 250 * kMm, 353 * kMm}, {"SRA3", "SRA3", 320 * kMm, 450 * kMm},
+    {"A4", "A4", 210 * kMm, 297 * kMm},         {"A5", "A5", 148 * kMm, 210 * kMm},
+    {"A6", "A6", 105 * kMm, 148 * kMm},         {"B4", "B4", 250 * kMm, 353 * kMm},
+    {"SRA3", "SRA3", 320 * kMm, 450 * kMm},
 };
 
 bool Length(const pugi::xml_node& node, const char* attribute, double& points) {
@@ -42,7 +42,8 @@ bool ReadPaper(const pugi::xml_node& node, SheetTemplate& sheet) {
     }
   }
   if (!Length(node, "width", sheet.page_width) || !Length(node, "height", sheet.page_height)) return false;
-  sheet.paper = std::to_string(std::lround(sheet.page_width)) + " x " + std::to_string(std::lround(sheet.page_height)) + " pt";
+  sheet.paper =
+      std::to_string(std::lround(sheet.page_width)) + " x " + std::to_string(std::lround(sheet.page_height)) + " pt";
   return sheet.page_width > 0 && sheet.page_height > 0;
 }
 
@@ -62,9 +63,9 @@ bool ReadLabel(const pugi::xml_node& node, SheetTemplate& sheet) {
       SheetLayout layout;
       layout.nx = layout_node.attribute("nx").as_int(0);
       layout.ny = layout_node.attribute("ny").as_int(0);
-      if (layout.nx < 1 || layout.ny < 1 || layout.nx > 1000 || layout.ny > 1000 || !Length(layout_node, "x0", layout.x0) ||
-          !Length(layout_node, "y0", layout.y0) || !Length(layout_node, "dx", layout.dx) ||
-          !Length(layout_node, "dy", layout.dy)) {
+      if (layout.nx < 1 || layout.ny < 1 || layout.nx > 1000 || layout.ny > 1000 ||
+          !Length(layout_node, "x0", layout.x0) || !Length(layout_node, "y0", layout.y0) ||
+          !Length(layout_node, "dx", layout.dx) || !Length(layout_node, "dy", layout.dy)) {
         return false;
       }
       sheet.layouts.push_back(layout);
@@ -91,8 +92,8 @@ std::vector<SheetTemplate> ReadGlabelsTemplates(const std::string& path) {
     sheet.brand = node.attribute("brand").value();
     sheet.part = node.attribute("part").value();
     // gLabels marks the description for translation as _description.
-    sheet.description = node.attribute("description") ? node.attribute("description").value()
-                                                      : node.attribute("_description").value();
+    sheet.description =
+        node.attribute("description") ? node.attribute("description").value() : node.attribute("_description").value();
     if (sheet.brand.empty() || sheet.part.empty()) continue;
     if (pugi::xml_attribute equiv = node.attribute("equiv")) {
       equivalents.emplace_back(sheet, equiv.value());

@@ -71,7 +71,8 @@ struct UsageError {
 int ParseCount(const std::string& text) {
   if (text.empty() || text.size() > 6) throw UsageError{"--skip needs a number of cells, not \"" + text + "\""};
   for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) throw UsageError{"--skip needs a number of cells, not \"" + text + "\""};
+    if (!std::isdigit(static_cast<unsigned char>(c)))
+      throw UsageError{"--skip needs a number of cells, not \"" + text + "\""};
   }
   return std::stoi(text);
 }
@@ -138,7 +139,8 @@ class JobReader {
     do {
       got = read(fd_, buffer_, sizeof buffer_);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) throw Failure(errno == EISDIR ? FailureKind::kDeviceIo : KindFromErrno(errno), subject_, "cannot read the job");
+    if (got < 0)
+      throw Failure(errno == EISDIR ? FailureKind::kDeviceIo : KindFromErrno(errno), subject_, "cannot read the job");
     return std::string_view(buffer_, static_cast<size_t>(got));
   }
   const std::string& subject() const { return subject_; }
@@ -154,7 +156,8 @@ class JobReader {
 // only when it is whole.
 class OutputFile {
  public:
-  explicit OutputFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".part-" + std::to_string(getpid())) {
+  explicit OutputFile(std::string path)
+      : path_(std::move(path)), temporary_(path_ + ".part-" + std::to_string(getpid())) {
     fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) throw Failure(KindFromErrno(errno), path_, "cannot create");
   }

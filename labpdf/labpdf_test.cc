@@ -57,8 +57,9 @@ void ExpectEachWordAt(const std::vector<PdfWord>& words, const std::vector<Expec
   for (const Expected& want : expected) {
     bool found = false;
     for (const PdfWord& word : words) {
-      found = found || (word.page == want.page && word.text == want.text && std::abs(word.x_min - want.x) < kTolerance &&
-                        std::abs(word.y_min - WordTop(want.top)) < kTolerance);
+      found =
+          found || (word.page == want.page && word.text == want.text && std::abs(word.x_min - want.x) < kTolerance &&
+                    std::abs(word.y_min - WordTop(want.top)) < kTolerance);
     }
     EXPECT_TRUE(found) << "\"" << want.text << "\" on page " << want.page << " at x " << want.x << ", top " << want.top;
   }
@@ -74,14 +75,20 @@ struct LabelJobTest : ::testing::Test {
   // The fixture list and one more record whose every line is as long as a line can be.
   LabelJobTest() {
     records = FixtureRecords();
-    records.push_back(MakeRecord({.last = std::string(13, 'L'), .first = std::string(27, 'F'), .address1 = std::string(41, '1'), .address2 = std::string(41, '2'), .city_state = std::string(31, 'C'), .zip = "99999"}));
+    records.push_back(MakeRecord({.last = std::string(13, 'L'),
+                                  .first = std::string(27, 'F'),
+                                  .address1 = std::string(41, '1'),
+                                  .address2 = std::string(41, '2'),
+                                  .city_state = std::string(31, 'C'),
+                                  .zip = "99999"}));
     job = dir.path() + "/job.prn";
   }
 
   std::string PrintJob(const KeyList* key_list) {
     testing::TestPlatform fakes;
     fakes.printer.SetWidth(kLabelPrinterWidth);
-    PrintRun run{"ABC", &records, key_list, 0, static_cast<int64_t>(key_list ? key_list->size() : records.size()), "B:LAB.000"};
+    PrintRun run{"ABC",      &records, key_list, 0, static_cast<int64_t>(key_list ? key_list->size() : records.size()),
+                 "B:LAB.000"};
     RunPrintLoop(fakes.platform, run);
     return fakes.printer.bytes_;
   }
@@ -95,10 +102,12 @@ struct LabelJobTest : ::testing::Test {
       bool right = i % 2 == 1;
       double row_top = row * kPoint;
       std::string number = std::to_string(numbers[i]);
-      AddWords(expected, page, "ABC" + std::string(4 - number.size(), ' ') + number, right ? 89 : 41, 20, row_top + kLineHeight);
+      AddWords(expected, page, "ABC" + std::string(4 - number.size(), ' ') + number, right ? 89 : 41, 20,
+               row_top + kLineHeight);
       if (numbers[i] == 0) continue;  // an empty right side shows its tag alone
       LabelText text = ComposeLabel(records[numbers[i] - 1]);
-      for (int k = 0; k < 4; ++k) AddWords(expected, page, text[k], right ? 55 : 5, 20, row_top + (2 + k) * kLineHeight);
+      for (int k = 0; k < 4; ++k)
+        AddWords(expected, page, text[k], right ? 55 : 5, 20, row_top + (2 + k) * kLineHeight);
     }
     return expected;
   }
@@ -174,8 +183,13 @@ TEST(LabpdfReportTest, EveryPageOnWideStockStartsWithItsHeading) {
       // a listing of two pages; a company name that is centred
       {"records58", "ACME MAILING CO", {{1, 57}, {58, 58}, {0, 0, "CITY SUMMARY"}, {0, 0, "ZIP CODE SUMMARY"}}},
       // one full listing page; each summary runs over to a second page
-      {"records57", "", {{1, 57}, {0, 0, "CITY SUMMARY"}, {0, 0, "CITY SUMMARY"}, {0, 0, "ZIP CODE SUMMARY"},
-                         {0, 0, "ZIP CODE SUMMARY"}}},
+      {"records57",
+       "",
+       {{1, 57},
+        {0, 0, "CITY SUMMARY"},
+        {0, 0, "CITY SUMMARY"},
+        {0, 0, "ZIP CODE SUMMARY"},
+        {0, 0, "ZIP CODE SUMMARY"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -204,12 +218,14 @@ TEST(LabpdfReportTest, EveryPageOnWideStockStartsWithItsHeading) {
       for (int record = content.first; record <= content.last; ++record, top += kLineHeight) {
         AddWords(expected, page, ListingLine(record, records[record - 1]), 0, kCondensed, top);
       }
-      if (content.last == static_cast<int>(records.size())) AddWords(expected, page, "END OF FILE", 0, kCondensed, top + kLineHeight);
+      if (content.last == static_cast<int>(records.size()))
+        AddWords(expected, page, "END OF FILE", 0, kCondensed, top + kLineHeight);
     }
     ExpectEachWordAt(words, expected);
     EXPECT_EQ(testing::PdfPageSizes(pdf), sizes);
     // The heading is at the top: no word of a page stands above its title.
-    for (const PdfWord& word : words) EXPECT_GE(word.y_min, WordTop(0) - kTolerance) << word.text << " on page " << word.page;
+    for (const PdfWord& word : words)
+      EXPECT_GE(word.y_min, WordTop(0) - kTolerance) << word.text << " on page " << word.page;
     // The page numbers of the headings: 1 to n in order, on the pages after the test line.
     std::vector<std::pair<int, std::string>> page_numbers, want;
     for (size_t i = 0; i + 1 < words.size(); ++i) {
@@ -267,7 +283,8 @@ TEST(LabpdfTest, PngImagesOnePerPage) {
     ASSERT_GE(png.size(), 24u) << name;
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     auto big_endian = [&](size_t at) {
-      return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
+      return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) |
+             uint8_t(png[at + 3]);
     };
     EXPECT_EQ(big_endian(16), 816);   // 8.5 in at 96 dots per inch
     EXPECT_EQ(big_endian(20), 1056);  // 11 in

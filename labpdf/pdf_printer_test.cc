@@ -20,7 +20,8 @@ std::string LabelJob() {
 
 // A PdfPrinter on the folder pdf of a fresh temporary folder.
 struct PdfFolder {
-  explicit PdfFolder(std::string sheet = "", std::string skip = "") : printer(folder, std::move(sheet), std::move(skip)) {
+  explicit PdfFolder(std::string sheet = "", std::string skip = "")
+      : printer(folder, std::move(sheet), std::move(skip)) {
     printer.SetWidth(Printer::kNoLineBreak);
   }
   testing::TempDir dir;

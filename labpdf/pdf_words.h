@@ -41,7 +41,8 @@ inline void WriteWhole(const std::string& path, const std::string& bytes) {
 // Runs labpdf with arguments already quoted for the shell; returns its exit status.
 inline int RunLabpdf(const std::string& arguments, const std::string& errors_file = "/dev/null") {
   const char* bin = std::getenv("LABELS_BIN");
-  std::string command = Quoted(std::string(bin ? bin : ".") + "/labpdf") + " " + arguments + " 2>" + Quoted(errors_file);
+  std::string command =
+      Quoted(std::string(bin ? bin : ".") + "/labpdf") + " " + arguments + " 2>" + Quoted(errors_file);
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -60,7 +61,8 @@ inline std::vector<PdfWord> PdfWords(const std::string& pdf) {
     if (!std::regex_search(line, match, kWord)) continue;
     std::string text = match[5];
     for (auto [entity, character] : {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}}) {
-      for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::string(entity).size(), character);
+      for (size_t at; (at = text.find(entity)) != std::string::npos;)
+        text.replace(at, std::string(entity).size(), character);
     }
     words.push_back({page, text, std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4])});
   }

@@ -41,8 +41,8 @@ void SheetLabels::Place(const PrintedLabel& label, const CellRect& cell) {
   }
   double margin = std::min(6.0, 0.08 * std::min(cell.width, cell.height));
   double width = cell.width - 2 * margin, height = cell.height - 2 * margin;
-  double size = std::min({kLargestText, width / (std::max<size_t>(widest, 1) * font_.advance()),
-                          height / (kLines * kLineSpacing)});
+  double size = std::min(
+      {kLargestText, width / (std::max<size_t>(widest, 1) * font_.advance()), height / (kLines * kLineSpacing)});
   double cell_width = size * font_.advance();
   double line = size * kLineSpacing;
   // The five lines are centred in the height; the first baseline sits one text size down.

@@ -18,7 +18,7 @@ namespace labels {
 
 class SheetLabels {
  public:
-  static constexpr double kLargestText = 10;  // points
+  static constexpr double kLargestText = 10;   // points
   static constexpr double kLineSpacing = 1.2;  // times the text size
   static constexpr int kLines = 5;             // the tag and four lines
 

@@ -16,14 +16,26 @@ std::string Lower(std::string_view text) {
 }
 
 SheetTemplate Letter(std::string part, std::string description, double width, double height, SheetLayout layout) {
-  return {"Avery", std::move(part), std::move(description), "US Letter", 8.5 * kInch, 11 * kInch,
-          width * kInch, height * kInch, {{layout.nx, layout.ny, layout.x0 * kInch, layout.y0 * kInch,
-                                           layout.dx * kInch, layout.dy * kInch}}};
+  return {"Avery",
+          std::move(part),
+          std::move(description),
+          "US Letter",
+          8.5 * kInch,
+          11 * kInch,
+          width * kInch,
+          height * kInch,
+          {{layout.nx, layout.ny, layout.x0 * kInch, layout.y0 * kInch, layout.dx * kInch, layout.dy * kInch}}};
 }
 
 SheetTemplate A4(std::string part, std::string description, double width, double height, SheetLayout layout) {
-  return {"Avery", std::move(part), std::move(description), "A4", 210 * kMillimetre, 297 * kMillimetre,
-          width * kMillimetre, height * kMillimetre,
+  return {"Avery",
+          std::move(part),
+          std::move(description),
+          "A4",
+          210 * kMillimetre,
+          297 * kMillimetre,
+          width * kMillimetre,
+          height * kMillimetre,
           {{layout.nx, layout.ny, layout.x0 * kMillimetre, layout.y0 * kMillimetre, layout.dx * kMillimetre,
             layout.dy * kMillimetre}}};
 }

@@ -37,9 +37,21 @@ TEST(SheetTemplateTest, BuiltInSheetsHaveTheirPublishedGeometry) {
       {"AVERY 5161", 612, 792, 288, 72, 20, {11.25, 36, 288, 72}, {312.75, 684, 288, 72}},
       {"Avery 5162", 612, 792, 288, 96, 14, {11.25, 60, 288, 96}, {312.75, 636, 288, 96}},
       {"Avery 5163", 612, 792, 288, 144, 10, {11.25, 36, 288, 144}, {312.75, 612, 288, 144}},
-      {"avery l7160", 210 * kMm, 297 * kMm, 63.5 * kMm, 38.1 * kMm, 21, {7.21 * kMm, 15.15 * kMm, 63.5 * kMm, 38.1 * kMm},
+      {"avery l7160",
+       210 * kMm,
+       297 * kMm,
+       63.5 * kMm,
+       38.1 * kMm,
+       21,
+       {7.21 * kMm, 15.15 * kMm, 63.5 * kMm, 38.1 * kMm},
        {(7.21 + 2 * 66.04) * kMm, (15.15 + 6 * 38.1) * kMm, 63.5 * kMm, 38.1 * kMm}},
-      {"avery L7163", 210 * kMm, 297 * kMm, 99.1 * kMm, 38.1 * kMm, 14, {4.65 * kMm, 15.15 * kMm, 99.1 * kMm, 38.1 * kMm},
+      {"avery L7163",
+       210 * kMm,
+       297 * kMm,
+       99.1 * kMm,
+       38.1 * kMm,
+       14,
+       {4.65 * kMm, 15.15 * kMm, 99.1 * kMm, 38.1 * kMm},
        {(4.65 + 101.6) * kMm, (15.15 + 6 * 38.1) * kMm, 99.1 * kMm, 38.1 * kMm}},
   };
   std::vector<SheetTemplate> sheets = BuiltInTemplates();
@@ -62,7 +74,8 @@ TEST(SheetTemplateTest, BuiltInSheetsHaveTheirPublishedGeometry) {
       EXPECT_TRUE(cell.x >= 0 && cell.y >= 0 && cell.x + cell.width <= sheet->page_width + 0.01 &&
                   cell.y + cell.height <= sheet->page_height + 0.01)
           << c.name << " cell " << i;
-      if (i > 0) EXPECT_TRUE(cells[i - 1].x + cell.width <= cell.x + 0.01 || cells[i - 1].y + cell.height <= cell.y + 0.01);
+      if (i > 0)
+        EXPECT_TRUE(cells[i - 1].x + cell.width <= cell.x + 0.01 || cells[i - 1].y + cell.height <= cell.y + 0.01);
     }
   }
   EXPECT_EQ(FindTemplate(sheets, "avery 9999"), nullptr);
@@ -74,8 +87,8 @@ TEST(SheetTemplateTest, Lengths) {
     const char* text;
     bool read;
     double points;
-  } cases[] = {{"72", true, 72},      {"1in", true, 72},      {"25.4mm", true, 72}, {"2.54cm", true, 72},
-               {"6pc", true, 72},     {" 9pt ", true, 9},     {"-1in", true, -72},  {"in", false, 0},
+  } cases[] = {{"72", true, 72},         {"1in", true, 72},  {"25.4mm", true, 72}, {"2.54cm", true, 72},
+               {"6pc", true, 72},        {" 9pt ", true, 9}, {"-1in", true, -72},  {"in", false, 0},
                {"3 furlongs", false, 0}, {"", false, 0}};
   for (const Case& c : cases) {
     double points = 0;
@@ -110,8 +123,19 @@ struct SheetLabelsTest : ::testing::Test {
     // Forty labels, every fifth one deleted, one with every line as long as a line can be.
     for (int i = 1; i <= 40; ++i) {
       std::string n = std::to_string(i);
-      records.push_back(i == 7 ? MakeRecord({.last = std::string(13, 'L'), .first = std::string(27, 'F'), .address1 = std::string(41, 'A'), .address2 = std::string(41, 'B'), .city_state = std::string(31, 'C'), .zip = "99999"})
-                               : MakeRecord({.last = "LAST" + n, .first = "FIRST" + n, .address1 = n + " MAIN ST", .address2 = i % 3 ? "" : "APT " + n, .city_state = "TOWN" + n + " ST", .zip = "1000" + n.substr(0, 1), .status = i % 5 ? ' ' : 'D'}));
+      records.push_back(i == 7 ? MakeRecord({.last = std::string(13, 'L'),
+                                             .first = std::string(27, 'F'),
+                                             .address1 = std::string(41, 'A'),
+                                             .address2 = std::string(41, 'B'),
+                                             .city_state = std::string(31, 'C'),
+                                             .zip = "99999"})
+                               : MakeRecord({.last = "LAST" + n,
+                                             .first = "FIRST" + n,
+                                             .address1 = n + " MAIN ST",
+                                             .address2 = i % 3 ? "" : "APT " + n,
+                                             .city_state = "TOWN" + n + " ST",
+                                             .zip = "1000" + n.substr(0, 1),
+                                             .status = i % 5 ? ' ' : 'D'}));
     }
     job = dir.path() + "/job.prn";
     testing::WriteWhole(job, LabelJob());
@@ -148,7 +172,9 @@ struct SheetLabelsTest : ::testing::Test {
   // then the four lines.
   void ExpectLabelsInCells(const std::string& name, int skip, const SheetTemplate& sheet) {
     std::string pdf = dir.path() + "/sheet.pdf";
-    ASSERT_EQ(RunLabpdf(Quoted(job) + " --sheet " + Quoted(name) + " --skip " + std::to_string(skip) + " -o " + Quoted(pdf)), 0);
+    ASSERT_EQ(
+        RunLabpdf(Quoted(job) + " --sheet " + Quoted(name) + " --skip " + std::to_string(skip) + " -o " + Quoted(pdf)),
+        0);
     std::vector<CellRect> cells = sheet.Cells();
     std::map<std::pair<int, size_t>, std::vector<PdfWord>> in_cell;
     for (const PdfWord& word : testing::PdfWords(pdf)) {
@@ -259,7 +285,8 @@ TEST_F(SheetLabelsTest, AlignmentRowsAreLabelsToo) {
 TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnForms) {
   std::string report = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
   // A report; and a job that starts as a label job but holds no row that reads as labels.
-  for (std::string stream : {std::string("THIS IS THE FIRST LINE\r\n"), std::string(kPrinterSetup) + "THIS IS THE FIRST LINE\r\n"}) {
+  for (std::string stream :
+       {std::string("THIS IS THE FIRST LINE\r\n"), std::string(kPrinterSetup) + "THIS IS THE FIRST LINE\r\n"}) {
     testing::WriteWhole(report, stream);
     ASSERT_EQ(RunLabpdf(Quoted(report) + " --sheet 'avery 5160' -o " + Quoted(pdf)), 0);
     std::vector<PdfWord> words = testing::PdfWords(pdf);

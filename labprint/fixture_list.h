@@ -25,12 +25,29 @@ namespace labels::testing {
 
 inline std::vector<LabelRecord> FixtureRecords() {
   return {
-      MakeRecord({.last = "SMITH", .first = "MARY", .address1 = "12 OAK ST", .city_state = "SPRINGFIELD IL", .zip = "62704"}),
-      MakeRecord({.last = "JONES", .first = "ROBERT", .address2 = "PO BOX 9", .city_state = "BRISTOL CT", .zip = "06010"}),
+      MakeRecord(
+          {.last = "SMITH", .first = "MARY", .address1 = "12 OAK ST", .city_state = "SPRINGFIELD IL", .zip = "62704"}),
+      MakeRecord(
+          {.last = "JONES", .first = "ROBERT", .address2 = "PO BOX 9", .city_state = "BRISTOL CT", .zip = "06010"}),
       MakeRecord({.last = "BROWN", .first = "LINDA", .city_state = "CLINTON IA", .zip = "52732"}),
-      MakeRecord({.last = "DAVIS", .first = "JAMES", .address1 = "1 MAIN ST", .city_state = "NEW YORK NY", .zip = "10001", .status = 'D'}),
-      MakeRecord({.last = "MILLER", .first = "ANN", .address1 = "2 MAIN ST", .city_state = "NEW YORK NY", .zip = "10001", .status = 'd'}),
-      MakeRecord({.last = "GARCIA", .first = "PATRICIA", .address1 = "9 ELM ST", .address2 = "SUITE 4", .city_state = "BEVERLY HILLS CA", .zip = "90210"}),
+      MakeRecord({.last = "DAVIS",
+                  .first = "JAMES",
+                  .address1 = "1 MAIN ST",
+                  .city_state = "NEW YORK NY",
+                  .zip = "10001",
+                  .status = 'D'}),
+      MakeRecord({.last = "MILLER",
+                  .first = "ANN",
+                  .address1 = "2 MAIN ST",
+                  .city_state = "NEW YORK NY",
+                  .zip = "10001",
+                  .status = 'd'}),
+      MakeRecord({.last = "GARCIA",
+                  .first = "PATRICIA",
+                  .address1 = "9 ELM ST",
+                  .address2 = "SUITE 4",
+                  .city_state = "BEVERLY HILLS CA",
+                  .zip = "90210"}),
       MakeRecord({.last = "LEE", .first = "TOM", .address1 = "5 PINE RD", .city_state = "HARTFORD CT", .zip = "0601 "}),
   };
 }

@@ -69,7 +69,8 @@ LabelLines ComposeLines(const LabelRecord& stored) {
   SetLine(lines, 0, {first.text, first.blank, name_gap, last.text, last.blank});
   SetLine(lines, line1, {address1.text, address1.blank});
   SetLine(lines, line2, {address2.text, address2.blank});
-  SetLine(lines, city_line, {city.text, city.blank, kTwoBlanks, record.substr(LayoutOf(Field::kZip).offset, WidthOf(Field::kZip))});
+  SetLine(lines, city_line,
+          {city.text, city.blank, kTwoBlanks, record.substr(LayoutOf(Field::kZip).offset, WidthOf(Field::kZip))});
   return lines;
 }
 

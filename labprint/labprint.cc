@@ -9,8 +9,8 @@
 #include "common/key_file.h"
 #include "common/label_file.h"
 #include "common/label_file_reader.h"
-#include "common/number_format.h"
 #include "common/list_extent.h"
+#include "common/number_format.h"
 #include "common/upper_case.h"
 #include "labprint/key_list.h"
 #include "labprint/label_row.h"
@@ -55,7 +55,8 @@ void OfferAlignmentTest(Platform& platform, std::string_view definition) {
 
 KeyList LoadKeyList(Platform& platform, int64_t highest) {
   Console& console = platform.console;
-  std::string drive = AskText(console, "WHICH DRIVE DID YOU PUT THE SORTED ZIP CODES (ENTER LETTER ONLY) ", PromptForm::kQuestion);
+  std::string drive =
+      AskText(console, "WHICH DRIVE DID YOU PUT THE SORTED ZIP CODES (ENTER LETTER ONLY) ", PromptForm::kQuestion);
   try {
     return KeyList(ReadKeyList(platform.drives, KeyFileName(drive), highest));
   } catch (const Failure& failure) {
@@ -98,7 +99,8 @@ Start AskStart(Console& console, int64_t highest, const KeyList* key_list) {
 // The last position: the highest record number for an answer of 0 or less.
 int64_t AskLast(Console& console, int64_t highest, int64_t current) {
   for (;;) {
-    int64_t last = RoundToWhole(AskNumber(console, "ENTER THE LAST LABEL TO PRINT OR RETURN TO PRINT TO THE END ", PromptForm::kPlain));
+    int64_t last = RoundToWhole(
+        AskNumber(console, "ENTER THE LAST LABEL TO PRINT OR RETURN TO PRINT TO THE END ", PromptForm::kPlain));
     console.NewLine();
     if (last <= 0) return highest;
     if (last >= current && last <= highest) return last;
@@ -172,7 +174,8 @@ int RunLabprint(Platform& platform, const std::vector<std::string>&) {
     platform.printer.EndJob();
 
     console.WriteLine(" ");
-    std::string again = AskLine(console, "DO YOU WANT TO PRINT AGAIN Y OR N ", PromptForm::kPlain, AfterAnswer::kStayOnLine);
+    std::string again =
+        AskLine(console, "DO YOU WANT TO PRINT AGAIN Y OR N ", PromptForm::kPlain, AfterAnswer::kStayOnLine);
     label_file.Close();
     if (!IsYes(again)) break;
   }

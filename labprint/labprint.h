@@ -10,7 +10,8 @@
 
 namespace labels {
 
-constexpr ProgramInfo kLabprintProgram = {.name = "labprint", .usage = "labprint", .summary = "prints address labels two across, in record or zip order"};
+constexpr ProgramInfo kLabprintProgram = {
+    .name = "labprint", .usage = "labprint", .summary = "prints address labels two across, in record or zip order"};
 
 int RunLabprint(Platform& platform, const std::vector<std::string>& args);
 

@@ -52,7 +52,7 @@ TEST(LabprintBadInputTest, ListsAndCountersThatDisagree) {
     std::string list;
     std::string counter;
     std::optional<FailureKind> failure;  // none: the run ends well
-    size_t labels_printed;  // a list that lacks a counted record is refused before printing
+    size_t labels_printed;               // a list that lacks a counted record is refused before printing
   } cases[] = {
       {"a torn last record not counted", two + std::string(50, 'x'), EncodeCounterRecord(3), std::nullopt, 2},
       {"a torn last record counted", two + std::string(50, 'x'), EncodeCounterRecord(4), FailureKind::kInputPastEnd, 0},
@@ -85,7 +85,8 @@ TEST(LabprintBadInputTest, ListsAndCountersThatDisagree) {
     }
     // each label's tag line carries its definition
     size_t tags = 0;
-    for (size_t at = t.printer.bytes_.find("ABC"); at != std::string::npos; at = t.printer.bytes_.find("ABC", at + 1)) ++tags;
+    for (size_t at = t.printer.bytes_.find("ABC"); at != std::string::npos; at = t.printer.bytes_.find("ABC", at + 1))
+      ++tags;
     EXPECT_EQ(tags, c.labels_printed);
     EXPECT_EQ(t.drives.ReadAll("B:LAB.000"), c.list);
     EXPECT_EQ(t.drives.ReadAll("B:000"), c.counter);
@@ -101,8 +102,10 @@ TEST(LabprintBadInputTest, KeyFilesThatCannotBeUsedAreRefusedOnTheScreenBeforePr
     const char* shown;  // the reason on the screen, or nullptr when the file is used
   } cases[] = {
       {"record 0", " 0 \r\n" + rest, "NUMBER 1 IS RECORD 0, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
-      {"a negative number", " -3 \r\n" + rest, "NUMBER 1 IS RECORD -3, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
-      {"a record past the list", " 99999 \r\n" + rest, "NUMBER 1 IS RECORD 99999, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
+      {"a negative number", " -3 \r\n" + rest,
+       "NUMBER 1 IS RECORD -3, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
+      {"a record past the list", " 99999 \r\n" + rest,
+       "NUMBER 1 IS RECORD 99999, THE LABEL FILE HAS RECORDS 1 TO 7; SORT THE LIST AGAIN"},
       {"letters", " SEVEN \r\n" + rest, "NUMBER 1 IS \"SEVEN\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
       {"a line of a million digits", " " + std::string(1 << 20, '7') + " \r\n" + rest,
        "NUMBER 1 IS \"777777777777...\", NOT A RECORD NUMBER; SORT THE LIST AGAIN"},
@@ -195,7 +198,9 @@ TEST(LabprintBadInputTest, AnswersOfTenThousandCharactersAreAskedAgain) {
 TEST(LabprintBadInputTest, AZipOrderRunNeedsOnlyTheRecordsItPrints) {
   // Five records under a counter of 8: records 6 and 7 are missing.
   std::vector<LabelRecord> five;
-  for (int n = 1; n <= 5; ++n) five.push_back(MakeRecord({.last = "NAME" + std::to_string(n), .first = "A", .address1 = "1 ST", .city_state = "CITY", .zip = "12345"}));
+  for (int n = 1; n <= 5; ++n)
+    five.push_back(MakeRecord(
+        {.last = "NAME" + std::to_string(n), .first = "A", .address1 = "1 ST", .city_state = "CITY", .zip = "12345"}));
   struct Case {
     const char* what;
     std::vector<int32_t> zip_order;
@@ -233,9 +238,14 @@ TEST(LabprintBadInputTest, ControlBytesOfARecordPrintAsBlanksAndHighBytesAsStore
   odd += '\x7f';
   std::string high;
   for (int byte = 128; byte < 256; byte += 9) high += static_cast<char>(byte);
-  LabelRecord record = MakeRecord({.last = "LEE", .first = "TOM", .address1 = odd.substr(0, 30), .address2 = high, .city_state = "X\x1b@\x0c\x9b"});
-  record.Set(Field::kZip, std::string("\x07\x00\xff" "1\x7f", 5));
-  record.Set(Field::kLastName, std::string("L\x00" "E\x1b*", 5));
+  LabelRecord record = MakeRecord(
+      {.last = "LEE", .first = "TOM", .address1 = odd.substr(0, 30), .address2 = high, .city_state = "X\x1b@\x0c\x9b"});
+  record.Set(Field::kZip, std::string("\x07\x00\xff"
+                                      "1\x7f",
+                                      5));
+  record.Set(Field::kLastName, std::string("L\x00"
+                                           "E\x1b*",
+                                           5));
   TestPlatform t;
   testing::WriteLabelList(t.drives, "000", {record});
   for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", "", "N"}) t.console.Type(answer).Enter();
@@ -243,7 +253,12 @@ TEST(LabprintBadInputTest, ControlBytesOfARecordPrintAsBlanksAndHighBytesAsStore
   std::string row = "     TOM L E  \t\r\n";
   row += "     " + std::string(30, ' ') + " \t\r\n";
   row += "     " + high + " \t\r\n";
-  row += "     X @ \x9b   " + std::string("  \xff" "1 ", 5) + "\t\r\n";
+  row += "     X @ \x9b   " +
+         std::string(
+             "  \xff"
+             "1 ",
+             5) +
+         "\t\r\n";
   const std::string& printed = t.printer.bytes_;
   ASSERT_TRUE(printed.ends_with(row)) << ::testing::PrintToString(printed);
   // The only control bytes left are the stream's own: the set-up sequence, tabs and line ends.

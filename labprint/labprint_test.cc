@@ -146,8 +146,8 @@ TEST_F(LabprintTest, AlignmentRowsRepeatUntilTheLabelsAreAligned) {
     EXPECT_EQ(Row(5), "ARE THE LABELS ALIGNED Y OR N N");
     EXPECT_EQ(Row(6), "ARE THE LABELS ALIGNED Y OR N  y");
     EXPECT_EQ(fakes.console.screen().RowText(7).substr(0, 32), "ARE THE LABELS ALIGNED Y OR N y ");
-    EXPECT_EQ(fakes.printer.bytes_, ExpectedStream("alignment.prn") + ExpectedStream("alignment.prn") +
-                                        ExpectedStream("alignment.prn"));
+    EXPECT_EQ(fakes.printer.bytes_,
+              ExpectedStream("alignment.prn") + ExpectedStream("alignment.prn") + ExpectedStream("alignment.prn"));
     EXPECT_EQ(fakes.printer.jobs_ended_, 3);
   });
   Answers({"LAB.001", "N", "1"});
@@ -226,7 +226,8 @@ TEST_F(LabprintTest, ZipOrderStartsWhereTheStartingRecordStandsAndEndsAtAPositio
   std::vector<LabelRecord> records;
   std::string keys;
   for (int n = 1; n <= 12; ++n) {
-    records.push_back(MakeRecord({.last = "LEE", .first = "TOM", .address1 = "1 A ST", .city_state = "X", .zip = std::to_string(20000 - n)}));
+    records.push_back(MakeRecord(
+        {.last = "LEE", .first = "TOM", .address1 = "1 A ST", .city_state = "X", .zip = std::to_string(20000 - n)}));
     keys += KeyLine(13 - n);
   }
   WriteLabelList(fakes.drives, "002", records);
@@ -246,7 +247,8 @@ TEST_F(LabprintTest, ZipOrderStartsWhereTheStartingRecordStandsAndEndsAtAPositio
     fakes.console.Then([&] {
       EXPECT_EQ(Row(3), "ARE THE LABELS SORTED BY ZIP Y OR N ? Y");
       EXPECT_EQ(Row(5), "WHICH DRIVE DID YOU PUT THE SORTED ZIP CODES (ENTER LETTER ONLY) ? A");
-      EXPECT_EQ(fakes.console.screen().RowText(13).substr(0, 25 + c.count.size()), "LABEL RECORDS TO PRINT = " + c.count)
+      EXPECT_EQ(fakes.console.screen().RowText(13).substr(0, 25 + c.count.size()),
+                "LABEL RECORDS TO PRINT = " + c.count)
           << c.start << " " << c.last;
     });
     Answers({"N"});

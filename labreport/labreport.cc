@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/buffered_printer.h"
 #include "common/dialogue.h"
 #include "common/label_file_reader.h"
 #include "common/list_extent.h"
 #include "common/record_counter.h"
-#include "common/buffered_printer.h"
 #include "labreport/report_dialogue.h"
 #include "labreport/report_lines.h"
 #include "labreport/report_pages.h"

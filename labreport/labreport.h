@@ -10,7 +10,10 @@
 
 namespace labels {
 
-constexpr ProgramInfo kLabreportProgram = {.name = "labreport", .usage = "labreport", .summary = "prints the mailing-list report with its city and zip-code summaries"};
+constexpr ProgramInfo kLabreportProgram = {
+    .name = "labreport",
+    .usage = "labreport",
+    .summary = "prints the mailing-list report with its city and zip-code summaries"};
 
 int RunLabreport(Platform& platform, const std::vector<std::string>& args);
 

@@ -10,13 +10,13 @@
 
 #include "common/dialogue.h"
 #include "common/failure.h"
+#include "common/host_printers.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
 #include "common/testing/fault_sweep.h"
 #include "common/testing/host_files.h"
 #include "common/testing/list_rules.h"
 #include "common/testing/small_file_system.h"
-#include "common/host_printers.h"
 #include "common/testing/test_platform.h"
 
 namespace labels {
@@ -24,7 +24,9 @@ namespace {
 
 using testing::TestPlatform;
 
-std::string ReadTestData(const std::string& name) { return testing::ReadTestData(std::string(LABREPORT_TESTDATA) + "/" + name); }
+std::string ReadTestData(const std::string& name) {
+  return testing::ReadTestData(std::string(LABREPORT_TESTDATA) + "/" + name);
+}
 
 // Puts a fixture list on drive B as LAB.001 with its counter file B:001 holding counter
 // (no counter file when counter is negative).
@@ -33,7 +35,9 @@ void InstallList(TestPlatform& t, const std::string& fixture, int counter) {
   if (counter >= 0) t.drives.WriteAll("B:001", EncodeCounterRecord(static_cast<int16_t>(counter)));
 }
 
-int RecordsIn(const std::string& fixture) { return static_cast<int>(ReadTestData(fixture + ".lab").size() / kRecordLength); }
+int RecordsIn(const std::string& fixture) {
+  return static_cast<int>(ReadTestData(fixture + ".lab").size() / kRecordLength);
+}
 
 void AnswerDialogue(TestPlatform& t, const std::string& company, const std::string& file, const std::string& kind) {
   t.console.Type("y").Enter().Type(company).Enter().Type(file).Enter().Type(kind).Enter();
@@ -80,22 +84,24 @@ TEST_P(ReportStreamTest, PrintsTheExpectedBytesAndChangesNoFile) {
   EXPECT_TRUE(t.launcher.args_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ReportStreamTest,
-    ::testing::Values(
-        // no records: a missing counter file (created empty), or counters of 0 and 1
-        StreamCase{"empty", -1, "ACME", "F", "empty_full"},
-        StreamCase{"empty", 1, "ACME", "f", "empty_full"},
-        // a deleted record, end markers, blank zips, small letters, one city under two zips
-        StreamCase{"mixed", 0, "ACME MAILING CO", "F", "mixed_full"},
-        StreamCase{"mixed", 0, "ACME MAILING CO", "s", "mixed_summary"},
-        // one full listing page; 57 summary entries each followed by a page of its own
-        StreamCase{"records57", 0, "", "F", "records57_full"},
-        // record 58 alone on page 2; a company name too long to centre
-        StreamCase{"records58", 0, "THE VERY LONG NAME OF A COMPANY THAT DOES NOT FIT THE TITLE", "F", "records58_full"},
-        // 120 distinct zips
-        StreamCase{"many_zips", 0, "MANY ZIPS INC", "S", "many_zips_summary"}),
-    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.expected) + "_" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Lists, ReportStreamTest,
+                         ::testing::Values(
+                             // no records: a missing counter file (created empty), or counters of 0 and 1
+                             StreamCase{"empty", -1, "ACME", "F", "empty_full"},
+                             StreamCase{"empty", 1, "ACME", "f", "empty_full"},
+                             // a deleted record, end markers, blank zips, small letters, one city under two zips
+                             StreamCase{"mixed", 0, "ACME MAILING CO", "F", "mixed_full"},
+                             StreamCase{"mixed", 0, "ACME MAILING CO", "s", "mixed_summary"},
+                             // one full listing page; 57 summary entries each followed by a page of its own
+                             StreamCase{"records57", 0, "", "F", "records57_full"},
+                             // record 58 alone on page 2; a company name too long to centre
+                             StreamCase{"records58", 0, "THE VERY LONG NAME OF A COMPANY THAT DOES NOT FIT THE TITLE",
+                                        "F", "records58_full"},
+                             // 120 distinct zips
+                             StreamCase{"many_zips", 0, "MANY ZIPS INC", "S", "many_zips_summary"}),
+                         [](const ::testing::TestParamInfo<StreamCase>& info) {
+                           return std::string(info.param.expected) + "_" + std::to_string(info.index);
+                         });
 
 TEST(LabreportTest, CounterOfZeroReportsNoRecords) {
   TestPlatform t;
@@ -136,7 +142,8 @@ TEST(LabreportTest, ShowsTheBannerAndTheSortMessagesWithTheirBeeps) {
 
 std::map<std::string, std::string> FilesOnB(TestPlatform& t) {
   std::map<std::string, std::string> files;
-  for (const DirectoryEntry& entry : t.drives.List('B').entries) files[entry.name] = t.drives.ReadAll("B:" + entry.name);
+  for (const DirectoryEntry& entry : t.drives.List('B').entries)
+    files[entry.name] = t.drives.ReadAll("B:" + entry.name);
   return files;
 }
 
@@ -181,22 +188,26 @@ TEST_P(LabreportFailureTest, StopsWithoutTouchingTheDiskOrStartingTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, LabreportFailureTest,
-    ::testing::Values(FailureCase{"MissingList", "LAB.001", nullptr, 4, FailureKind::kFileNotFound, "B:LAB.001"},
-                      // the label file is opened before the counter is named
-                      FailureCase{"MissingShortName", "LAB", nullptr, 4, FailureKind::kFileNotFound, "B:LAB:"},
-                      // characters 5 to 7 of "LAB" name no counter file
-                      FailureCase{"ShortNameWithoutCounterName", "LAB", "B:LAB", 4, FailureKind::kBadFileName, "bad file name (error 64)"},
-                      FailureCase{"CounterPromisesMoreRecords", "LAB.001", "B:LAB.001", 5, FailureKind::kInputPastEnd,
-                                  "B:LAB.001: input past end of file (record 4)"},
-                      FailureCase{"SlashInName", "LAB/001", nullptr, 4, FailureKind::kBadFileName, "B:LAB/001"},
-                      FailureCase{"DotsOutOfTheDrive", "../A/LAB.001", nullptr, 4, FailureKind::kBadFileName, "bad file name"},
-                      FailureCase{"SecondDrive", "B:LAB.001", "B:LAB.001", 4, FailureKind::kBadFileName, "B:B:LAB.001"},
-                      FailureCase{"Star", "LAB.**1", nullptr, 4, FailureKind::kBadFileName, "B:LAB.**1"},
-                      FailureCase{"QuestionMark", "LAB.00?", nullptr, 4, FailureKind::kBadFileName, "B:LAB.00?"},
-                      FailureCase{"NameOf300Characters", "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                  "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                  "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                  "LLLLLLLLLLLLLLLLLLLL", nullptr, 4, FailureKind::kBadFileName, "bad file name"}),
+    ::testing::Values(
+        FailureCase{"MissingList", "LAB.001", nullptr, 4, FailureKind::kFileNotFound, "B:LAB.001"},
+        // the label file is opened before the counter is named
+        FailureCase{"MissingShortName", "LAB", nullptr, 4, FailureKind::kFileNotFound, "B:LAB:"},
+        // characters 5 to 7 of "LAB" name no counter file
+        FailureCase{"ShortNameWithoutCounterName", "LAB", "B:LAB", 4, FailureKind::kBadFileName,
+                    "bad file name (error 64)"},
+        FailureCase{"CounterPromisesMoreRecords", "LAB.001", "B:LAB.001", 5, FailureKind::kInputPastEnd,
+                    "B:LAB.001: input past end of file (record 4)"},
+        FailureCase{"SlashInName", "LAB/001", nullptr, 4, FailureKind::kBadFileName, "B:LAB/001"},
+        FailureCase{"DotsOutOfTheDrive", "../A/LAB.001", nullptr, 4, FailureKind::kBadFileName, "bad file name"},
+        FailureCase{"SecondDrive", "B:LAB.001", "B:LAB.001", 4, FailureKind::kBadFileName, "B:B:LAB.001"},
+        FailureCase{"Star", "LAB.**1", nullptr, 4, FailureKind::kBadFileName, "B:LAB.**1"},
+        FailureCase{"QuestionMark", "LAB.00?", nullptr, 4, FailureKind::kBadFileName, "B:LAB.00?"},
+        FailureCase{"NameOf300Characters",
+                    "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                    "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                    "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                    "LLLLLLLLLLLLLLLLLLLL",
+                    nullptr, 4, FailureKind::kBadFileName, "bad file name"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(LabreportTest, ListThatLacksACountedRecordIsRefusedBeforeAnyRecordIsPrinted) {
@@ -331,7 +342,7 @@ TEST(LabreportTest, AHugeCompanyNameIsPrintedAsTypedAndControlBytesInRecordsAsBl
   EXPECT_NE(printed.find(std::string(255, 'C') + " MAILING LIST "), std::string::npos);
   EXPECT_EQ(printed.find(std::string(256, 'C')), std::string::npos);
   EXPECT_NE(printed.find(" [2J \x9b\xff *"), std::string::npos);
-  EXPECT_NE(printed.find("   \x80\xfe  "), std::string::npos);  // the listing's zip
+  EXPECT_NE(printed.find("   \x80\xfe  "), std::string::npos);                                  // the listing's zip
   EXPECT_NE(printed.find("   \x80\xfe   " + std::string(31, ' ') + "   "), std::string::npos);  // a summary's
   // The stream's own control bytes are all that is left: a form feed for each of the three
   // pages, ESC only in print modes, no NUL.

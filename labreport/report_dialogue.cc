@@ -24,7 +24,8 @@ void AlignFirstLine(Console& console, Printer& printer) {
     console.Locate(3, 1);
     console.ShowCursor(true);
     printer.PrintLine("THIS IS THE FIRST LINE");
-    std::string answer = AskText(console, "IS THE FIRST LINE CORRECT Y OR N ", PromptForm::kQuestion, AfterAnswer::kStayOnLine);
+    std::string answer =
+        AskText(console, "IS THE FIRST LINE CORRECT Y OR N ", PromptForm::kQuestion, AfterAnswer::kStayOnLine);
     if (IsYes(answer)) return;
   }
 }

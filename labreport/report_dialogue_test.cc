@@ -40,7 +40,16 @@ TEST(AlignFirstLineTest, RepeatsTheTestLineUntilTheAnswerIsYes) {
 
 TEST(AskForReportTest, TakesTheNameAndFileAsTypedAndAsksTheKindUntilFOrS) {
   FakeConsole console;
-  console.Type("  Acme & Sons ").Enter().Type("LAB.003").Enter().Type("FULL").Enter().Type("x").Enter().Type("f").Enter();
+  console.Type("  Acme & Sons ")
+      .Enter()
+      .Type("LAB.003")
+      .Enter()
+      .Type("FULL")
+      .Enter()
+      .Type("x")
+      .Enter()
+      .Type("f")
+      .Enter();
   console.Locate(3, 40);  // just after the first-line answer
 
   ReportRequest request = AskForReport(console);

@@ -34,7 +34,9 @@ std::string PreparedByLine(std::string_view date, std::string_view time, int pag
 
 namespace {
 
-std::string_view FieldOf(std::string_view record, Field field) { return record.substr(LayoutOf(field).offset, WidthOf(field)); }
+std::string_view FieldOf(std::string_view record, Field field) {
+  return record.substr(LayoutOf(field).offset, WidthOf(field));
+}
 
 char* PutText(char* to, std::string_view text) {
   std::memcpy(to, text.data(), text.size());

@@ -13,7 +13,8 @@ void Announce(Console& console, std::string_view message) {
   console.NewLine();
 }
 
-void PrintSummary(HeadingKind kind, ReportPages& pages, labreport::ZipTable& table, Printer& printer, Console& console) {
+void PrintSummary(HeadingKind kind, ReportPages& pages, labreport::ZipTable& table, Printer& printer,
+                  Console& console) {
   pages.PrintHeading(kind);
   std::string_view what = kind == HeadingKind::kCitySummary ? "THE CITIES" : "THE ZIP CODES";
   Announce(console, "SORTING " + std::string(what));

@@ -36,13 +36,20 @@ TEST(ZipTableTest, SortsByCityThenZipAndByZipComparingBytesUnsigned) {
   table.Gather("20000", City("boston ma"));
   table.Gather("62704", City("SPRINGFIELD IL"));
   table.Gather("62701", City("SPRINGFIELD IL"));
-  table.Gather("\x90" "0000", City("AKRON OH"));
+  table.Gather(
+      "\x90"
+      "0000",
+      City("AKRON OH"));
   table.Gather("     ", City("ALBANY NY"));
 
   table.SortByCity();
-  EXPECT_EQ(Zips(table), (std::vector<std::string>{"\x90" "0000", "     ", "62701", "62704", "20000", "30000"}));
+  EXPECT_EQ(Zips(table), (std::vector<std::string>{"\x90"
+                                                   "0000",
+                                                   "     ", "62701", "62704", "20000", "30000"}));
   table.SortByZip();
-  EXPECT_EQ(Zips(table), (std::vector<std::string>{"     ", "20000", "30000", "62701", "62704", "\x90" "0000"}));
+  EXPECT_EQ(Zips(table), (std::vector<std::string>{"     ", "20000", "30000", "62701", "62704",
+                                                   "\x90"
+                                                   "0000"}));
 }
 
 // Cities of random bytes from a few letters (and one above 127), differing anywhere in their
@@ -59,7 +66,8 @@ TEST(ZipTableTest, SortsRandomCitiesAndZipsAsTheirBytesCompare) {
   }
   std::vector<ZipEntry> expected = table.entries();
   auto bytes = [](const ZipEntry& e) { return std::string(e.city_state()) + std::string(e.zip()); };
-  std::sort(expected.begin(), expected.end(), [&](const ZipEntry& a, const ZipEntry& b) { return bytes(a) < bytes(b); });
+  std::sort(expected.begin(), expected.end(),
+            [&](const ZipEntry& a, const ZipEntry& b) { return bytes(a) < bytes(b); });
   table.SortByCity();
   ASSERT_EQ(table.entries().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(bytes(table.entries()[i]), bytes(expected[i])) << i;

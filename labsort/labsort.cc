@@ -13,7 +13,8 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   Console& console = platform.console;
   StartScreen(console);
   console.NewLine();
-  std::string answer = AskLine(console, "ENTER THE LABEL FILE NAME (B: IS ASSUMED SO DON'T ENTER DRIVE) ", PromptForm::kPlain);
+  std::string answer =
+      AskLine(console, "ENTER THE LABEL FILE NAME (B: IS ASSUMED SO DON'T ENTER DRIVE) ", PromptForm::kPlain);
   std::string label_file_name = "B:" + answer;
   LabelFileReader label_file = LabelFileReader::OpenForUse(platform.drives, label_file_name);
   std::string counter_name = CheckedCounterName(answer);
@@ -22,7 +23,8 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   const int64_t highest = extent.highest;
 
   console.NewLine();
-  std::string drive = AskText(console, "WHICH DRIVE DO YOU WANT TO SORTED ZIP CODES TO GO (JUST ENTER THE LETTER) ", PromptForm::kPlain);
+  std::string drive = AskText(console, "WHICH DRIVE DO YOU WANT TO SORTED ZIP CODES TO GO (JUST ENTER THE LETTER) ",
+                              PromptForm::kPlain);
   // Made now, so a drive that cannot take it fails before any zip is read; the old key file
   // stays until the new one is complete, so a reader, a run that stops part way or another
   // sort at the same time never leaves a part of one.

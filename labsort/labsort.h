@@ -10,7 +10,8 @@
 
 namespace labels {
 
-constexpr ProgramInfo kLabsortProgram = {.name = "labsort", .usage = "labsort", .summary = "sorts a label file by zip code into SRTLAB.KEY"};
+constexpr ProgramInfo kLabsortProgram = {
+    .name = "labsort", .usage = "labsort", .summary = "sorts a label file by zip code into SRTLAB.KEY"};
 
 int RunLabsort(Platform& platform, const std::vector<std::string>& args);
 

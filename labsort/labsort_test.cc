@@ -36,7 +36,8 @@ class BeepRowConsole : public FakeConsole {
 std::vector<std::string> FilesOn(const testing::FaultyDrives& drives, char drive) {
   std::vector<std::string> names;
   std::filesystem::path folder = std::filesystem::path(drives.Path(std::string(1, drive) + ":X")).parent_path();
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -49,7 +50,12 @@ struct LabsortTest : ::testing::Test {
   void WriteZips(const std::vector<std::pair<std::string, char>>& zips_and_status) {
     std::vector<LabelRecord> records;
     for (const auto& [zip, status] : zips_and_status) {
-      records.push_back(MakeRecord({.last = "SMITH", .first = "MARY", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = zip, .status = status}));
+      records.push_back(MakeRecord({.last = "SMITH",
+                                    .first = "MARY",
+                                    .address1 = "1 MAIN ST",
+                                    .city_state = "SPRINGFIELD IL",
+                                    .zip = zip,
+                                    .status = status}));
     }
     WriteLabelList(fakes.drives, "003", records);
   }
@@ -133,24 +139,19 @@ TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
     FailureKind kind;
   } cases[] = {
       {"LAB.009", "A", FailureKind::kFileNotFound},  // no such label file
-      {"LAB.00", "A", FailureKind::kBadLabelFileName},
-      {"../LAB.003", "A", FailureKind::kBadFileName},
-      {"LAB.003", "A:", FailureKind::kBadFileName},   // the drive must be the letter alone
-      {"LAB.003", "Q", FailureKind::kDriveNotReady},
-      {"LAB/003", "A", FailureKind::kBadFileName},
-      {"B:LAB.003", "A", FailureKind::kBadFileName},
-      {"LAB.**3", "A", FailureKind::kBadFileName},
-      {"LAB.00?", "A", FailureKind::kBadFileName},
-      {std::string(300, 'L'), "A", FailureKind::kBadFileName},
-      {"LAB.003", "", FailureKind::kBadFileName},
-      {"LAB.003", "AB", FailureKind::kBadFileName},
-      {"LAB.003", "1", FailureKind::kBadFileName},
-      {"LAB.003", "b:", FailureKind::kBadFileName},
+      {"LAB.00", "A", FailureKind::kBadLabelFileName}, {"../LAB.003", "A", FailureKind::kBadFileName},
+      {"LAB.003", "A:", FailureKind::kBadFileName},  // the drive must be the letter alone
+      {"LAB.003", "Q", FailureKind::kDriveNotReady},   {"LAB/003", "A", FailureKind::kBadFileName},
+      {"B:LAB.003", "A", FailureKind::kBadFileName},   {"LAB.**3", "A", FailureKind::kBadFileName},
+      {"LAB.00?", "A", FailureKind::kBadFileName},     {std::string(300, 'L'), "A", FailureKind::kBadFileName},
+      {"LAB.003", "", FailureKind::kBadFileName},      {"LAB.003", "AB", FailureKind::kBadFileName},
+      {"LAB.003", "1", FailureKind::kBadFileName},     {"LAB.003", "b:", FailureKind::kBadFileName},
   };
   for (const Case& c : cases) {
     TestPlatform fresh;
     FakeConsole& keys = fresh.console;
-    std::vector<LabelRecord> records = {MakeRecord({.last = "SMITH", .first = "MARY", .city_state = "X", .zip = "12345"})};
+    std::vector<LabelRecord> records = {
+        MakeRecord({.last = "SMITH", .first = "MARY", .city_state = "X", .zip = "12345"})};
     WriteLabelList(fresh.drives, "003", records);
     fresh.drives.WriteAll("B:LAB.00", "");
     fresh.drives.log_.clear();
@@ -169,8 +170,9 @@ TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
 }
 
 TEST_F(LabsortTest, CountersAndListsThatDisagree) {
-  const std::string two = std::string(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = "20000"}).bytes()) +
-                          std::string(MakeRecord({.last = "LEE", .first = "ANN", .city_state = "X", .zip = "10000"}).bytes());
+  const std::string two =
+      std::string(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = "20000"}).bytes()) +
+      std::string(MakeRecord({.last = "LEE", .first = "ANN", .city_state = "X", .zip = "10000"}).bytes());
   struct Case {
     const char* what;
     std::string list;
@@ -220,7 +222,8 @@ TEST_F(LabsortTest, ACorrectedCounterIsNotedOnTheScreen) {
 TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
   auto prepare = [](TestPlatform& test) {
     std::vector<LabelRecord> records;
-    for (const char* zip : {"30000", "10000", "20000"}) records.push_back(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = zip}));
+    for (const char* zip : {"30000", "10000", "20000"})
+      records.push_back(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = zip}));
     WriteLabelList(test.drives, "003", records);
     test.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");
     test.drives.tear_block_ = 8;  // every failing write of the key file is torn
@@ -240,7 +243,8 @@ TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
 // Records whose zips run backwards, so that the key file is record n down to 1.
 std::vector<LabelRecord> Descending(int n) {
   std::vector<LabelRecord> records;
-  for (int i = 0; i < n; ++i) records.push_back(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = std::to_string(99999 - i)}));
+  for (int i = 0; i < n; ++i)
+    records.push_back(MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = std::to_string(99999 - i)}));
   return records;
 }
 

@@ -8,7 +8,8 @@ namespace labels::labsort {
 
 uint64_t ZipKey(std::string_view zip) {
   uint64_t key = 0;
-  for (size_t i = 0; i < WidthOf(Field::kZip); ++i) key = key << 8 | static_cast<unsigned char>(i < zip.size() ? zip[i] : 0);
+  for (size_t i = 0; i < WidthOf(Field::kZip); ++i)
+    key = key << 8 | static_cast<unsigned char>(i < zip.size() ? zip[i] : 0);
   return key;
 }
 
@@ -32,13 +33,16 @@ void SortByZip(std::vector<ZipEntry>& table) {
   constexpr int kKeyBytes = static_cast<int>(WidthOf(Field::kZip));
   constexpr int kNumberBits = 64 - 8 * kKeyBytes;
   constexpr int64_t kNumberLimit = int64_t{1} << kNumberBits;
-  auto fits = [](const ZipEntry& e) { return e.key >> (8 * kKeyBytes) == 0 && e.record_number >= 0 && e.record_number < kNumberLimit; };
+  auto fits = [](const ZipEntry& e) {
+    return e.key >> (8 * kKeyBytes) == 0 && e.record_number >= 0 && e.record_number < kNumberLimit;
+  };
   if (!std::all_of(table.begin(), table.end(), fits)) {
     std::stable_sort(table.begin(), table.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.key < b.key; });
     return;
   }
   std::vector<uint64_t> words(table.size());
-  for (size_t i = 0; i < table.size(); ++i) words[i] = table[i].key << kNumberBits | static_cast<uint64_t>(table[i].record_number);
+  for (size_t i = 0; i < table.size(); ++i)
+    words[i] = table[i].key << kNumberBits | static_cast<uint64_t>(table[i].record_number);
   RadixSortByHighBytes(words, kNumberBits, kKeyBytes);
   for (size_t i = 0; i < table.size(); ++i) {
     table[i] = {words[i] >> kNumberBits, static_cast<int32_t>(words[i] & (kNumberLimit - 1))};

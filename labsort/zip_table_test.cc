@@ -36,7 +36,13 @@ TEST(ZipTableTest, SortsByZipKeepingRecordOrderForEqualZips) {
       {"already ascending", {"10000", "20000", "30000"}, {1, 2, 3}},
       {"descending", {"30000", "20000", "10000"}, {3, 2, 1}},
       {"four digits and a blank first", {"12345", "1234 ", "12340"}, {2, 3, 1}},
-      {"bytes compare unsigned", {"\xE9" "0000", "90000", "\x7F" "0000"}, {2, 3, 1}},
+      {"bytes compare unsigned",
+       {"\xE9"
+        "0000",
+        "90000",
+        "\x7F"
+        "0000"},
+       {2, 3, 1}},
       {"all equal", {"55555", "55555", "55555", "55555"}, {1, 2, 3, 4}},
   };
   for (const Case& c : cases) EXPECT_EQ(Sorted(c.zips), c.order) << c.what;
@@ -86,7 +92,8 @@ TEST(ZipTableTest, LoadsEveryRecordAcrossReadBlocksAndStopsAtTheEndOfTheFile) {
   for (int n = 1; n <= 1100; ++n) {
     char zip[6];
     std::snprintf(zip, sizeof zip, "%05d", 99999 - n);
-    records.push_back(testing::MakeRecord({.last = "LEE", .first = "TOM", .city_state = "X", .zip = zip, .status = n % 3 == 0 ? 'D' : ' '}));
+    records.push_back(testing::MakeRecord(
+        {.last = "LEE", .first = "TOM", .city_state = "X", .zip = zip, .status = n % 3 == 0 ? 'D' : ' '}));
   }
   testing::WriteLabelList(drives, "000", records);
   LabelFileReader file = LabelFileReader::OpenForUse(drives, "B:LAB.000");

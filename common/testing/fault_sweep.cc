@@ -32,7 +32,8 @@ bool RunCatching(TestPlatform& test, const std::function<void(TestPlatform&)>& r
 
 }  // namespace
 
-SweepResult SweepFaults(const std::function<void(TestPlatform&)>& prepare, const std::function<void(TestPlatform&)>& run,
+SweepResult SweepFaults(const std::function<void(TestPlatform&)>& prepare,
+                        const std::function<void(TestPlatform&)>& run,
                         const std::function<void(TestPlatform&, const FaultCase&)>& check,
                         const std::vector<FailureKind>& kinds) {
   SweepResult result;
@@ -62,7 +63,8 @@ SweepResult SweepFaults(const std::function<void(TestPlatform&)>& prepare, const
         }
         const auto& seen = clean->drives.states_[name];
         EXPECT_TRUE(seen.count(faulted.drives.ReadAll(name)) == 1)
-            << name << " holds a content it never held in the clean run (" << faulted.drives.ReadAll(name).size() << " bytes)";
+            << name << " holds a content it never held in the clean run (" << faulted.drives.ReadAll(name).size()
+            << " bytes)";
       }
       if (check) check(faulted, fault);
       ++result.faulted_runs;

@@ -45,7 +45,8 @@ class FaultyFile : public File {
   }
   void WriteAt(uint64_t offset, std::string_view data) override {
     try {
-      drives_.Count(FileOp::kWrite, name(), "write " + name() + " @" + std::to_string(offset) + " " + std::to_string(data.size()));
+      drives_.Count(FileOp::kWrite, name(),
+                    "write " + name() + " @" + std::to_string(offset) + " " + std::to_string(data.size()));
     } catch (const Failure&) {
       // A full disk takes the bytes up to the end of the block it had room in.
       uint64_t block = drives_.tear_block_;
@@ -116,9 +117,7 @@ std::string FaultyDrives::Path(std::string_view name) const {
 
 bool FaultyDrives::Exists(std::string_view name) const { return std::filesystem::exists(Path(name)); }
 
-std::string FaultyDrives::ReadAll(std::string_view name) const {
-  return ReadHostFile(Path(name));
-}
+std::string FaultyDrives::ReadAll(std::string_view name) const { return ReadHostFile(Path(name)); }
 
 void FaultyDrives::WriteAll(std::string_view name, std::string_view bytes) const {
   std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());

@@ -63,9 +63,9 @@ class FaultyDrives : public Drives {
   // Called with each operation as logged, before it is carried out (to run something at an
   // exact moment of a run, such as another program).
   std::function<void(const std::string&)> before_op_;
-  long ops_ = 0;                 // operations counted for the plan
+  long ops_ = 0;                  // operations counted for the plan
   std::vector<std::string> log_;  // "open B:LAB.000", "write B:LAB.000 @169 169", ...
-  bool failed_ = false;          // the planned failure happened
+  bool failed_ = false;           // the planned failure happened
   // When set, every content a file takes (after an open or a completed write) is kept here.
   bool record_states_ = false;
   std::map<std::string, std::set<std::string>> states_;  // file name -> contents seen

@@ -19,15 +19,16 @@ inline Key NamedKey(std::string_view name) {
     Key key;
   };
   static const Named kNames[] = {
-      {"Enter", Plain(kKeyEnter)}, {"Tab", Plain(kKeyTab)},   {"BS", Plain(kKeyBackspace)},
-      {"Esc", Plain(kKeyEscape)},  {"Up", Extended(kKeyUp)},  {"Down", Extended(kKeyDown)},
+      {"Enter", Plain(kKeyEnter)},  {"Tab", Plain(kKeyTab)},        {"BS", Plain(kKeyBackspace)},
+      {"Esc", Plain(kKeyEscape)},   {"Up", Extended(kKeyUp)},       {"Down", Extended(kKeyDown)},
       {"Left", Extended(kKeyLeft)}, {"Right", Extended(kKeyRight)}, {"Home", Extended(kKeyHome)},
-      {"End", Extended(kKeyEnd)},  {"Del", Extended(kKeyDelete)},
+      {"End", Extended(kKeyEnd)},   {"Del", Extended(kKeyDelete)},
   };
   for (const Named& named : kNames) {
     if (named.name == name) return named.key;
   }
-  if (name.size() >= 2 && name[0] == 'F') return Extended(static_cast<uint8_t>(kKeyF1 - 1 + std::stoi(std::string(name.substr(1)))));
+  if (name.size() >= 2 && name[0] == 'F')
+    return Extended(static_cast<uint8_t>(kKeyF1 - 1 + std::stoi(std::string(name.substr(1)))));
   if (name.size() >= 2 && name[0] == 'x') return Extended(static_cast<uint8_t>(std::stoi(std::string(name.substr(1)))));
   throw std::invalid_argument("unknown key <" + std::string(name) + ">");
 }

@@ -18,16 +18,16 @@ void ExpectCountersCountOnlyWrittenRecords(const FaultyDrives& drives) {
     std::string list = "B:LAB." + name;
     int64_t records = drives.Exists(list) ? static_cast<int64_t>(drives.ReadAll(list).size() / kRecordLength) : 0;
     int highest = DecodeCounter(drives.ReadAll("B:" + name)) - 1;
-    EXPECT_LE(highest, records) << "B:" << name << " counts " << highest << " records, " << list << " holds " << records;
+    EXPECT_LE(highest, records) << "B:" << name << " counts " << highest << " records, " << list << " holds "
+                                << records;
   }
 }
 
 void ExpectKeyFileAsItWasOrComplete(const FaultyDrives& drives, std::string_view name, const std::string& before,
                                     const std::string& complete) {
   std::string now = drives.ReadAll(name);
-  EXPECT_TRUE(now == before || now == complete)
-      << name << " holds " << now.size() << " bytes: neither as it was (" << before.size() << ") nor complete ("
-      << complete.size() << ")";
+  EXPECT_TRUE(now == before || now == complete) << name << " holds " << now.size() << " bytes: neither as it was ("
+                                                << before.size() << ") nor complete (" << complete.size() << ")";
 }
 
 }  // namespace labels::testing

@@ -16,6 +16,6 @@ void ExpectCountersCountOnlyWrittenRecords(const FaultyDrives& drives);
 // The key file is as it was before the run or complete: never emptied, never a part of its
 // lines.
 void ExpectKeyFileAsItWasOrComplete(const FaultyDrives& drives, std::string_view name, const std::string& before,
-                                          const std::string& complete);
+                                    const std::string& complete);
 
 }  // namespace labels::testing

@@ -25,7 +25,7 @@ SmallFileSystem::~SmallFileSystem() {
 }
 
 void SmallFileSystem::FillLeaving(uint64_t left) const {
-  struct statvfs space{};
+  struct statvfs space {};
   if (::statvfs(dir_.path().c_str(), &space) != 0) return;
   uint64_t free_bytes = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
   if (free_bytes <= left) return;

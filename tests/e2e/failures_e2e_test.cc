@@ -3,6 +3,7 @@
 // are dropped while the window is too small, a full list refuses an Add on the form, a stop
 // signal ends a stuck print command, and NO_COLOR draws without colours.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -14,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "common/label_record.h"
 #include "common/record_counter.h"
@@ -35,7 +34,8 @@ std::map<std::string, std::string> HomeFiles(const TmuxSession& session) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(session.home())) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    files[std::filesystem::relative(entry.path(), session.home()).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    files[std::filesystem::relative(entry.path(), session.home()).string()] =
+        std::string(std::istreambuf_iterator<char>(in), {});
   }
   return files;
 }
@@ -188,7 +188,8 @@ TEST(FailuresE2eTest, AStopSignalEndsAPrintCommandThatDoesNotReadTheJob) {
   for (auto [signal, name] : {std::pair{SIGTERM, "TERM"}, std::pair{SIGINT, "INT"}, std::pair{SIGHUP, "HUP"}}) {
     SCOPED_TRACE(name);
     std::filesystem::remove(pid_file);
-    TmuxSession session(SessionOptions{.environment = {{"LABELS_PRINTER", "|echo $$ >" + pid_file + "; exec sleep 60"}}});
+    TmuxSession session(
+        SessionOptions{.environment = {{"LABELS_PRINTER", "|echo $$ >" + pid_file + "; exec sleep 60"}}});
     session.WriteFile("B:LAB.000", "");
     ASSERT_TRUE(session.Start("labreport"));
     ASSERT_TRUE(session.WaitFor("IS THE FIRST LINE CORRECT Y OR N ?"));
@@ -197,7 +198,8 @@ TEST(FailuresE2eTest, AStopSignalEndsAPrintCommandThatDoesNotReadTheJob) {
       session.Press("Enter");
     }
     // The report waits at the end of its job for a command that never reads it.
-    ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return std::filesystem::exists(pid_file); }, "the command started"));
+    ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return std::filesystem::exists(pid_file); },
+                                  "the command started"));
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(session.Running());
     ::kill(session.ProgramPid(), signal);
@@ -210,7 +212,8 @@ TEST(FailuresE2eTest, AStopSignalEndsAPrintCommandThatDoesNotReadTheJob) {
     ASSERT_GT(command, 0);
     std::string stat;
     std::getline(std::ifstream("/proc/" + std::to_string(command) + "/stat"), stat);
-    EXPECT_TRUE(stat.empty() || stat.find(") Z") != std::string::npos) << "the print command is still running: " << stat;
+    EXPECT_TRUE(stat.empty() || stat.find(") Z") != std::string::npos)
+        << "the print command is still running: " << stat;
   }
 }
 

@@ -1,9 +1,8 @@
 // The menu in a real terminal: what it does when drive B is missing and when it is told to end.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/tmux_session.h"
 

@@ -1,11 +1,10 @@
 // labentry in a real terminal: started by the menu, two Adds with the toggles, a Fetch, a
 // Change, a Delete and the exit back to the menu; and a hang-up in the middle of a run.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "common/cp437.h"
 #include "common/failure.h"
@@ -36,20 +35,21 @@ TEST(LabentryE2eTest, MenuToEntryAndBack) {
   ASSERT_TRUE(session.WaitFor("CHOOSE THE LABEL FILE TO ENTER"));
   session.Type("A");
   ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD    0"));
-  EXPECT_EQ(session.Row(1).substr(0, 59), "ZELTRAMONIX  " + session.Row(1).substr(13, 10) + "       L A B E L S  I N P U T       ");
+  EXPECT_EQ(session.Row(1).substr(0, 59),
+            "ZELTRAMONIX  " + session.Row(1).substr(13, 10) + "       L A B E L S  I N P U T       ");
   EXPECT_EQ(session.Row(2), Blanks(71) + "B:LAB.000");
   EXPECT_EQ(session.Row(4), "REQUEST=_ NUMBER " + Blanks(46) + "TRANSACTION");
   struct Colour {
     int row, column, fg, bg;
   };
-  for (Colour c : {Colour{1, 1, 14, 0}, Colour{1, 80, 14, 0}, Colour{2, 72, 0, 7}, Colour{2, 80, 0, 7}, Colour{4, 1, 14, 1},
-                   Colour{6, 9, 14, 1}, Colour{25, 1, 7, 1}, Colour{25, 74, 7, 1}}) {
+  for (Colour c : {Colour{1, 1, 14, 0}, Colour{1, 80, 14, 0}, Colour{2, 72, 0, 7}, Colour{2, 80, 0, 7},
+                   Colour{4, 1, 14, 1}, Colour{6, 9, 14, 1}, Colour{25, 1, 7, 1}, Colour{25, 74, 7, 1}}) {
     TerminalCell cell = session.CellAt(c.row, c.column);
     EXPECT_EQ(cell.fg, c.fg) << c.row << "," << c.column;
     EXPECT_EQ(cell.bg, c.bg) << c.row << "," << c.column;
   }
-  for (Colour box : {Colour{4, 9, 0, 0}, Colour{6, 20, 0, 0}, Colour{6, 60, 0, 0}, Colour{9, 72, 0, 0}, Colour{13, 37, 0, 0},
-                     Colour{6, 33, 0, 1}, Colour{23, 76, 0, 1}}) {
+  for (Colour box : {Colour{4, 9, 0, 0}, Colour{6, 20, 0, 0}, Colour{6, 60, 0, 0}, Colour{9, 72, 0, 0},
+                     Colour{13, 37, 0, 0}, Colour{6, 33, 0, 1}, Colour{23, 76, 0, 1}}) {
     EXPECT_EQ(session.CellAt(box.row, box.column).bg, box.bg) << box.row << "," << box.column;
   }
   EXPECT_EQ(session.CursorRow(), 4);
@@ -68,7 +68,10 @@ TEST(LabentryE2eTest, MenuToEntryAndBack) {
   session.Press("Enter");
   session.Type("SPRINGFIELD IL");
   session.Press("Enter");
-  session.Type("62701" "217" "5550100");
+  session.Type(
+      "62701"
+      "217"
+      "5550100");
   ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD    1"));
   ASSERT_TRUE(session.WaitFor("STATUS ADDED"));
 
@@ -114,16 +117,27 @@ TEST(LabentryE2eTest, MenuToEntryAndBack) {
   EXPECT_EQ(session.Row(13), Blanks(29) + "STATUS DELETED");
   EXPECT_EQ(session.Row(25), "F1 <SAME ADD1> F2 <SAME ADD2> F3 <SAME CITY STATE ZIP> F4 <CAPTURE PHONE#>");
   // Lit toggles in bright white: F1, F3 and F4; F2 stays grey.
-  EXPECT_EQ(LegendBrightness(session, 1, 74),
-            "...." + std::string(9, 'B') + "......" + std::string(9, '.') + "......" + std::string(19, 'B') + "......" +
-                std::string(14, 'B') + ".");
+  EXPECT_EQ(LegendBrightness(session, 1, 74), "...." + std::string(9, 'B') + "......" + std::string(9, '.') + "......" +
+                                                  std::string(19, 'B') + "......" + std::string(14, 'B') + ".");
   EXPECT_EQ(session.CellAt(25, 5).bg, 1);
 
   session.Type("X");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
-  LabelRecord smythe = testing::MakeRecord({.last = "SMYTHE", .first = "MARY", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "217", .phone = "5550100"});
-  LabelRecord jones = testing::MakeRecord({.last = "JONES", .first = "BOB", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62701", .area_code = "217", .phone = "5550199"});
+  LabelRecord smythe = testing::MakeRecord({.last = "SMYTHE",
+                                            .first = "MARY",
+                                            .address1 = "1 MAIN ST",
+                                            .city_state = "SPRINGFIELD IL",
+                                            .zip = "62701",
+                                            .area_code = "217",
+                                            .phone = "5550100"});
+  LabelRecord jones = testing::MakeRecord({.last = "JONES",
+                                           .first = "BOB",
+                                           .address1 = "1 MAIN ST",
+                                           .city_state = "SPRINGFIELD IL",
+                                           .zip = "62701",
+                                           .area_code = "217",
+                                           .phone = "5550199"});
   jones.set_status(kDeleted);
   EXPECT_EQ(session.ReadFile("B:LAB.000"), std::string(smythe.bytes()) + std::string(jones.bytes()));
   std::string counter = session.ReadFile("B:000");
@@ -143,8 +157,9 @@ TEST(LabentryE2eTest, HangUpAfterAnAddKeepsTheRecordCountedAndTheTerminalSane) {
   TmuxSession session;
   session.WriteFile("B:LAB.003", "");
   // A shell around labentry compares the terminal's settings before and after it.
-  const std::string script = "stty -g >before; \"$0\" B:LAB.003 LABELS; echo \"STATUS $?\"; stty -g >after; "
-                             "cmp -s before after && echo TERMINAL AS BEFORE; read x";
+  const std::string script =
+      "stty -g >before; \"$0\" B:LAB.003 LABELS; echo \"STATUS $?\"; stty -g >after; "
+      "cmp -s before after && echo TERMINAL AS BEFORE; read x";
   ASSERT_TRUE(session.StartCommand({"/bin/sh", "-c", script, ProgramFolder() + "/labentry"}));
   ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD    0"));
   session.Type("AKILLED");
@@ -176,12 +191,21 @@ TEST(LabentryE2eTest, ControlAndHighBytesOfAFetchedRecordShowAsGlyphsNeverAsTerm
   // Clear screen, bell, an 8-bit CSI with a colour, a title change, bytes 1 to 31 and
   // bytes above 127.
   const std::string last = "\x1b[2J\x07";
-  const std::string first = "\x9b" "31m\x1b]0;X\x07";
+  const std::string first =
+      "\x9b"
+      "31m\x1b]0;X\x07";
   std::string low;
   for (int byte = 1; byte < 32; ++byte) low += static_cast<char>(byte);
   std::string high;
   for (int byte = 128; byte < 256; byte += 4) high += static_cast<char>(byte);
-  LabelRecord record = testing::MakeRecord({.last = last, .first = first, .address1 = low, .address2 = high, .city_state = "TOWN", .zip = "12345", .area_code = "555", .phone = "1234567"});
+  LabelRecord record = testing::MakeRecord({.last = last,
+                                            .first = first,
+                                            .address1 = low,
+                                            .address2 = high,
+                                            .city_state = "TOWN",
+                                            .zip = "12345",
+                                            .area_code = "555",
+                                            .phone = "1234567"});
   const std::string list(record.bytes());
   session.WriteFile("B:LAB.003", list);
   session.WriteFile("B:003", EncodeCounterRecord(2));

@@ -1,12 +1,11 @@
 // lablist on lists typed in a real terminal: a list typed in labentry goes out through
 // export and back in through import into new lists, byte for byte; and the menu's find.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "common/label_record.h"
 #include "common/record_counter.h"
@@ -42,10 +41,22 @@ TEST(LablistE2eTest, AListTypedInLabentryGoesOutAndComesBackByteForByte) {
     const char* city_state;
     const char* zip_and_phone;
   } records[] = {
-      {"SMITH", "MARY ANN", "1 MAIN ST", "APT 4", "SPRINGFIELD, IL", "62701" "217" "5550100"},
-      {"O'NEIL, JR", "SAY \"HI\"", "", "", "DOVER", "19901" "302" "5550111"},
-      {"MÜLLER", "JÜRGEN", "STRAßE 1", "", "ZÜRICH", "8001 " "000" "5550122"},
-      {"WOLFESCHLEGEL", "", "A; B\\C", "", "", "12345" "505" "5550133"},
+      {"SMITH", "MARY ANN", "1 MAIN ST", "APT 4", "SPRINGFIELD, IL",
+       "62701"
+       "217"
+       "5550100"},
+      {"O'NEIL, JR", "SAY \"HI\"", "", "", "DOVER",
+       "19901"
+       "302"
+       "5550111"},
+      {"MÜLLER", "JÜRGEN", "STRAßE 1", "", "ZÜRICH",
+       "8001 "
+       "000"
+       "5550122"},
+      {"WOLFESCHLEGEL", "", "A; B\\C", "", "",
+       "12345"
+       "505"
+       "5550133"},
   };
   int number = 0;
   for (const Typed& typed : records) {

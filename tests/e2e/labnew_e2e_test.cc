@@ -1,8 +1,8 @@
 // labnew and the menu in a real terminal: a list is made from the menu, and bad answers end
 // labnew with a clear line and nothing changed on disk.
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "tests/e2e/tmux_session.h"
 

@@ -23,7 +23,10 @@ void Answer(TmuxSession& session, std::string_view text) {
 void WriteList(TmuxSession& session) {
   std::string records;
   for (const char* last : {"ADAMS", "BAKER", "CLARK"}) {
-    records += testing::MakeRecord({.last = last, .first = "JO", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62704"}).bytes();
+    records +=
+        testing::MakeRecord(
+            {.last = last, .first = "JO", .address1 = "1 MAIN ST", .city_state = "SPRINGFIELD IL", .zip = "62704"})
+            .bytes();
   }
   session.WriteFile("B:LAB.000", records);
   session.WriteFile("B:000", EncodeCounterRecord(4));
@@ -49,7 +52,8 @@ std::vector<std::string> FilesEndingIn(const std::string& folder, const std::str
 }
 
 TEST(LabpdfE2eTest, WithoutADesktopTheMenuMakesThePdfBesideTheJobAndShowsItsPath) {
-  TmuxSession session(SessionOptions{.environment = {{"LABELS_PRINTER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}});
+  TmuxSession session(
+      SessionOptions{.environment = {{"LABELS_PRINTER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}});
   WriteList(session);
   ASSERT_TRUE(session.Start("labels"));
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
@@ -87,8 +91,8 @@ TEST(LabpdfE2eTest, WithoutADesktopTheMenuMakesThePdfBesideTheJobAndShowsItsPath
 TEST(LabpdfE2eTest, WithAPdfPrinterAndADesktopTheJobsPdfIsOpened) {
   testing::TempDir tools;
   std::string opened = tools.path() + "/opened";
-  std::ofstream(tools.path() + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" >" << opened << ".part && mv " << opened
-                                            << ".part " << opened << "\n";
+  std::ofstream(tools.path() + "/xdg-open")
+      << "#!/bin/sh\nprintf '%s' \"$1\" >" << opened << ".part && mv " << opened << ".part " << opened << "\n";
   chmod((tools.path() + "/xdg-open").c_str(), 0755);
   std::string folder = tools.path() + "/pdfs";
   TmuxSession session(SessionOptions{.environment = {{"LABELS_PRINTER", "pdf:" + folder},

@@ -64,7 +64,7 @@ const Entry kEntries[] = {
 };
 
 // Ascending zip, equal zips in record order, a blank before a digit.
-const int kZipOrder[] = {7, 18, 25, 2, 6, 4, 5, 12, 16, 9, 22, 19, 3, 28, 26, 14,
+const int kZipOrder[] = {7, 18, 25, 2,  6,  4, 5,  12, 16, 9,  22, 19, 3,  28, 26, 14,
                          1, 21, 30, 13, 29, 8, 10, 20, 31, 24, 27, 15, 23, 17, 11};
 
 using testing::Blanks;
@@ -164,7 +164,8 @@ TEST(LabprintE2eTest, AKeyFileThatDoesNotFitItsListIsRefusedBeforePrinting) {
   TmuxSession session;
   std::string records;
   for (const char* zip : {"30000", "10000", "20000"}) {
-    records += testing::MakeRecord({.last = "LEE", .first = "TOM", .address1 = "1 A ST", .city_state = "X", .zip = zip}).bytes();
+    records += testing::MakeRecord({.last = "LEE", .first = "TOM", .address1 = "1 A ST", .city_state = "X", .zip = zip})
+                   .bytes();
   }
   session.WriteFile("B:LAB.000", records);
   session.WriteFile("B:000", EncodeCounterRecord(4));

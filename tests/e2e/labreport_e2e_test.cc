@@ -1,14 +1,14 @@
 // labreport in a real terminal, through the menu: a new list made with labnew, three records
 // typed into labentry, then the full report, whose printer stream is compared byte for byte
 // with the expected one (the date and time of the headings masked).
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "common/testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
@@ -76,9 +76,21 @@ TEST(LabreportE2eTest, FullReportOfAListTypedThroughTheMenu) {
   session.Type("A");
   ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD    0"));
   session.Press("F4");  // the phone is asked for too
-  AddRecord(session, 1, {"SMITH", "JOHN", "12 MAIN ST", "", "SPRINGFIELD IL", "62704" "217" "5551234"});
-  AddRecord(session, 2, {"BROWN", "MARY", "77 ELM ST", "APT 2", "SPRINGFIELD IL", "62701" "217" "5559876"});
-  AddRecord(session, 3, {"LOWELL", "AMY", "9 BEACON ST", "", "boston ma", "02108" "617" "5552222"});
+  AddRecord(session, 1,
+            {"SMITH", "JOHN", "12 MAIN ST", "", "SPRINGFIELD IL",
+             "62704"
+             "217"
+             "5551234"});
+  AddRecord(session, 2,
+            {"BROWN", "MARY", "77 ELM ST", "APT 2", "SPRINGFIELD IL",
+             "62701"
+             "217"
+             "5559876"});
+  AddRecord(session, 3,
+            {"LOWELL", "AMY", "9 BEACON ST", "", "boston ma",
+             "02108"
+             "617"
+             "5552222"});
   session.Type("X");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
@@ -93,8 +105,9 @@ TEST(LabreportE2eTest, FullReportOfAListTypedThroughTheMenu) {
   session.Press("Enter");
   // asked again on row 3, after the test line was printed once more
   ASSERT_TRUE(WaitForPrinted(session, "THIS IS THE FIRST LINE\r\nTHIS IS THE FIRST LINE\r\n"));
-  ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return session.CursorRow() == 3 && session.CursorColumn() == 36; },
-                                "the cursor back after the question"));
+  ASSERT_TRUE(
+      session.WaitUntil([&](const std::string&) { return session.CursorRow() == 3 && session.CursorColumn() == 36; },
+                        "the cursor back after the question"));
   session.Type("y");
   session.Press("Enter");
   ASSERT_TRUE(session.WaitFor("ENTER THE COMPANY NAME"));

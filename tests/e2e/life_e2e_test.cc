@@ -42,10 +42,10 @@ std::string Number4(int n) {
 
 // One line of an .actions file, as keys for the terminal and what the form shows after it.
 struct Action {
-  char kind = 0;         // 'A' add, 'C' change, 'F' fetch, 'D' delete, 'K' function key
-  std::string keys;      // the request letter and the typed keys; the key name for 'K'
-  int number = 0;        // the record a fetch asks for
-  std::string word;      // the status word a fetch shows
+  char kind = 0;     // 'A' add, 'C' change, 'F' fetch, 'D' delete, 'K' function key
+  std::string keys;  // the request letter and the typed keys; the key name for 'K'
+  int number = 0;    // the record a fetch asks for
+  std::string word;  // the status word a fetch shows
 };
 
 // The field keys of an add or change: <CR> is Enter, <TAB> is Tab, ~ is nothing.
@@ -434,8 +434,8 @@ TEST(LifeE2eTest, ATerminalTooSmallIsToldToGrowAndTheProgramsGoOnWhenItHas) {
     ASSERT_TRUE(session.WaitFor(kTooSmall));
     session.Resize(80, 25);
     ASSERT_TRUE(session.WaitForGone(kTooSmall));
-    ASSERT_TRUE(op.WaitForRows({{2, Blanks(71) + "B:LAB.003"}, {4, RequestRow(2, 2)},
-                                {23, Blanks(61) + "HIGHEST RECORD    2"}}));
+    ASSERT_TRUE(op.WaitForRows(
+        {{2, Blanks(71) + "B:LAB.003"}, {4, RequestRow(2, 2)}, {23, Blanks(61) + "HIGHEST RECORD    2"}}));
     EXPECT_EQ(session.Row(25), "F1 <SAME ADD1> F2 <SAME ADD2> F3 <SAME CITY STATE ZIP> F4 <CAPTURE PHONE#>");
   });
 }

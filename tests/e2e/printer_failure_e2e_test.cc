@@ -1,11 +1,11 @@
 // labprint and labreport on a printer that fails: a pipe command that ends without taking
 // the job, one that fails, and a spool folder that cannot be made. Each ends the program
 // with one clear line and the printer's code, on a sane terminal, with the list unchanged.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "common/failure.h"
 #include "common/record_counter.h"
@@ -21,15 +21,18 @@ struct BadPrinter {
 };
 
 const BadPrinter kBadPrinters[] = {
-    {"|exit 0"},                // ends at once without reading a byte
-    {"|false"},                 // fails
-    {"|head -c 10 >/dev/null"}, // takes part of the job and goes
-    {"", true},                 // the spool folder LPT1 of the home is a plain file
+    {"|exit 0"},                 // ends at once without reading a byte
+    {"|false"},                  // fails
+    {"|head -c 10 >/dev/null"},  // takes part of the job and goes
+    {"", true},                  // the spool folder LPT1 of the home is a plain file
 };
 
 std::string ListBytes() {
   std::string bytes;
-  for (const char* name : {"SMITH", "JONES"}) bytes += testing::MakeRecord({.last = name, .first = "ANN", .address1 = "1 MAIN ST", .city_state = "BOSTON MA", .zip = "02108"}).bytes();
+  for (const char* name : {"SMITH", "JONES"})
+    bytes += testing::MakeRecord(
+                 {.last = name, .first = "ANN", .address1 = "1 MAIN ST", .city_state = "BOSTON MA", .zip = "02108"})
+                 .bytes();
   return bytes;
 }
 
@@ -54,7 +57,9 @@ void ExpectPrinterFailure(const std::string& program, const BadPrinter& bad,
     if (session.Screen().find("ENDED") != std::string::npos) break;
     const std::string& wanted = prompt;  // clang 14 cannot capture a structured binding in a lambda
     ASSERT_TRUE(session.WaitUntil(
-        [&](const std::string& screen) { return screen.find(wanted) != std::string::npos || screen.find("ENDED") != std::string::npos; },
+        [&](const std::string& screen) {
+          return screen.find(wanted) != std::string::npos || screen.find("ENDED") != std::string::npos;
+        },
         prompt));
     if (session.Screen().find("ENDED") != std::string::npos) break;
     Answer(session, answer);
@@ -84,11 +89,9 @@ TEST(PrinterFailureE2eTest, LabprintEndsWithThePrintersCode) {
 
 TEST(PrinterFailureE2eTest, LabreportEndsWithThePrintersCode) {
   for (const BadPrinter& bad : kBadPrinters) {
-    ExpectPrinterFailure("labreport", bad,
-                         {{"FIRST LINE CORRECT", "Y"},
-                          {"COMPANY NAME", "ACME"},
-                          {"ASSUMED", "LAB.003"},
-                          {"F OR S", "F"}});
+    ExpectPrinterFailure(
+        "labreport", bad,
+        {{"FIRST LINE CORRECT", "Y"}, {"COMPANY NAME", "ACME"}, {"ASSUMED", "LAB.003"}, {"F OR S", "F"}});
   }
 }
 

@@ -31,21 +31,36 @@ std::vector<int> Parameters(std::string_view text) {
 void Apply(Attributes& a, const std::vector<int>& p) {
   for (size_t i = 0; i < p.size(); ++i) {
     int v = p[i];
-    if (v == 0) a = Attributes{};
-    else if (v == 1) a.bold = true;
-    else if (v == 4) a.underline = true;
-    else if (v == 5) a.blink = true;
-    else if (v == 7) a.reverse = true;
-    else if (v == 22) a.bold = false;
-    else if (v == 24) a.underline = false;
-    else if (v == 25) a.blink = false;
-    else if (v == 27) a.reverse = false;
-    else if (v >= 30 && v <= 37) a.fg = v - 30;
-    else if (v == 39) a.fg = kDefaultColour;
-    else if (v >= 40 && v <= 47) a.bg = v - 40;
-    else if (v == 49) a.bg = kDefaultColour;
-    else if (v >= 90 && v <= 97) a.fg = v - 90 + 8;
-    else if (v >= 100 && v <= 107) a.bg = v - 100 + 8;
+    if (v == 0)
+      a = Attributes{};
+    else if (v == 1)
+      a.bold = true;
+    else if (v == 4)
+      a.underline = true;
+    else if (v == 5)
+      a.blink = true;
+    else if (v == 7)
+      a.reverse = true;
+    else if (v == 22)
+      a.bold = false;
+    else if (v == 24)
+      a.underline = false;
+    else if (v == 25)
+      a.blink = false;
+    else if (v == 27)
+      a.reverse = false;
+    else if (v >= 30 && v <= 37)
+      a.fg = v - 30;
+    else if (v == 39)
+      a.fg = kDefaultColour;
+    else if (v >= 40 && v <= 47)
+      a.bg = v - 40;
+    else if (v == 49)
+      a.bg = kDefaultColour;
+    else if (v >= 90 && v <= 97)
+      a.fg = v - 90 + 8;
+    else if (v >= 100 && v <= 107)
+      a.bg = v - 100 + 8;
     else if (v == 38 || v == 48) {
       int colour = kDefaultColour;
       if (i + 2 < p.size() && p[i + 1] == 5) {
@@ -102,7 +117,8 @@ std::vector<std::vector<TerminalCell>> ParseCapture(std::string_view capture) {
     } else if (c == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
       size_t end = i + 2;
       while (end < capture.size() && !(capture[end] >= 0x40 && capture[end] <= 0x7e)) ++end;
-      if (end < capture.size() && capture[end] == 'm') Apply(attributes, Parameters(capture.substr(i + 2, end - i - 2)));
+      if (end < capture.size() && capture[end] == 'm')
+        Apply(attributes, Parameters(capture.substr(i + 2, end - i - 2)));
       i = end + 1;
     } else if (c == '\x1b') {
       i += 2;  // another escape (e.g. a character set switch): not a cell

@@ -18,7 +18,7 @@ TEST(ScreenColoursTest, MapsTerminalColoursOntoThePalette) {
       {"\x1b[31;47mA", 4, 7},               // red on grey, one escape
       {"\x1b[38;5;15m\x1b[48;5;4mA", 15, 1},
       {"\x1b[38;5;200mA", 200, kDefaultColour},  // beyond the palette: the 256-colour number
-      {"\x1b[7m\x1b[32m\x1b[41mA", 4, 2},   // reverse video swaps them
+      {"\x1b[7m\x1b[32m\x1b[41mA", 4, 2},        // reverse video swaps them
       {"\x1b[93m\x1b[0mA", kDefaultColour, kDefaultColour},
       {"\x1b[93m\x1b[39m\x1b[101mA", kDefaultColour, 12},
   };
@@ -33,7 +33,9 @@ TEST(ScreenColoursTest, MapsTerminalColoursOntoThePalette) {
 }
 
 TEST(ScreenColoursTest, KeepsColumnsAcrossEscapesAndGlyphs) {
-  std::vector<std::vector<TerminalCell>> rows = ParseCapture("a\x1b[44mb\xe2\x95\x90" "c\n\x1b[0mxy\n");
+  std::vector<std::vector<TerminalCell>> rows = ParseCapture(
+      "a\x1b[44mb\xe2\x95\x90"
+      "c\n\x1b[0mxy\n");
   ASSERT_EQ(rows.size(), 2u);
   ASSERT_EQ(rows[0].size(), 4u);
   EXPECT_EQ(rows[0][0].bg, kDefaultColour);

@@ -1,14 +1,13 @@
 // Every program told to end (TERM), hung up (HUP) or losing its terminal while it waits at
 // a prompt: the terminal is left as it was, no file is changed or left half written, and
 // labentry saves the counter of the records it has stored.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "common/label_record.h"
 #include "common/record_counter.h"

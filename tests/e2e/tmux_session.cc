@@ -35,8 +35,10 @@ std::string EnvironmentValue(const char* name, const char* fallback) {
 std::string ShellQuoted(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) {
-    if (c == '\'') quoted += "'\\''";
-    else quoted += c;
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
   }
   return quoted + "'";
 }
@@ -201,7 +203,8 @@ TmuxSession::Result TmuxSession::Tmux(const std::vector<std::string>& args) {
   std::string folder = ProgramFolder();
   if (folder.empty()) return ::testing::AssertionFailure() << "LABELS_BIN is not set: run the tests through ctest";
   std::string path = folder + "/" + program;
-  if (::access(path.c_str(), X_OK) != 0) return ::testing::AssertionFailure() << "no program " << path << " (is it built?)";
+  if (::access(path.c_str(), X_OK) != 0)
+    return ::testing::AssertionFailure() << "no program " << path << " (is it built?)";
   argv = {path};
   argv.insert(argv.end(), args.begin(), args.end());
   return ::testing::AssertionSuccess();
@@ -221,7 +224,8 @@ TmuxSession::Result TmuxSession::Tmux(const std::vector<std::string>& args) {
   return StartShellCommand(command + " 2>" + ShellQuoted(stderr_file_));
 }
 
-::testing::AssertionResult TmuxSession::StartFromShell(const std::string& program, const std::vector<std::string>& args) {
+::testing::AssertionResult TmuxSession::StartFromShell(const std::string& program,
+                                                       const std::vector<std::string>& args) {
   std::vector<std::string> argv;
   if (::testing::AssertionResult found = ProgramArgv(program, args, argv); !found) return found;
   std::string command = "saved=$(stty -g);";
@@ -236,13 +240,39 @@ TmuxSession::Result TmuxSession::Tmux(const std::vector<std::string>& args) {
   if (started_) return ::testing::AssertionFailure() << "the session has started already";
   // The options come before the session, so the program never sees a status line, and a
   // program that ends at once still leaves its pane.
-  Result result = Tmux({"start-server", ";",
-                        "set-option", "-g", "status", "off", ";",
-                        "set-option", "-g", "remain-on-exit", "on", ";",
-                        "set-option", "-g", "default-terminal", options_.term, ";",
-                        "set-option", "-g", "default-shell", "/bin/sh", ";",
-                        "new-session", "-d", "-s", kSession, "-x", std::to_string(options_.columns),
-                        "-y", std::to_string(options_.rows), "-c", home_, command});
+  Result result = Tmux({"start-server",
+                        ";",
+                        "set-option",
+                        "-g",
+                        "status",
+                        "off",
+                        ";",
+                        "set-option",
+                        "-g",
+                        "remain-on-exit",
+                        "on",
+                        ";",
+                        "set-option",
+                        "-g",
+                        "default-terminal",
+                        options_.term,
+                        ";",
+                        "set-option",
+                        "-g",
+                        "default-shell",
+                        "/bin/sh",
+                        ";",
+                        "new-session",
+                        "-d",
+                        "-s",
+                        kSession,
+                        "-x",
+                        std::to_string(options_.columns),
+                        "-y",
+                        std::to_string(options_.rows),
+                        "-c",
+                        home_,
+                        command});
   if (result.status != 0) {
     return ::testing::AssertionFailure() << "tmux did not start (status " << result.status << "): " << result.err;
   }
@@ -270,7 +300,8 @@ void TmuxSession::SendBytes(std::string_view bytes) {
       ExitState state = Exit();
       ::testing::AssertionResult failure = ::testing::AssertionFailure();
       failure << "waited " << timeout.count() << " ms for " << what;
-      if (state.exited) failure << "; the program has ended (status " << state.status << ", signal " << state.signal << ")";
+      if (state.exited)
+        failure << "; the program has ended (status " << state.status << ", signal " << state.signal << ")";
       failure << "; the screen:" << Framed(screen);
       if (std::string err = Stderr(); !err.empty()) failure << "\nstandard error: " << err;
       return failure;
@@ -306,8 +337,8 @@ void TmuxSession::SendBytes(std::string_view bytes) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (Running()) {
     if (std::chrono::steady_clock::now() >= deadline) {
-      return ::testing::AssertionFailure() << "the program still runs after " << timeout.count() << " ms; the screen:"
-                                           << Framed(Screen());
+      return ::testing::AssertionFailure()
+             << "the program still runs after " << timeout.count() << " ms; the screen:" << Framed(Screen());
     }
     std::this_thread::sleep_for(kPollInterval);
   }

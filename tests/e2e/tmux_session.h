@@ -22,6 +22,7 @@
 // that ends by starting the next one in its place never runs its leak check.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -32,13 +33,10 @@
 #include <string_view>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "common/testing/faulty_drives.h"
 #include "tests/e2e/screen_colours.h"
 
 namespace labels::e2e {
-
 
 constexpr std::chrono::milliseconds kDefaultWait = std::chrono::seconds(10);
 
@@ -87,7 +85,8 @@ class TmuxSession {
   // Waits until text is gone from the screen.
   ::testing::AssertionResult WaitForGone(std::string_view text, std::chrono::milliseconds timeout = kDefaultWait);
   // Waits until row (1-based) reads text exactly, trailing blanks aside.
-  ::testing::AssertionResult WaitForRow(int row, std::string_view text, std::chrono::milliseconds timeout = kDefaultWait);
+  ::testing::AssertionResult WaitForRow(int row, std::string_view text,
+                                        std::chrono::milliseconds timeout = kDefaultWait);
   // Waits until check holds for the screen text; what names the condition in the failure.
   ::testing::AssertionResult WaitUntil(const std::function<bool(const std::string& screen)>& check,
                                        std::string_view what, std::chrono::milliseconds timeout = kDefaultWait);

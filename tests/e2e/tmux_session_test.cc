@@ -1,10 +1,9 @@
 // The harness itself, on /bin/sh, so that it is known to work before any program uses it.
 #include "tests/e2e/tmux_session.h"
 
-#include <signal.h>
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace labels::e2e {
 namespace {
@@ -83,12 +82,11 @@ TEST(TmuxSessionE2eTest, ASanitizerReportOfAProgramFailsTheTest) {
   EXPECT_NONFATAL_FAILURE(
       {
         TmuxSession session;
-        ASSERT_TRUE(session.StartCommand(
-            {"/bin/sh", "-c",
-             "log=${ASAN_OPTIONS#log_path=}; log=${log%%:*}; "
-             "echo 'ERROR: LeakSanitizer: detected memory leaks' >\"$log.$$\"; read x"}));
-        ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return !session.SanitizerReports().empty(); },
-                                      "a report"));
+        ASSERT_TRUE(session.StartCommand({"/bin/sh", "-c",
+                                          "log=${ASAN_OPTIONS#log_path=}; log=${log%%:*}; "
+                                          "echo 'ERROR: LeakSanitizer: detected memory leaks' >\"$log.$$\"; read x"}));
+        ASSERT_TRUE(
+            session.WaitUntil([&](const std::string&) { return !session.SanitizerReports().empty(); }, "a report"));
       },
       "LeakSanitizer: detected memory leaks");
   TmuxSession clean;

@@ -1,9 +1,9 @@
 // The Debian package, built by cpack from a clean build of the sources: its file list and
 // its fields, and the suite unpacked from it into a scratch root (dpkg -x) at work there.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "common/testing/faulty_drives.h"
 #include "tests/install/command.h"
@@ -35,8 +35,10 @@ class DebianPackageTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(work_->path() + "/package")) {
       if (entry.path().extension() == ".deb") deb_ = entry.path().string();
     }
-    if (deb_.empty()) failure_ = "cpack made no .deb";
-    else if (CommandResult unpacked = RunCommand({"dpkg", "-x", deb_, Root()}); unpacked.status != 0) failure_ = unpacked.err;
+    if (deb_.empty())
+      failure_ = "cpack made no .deb";
+    else if (CommandResult unpacked = RunCommand({"dpkg", "-x", deb_, Root()}); unpacked.status != 0)
+      failure_ = unpacked.err;
   }
   static void TearDownTestSuite() {
     delete work_;
@@ -103,9 +105,9 @@ TEST_F(DebianPackageTest, EveryProgramAnswersFromTheUnpackedRoot) {
   for (const auto& entry : fs::directory_iterator(Root() + "/usr/bin")) {
     std::string program = entry.path().filename();
     SCOPED_TRACE(program);
-    CommandResult version = RunCommand({program, "--version"}, {.folder = Root(),
-                                                                .environment = {{"PATH", Root() + "/usr/bin:" + kSystemPath}},
-                                                                .clean_environment = true});
+    CommandResult version = RunCommand(
+        {program, "--version"},
+        {.folder = Root(), .environment = {{"PATH", Root() + "/usr/bin:" + kSystemPath}}, .clean_environment = true});
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out, program + " (label suite) " LABELS_VERSION "\n");
   }
@@ -116,7 +118,8 @@ TEST_F(DebianPackageTest, ManShowsEveryPageFromTheUnpackedRoot) {
     SCOPED_TRACE(page.name);
     std::string section = std::to_string(page.section);
     std::string unpacked = Root() + "/usr/share/man/man" + section + "/" + page.name + "." + section;
-    CommandResult shown = RunCommand({"man", "-l", unpacked}, {.folder = "", .environment = {{"MANWIDTH", "80"}, {"LC_ALL", "C.UTF-8"}}});
+    CommandResult shown =
+        RunCommand({"man", "-l", unpacked}, {.folder = "", .environment = {{"MANWIDTH", "80"}, {"LC_ALL", "C.UTF-8"}}});
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.err, "");
     std::string title;

@@ -1,8 +1,8 @@
 // `cmake --install` of this build into a scratch prefix: what it puts there, and the
 // installed suite at work with nothing but PATH to find it.
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "common/testing/faulty_drives.h"
 #include "tests/e2e/tmux_session.h"
@@ -70,9 +70,10 @@ TEST_F(InstallTest, EveryProgramStartsFromThePrefixWithOnlyPathSet) {
   testing::TempDir elsewhere;
   for (const std::string& program : Programs()) {
     SCOPED_TRACE(program);
-    CommandResult version = RunCommand({program, "--version"}, {.folder = elsewhere.path(),
-                                                                .environment = {{"PATH", Prefix() + "/bin:" + kSystemPath}},
-                                                                .clean_environment = true});
+    CommandResult version =
+        RunCommand({program, "--version"}, {.folder = elsewhere.path(),
+                                            .environment = {{"PATH", Prefix() + "/bin:" + kSystemPath}},
+                                            .clean_environment = true});
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out, program + " (label suite) " LABELS_VERSION "\n");
   }
@@ -106,8 +107,8 @@ TEST_F(InstallTest, TheMenuAndTheProgramsItStartsFindEachOther) {
     SCOPED_TRACE(run.what);
     testing::TempDir user;
     e2e::SessionOptions options;
-    options.environment = {{"PATH", run.path}, {"HOME", user.path()}, {"XDG_DATA_HOME", ""},
-                           {"LABELS_HOME", ""},  {"LABELS_PRINTER", ""}};
+    options.environment = {
+        {"PATH", run.path}, {"HOME", user.path()}, {"XDG_DATA_HOME", ""}, {"LABELS_HOME", ""}, {"LABELS_PRINTER", ""}};
     e2e::TmuxSession session(options);
     ASSERT_TRUE(session.StartCommand({run.command}));
     ASSERT_TRUE(session.WaitFor("OR THE LETTER OF YOUR CHOICE"));

@@ -43,7 +43,8 @@ std::vector<ManPage> SourcePages() {
   std::vector<ManPage> pages;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(LABELS_SOURCE_DIR) + "/doc/man")) {
     std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || extension.size() != 2 || !std::isdigit(static_cast<unsigned char>(extension[1]))) continue;
+    if (!entry.is_regular_file() || extension.size() != 2 || !std::isdigit(static_cast<unsigned char>(extension[1])))
+      continue;
     pages.push_back({entry.path().string(), entry.path().stem().string(), extension[1] - '0'});
   }
   std::sort(pages.begin(), pages.end(), [](const ManPage& a, const ManPage& b) { return a.path < b.path; });
@@ -63,10 +64,14 @@ CommandLineInterface InterfaceOfHelp(const std::string& help) {
   static const std::regex setting_line("^  ([A-Z][A-Z0-9_]*)( .*)?$");
   for (const std::string& line : Lines(help)) {
     std::smatch match;
-    if (line == "Options:") list = List::kOptions;
-    else if (line == "Settings (environment):") list = List::kSettings;
-    else if (line.find_first_not_of(' ') == std::string::npos) list = List::kNone;
-    else if (list == List::kOptions && line[0] == ' ') AddOptionNames(line, interface.options);
+    if (line == "Options:")
+      list = List::kOptions;
+    else if (line == "Settings (environment):")
+      list = List::kSettings;
+    else if (line.find_first_not_of(' ') == std::string::npos)
+      list = List::kNone;
+    else if (list == List::kOptions && line[0] == ' ')
+      AddOptionNames(line, interface.options);
     else if (list == List::kSettings && std::regex_match(line, match, setting_line) && IsSettingName(match[1]))
       interface.settings.insert(match[1]);
   }

@@ -1,16 +1,17 @@
 // The manual pages in doc/man: each renders without a warning, each program's page lists the
 // options and settings its --help lists (the rule both follow is in man_page.h), and the
 // worked example of labels(5) is what the suite writes.
-#include <regex>
+#include "tests/install/man_page.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "common/key_file.h"
 #include "common/label_record.h"
 #include "common/record_counter.h"
 #include "common/testing/label_list.h"
 #include "tests/install/command.h"
-#include "tests/install/man_page.h"
 
 namespace labels::install {
 namespace {
@@ -83,7 +84,8 @@ std::vector<std::string> HexDumps(const std::string& mdoc) {
 }
 
 TEST(ManPageTest, TheWorkedExampleOfTheFilesIsWhatTheSuiteWrites) {
-  LabelRecord record = testing::MakeRecord({.last = "SMITH", .first = "JOHN", .address1 = "12 ELM STREET", .city_state = "SPRINGFIELD IL", .zip = "62701"});
+  LabelRecord record = testing::MakeRecord(
+      {.last = "SMITH", .first = "JOHN", .address1 = "12 ELM STREET", .city_state = "SPRINGFIELD IL", .zip = "62701"});
   record.Set(Field::kAreaCode, "217");
   record.Set(Field::kPhoneNumber, "5550123");
   std::vector<std::string> dumps = HexDumps(ReadText(std::string(LABELS_SOURCE_DIR) + "/doc/man/labels.5"));
