@@ -4,6 +4,9 @@
 //
 //   labsort            run         labsort -V extra     version (the first option decides)
 //   labsort --hlep     usage       labsort extra        usage (a stray operand)
+//
+// A usage error says why, for the line before the usage line: "unknown option '--hlep'",
+// "unexpected argument 'extra'", "missing argument".
 #pragma once
 
 #include <string>
@@ -13,6 +16,11 @@ namespace labels {
 
 enum class CommandLineAction { kRun, kHelp, kVersion, kUsageError };
 
-CommandLineAction ReadCommandLine(const std::vector<std::string>& args, size_t operands);
+struct CommandLine {
+  CommandLineAction action;
+  std::string problem;  // what is wrong, for a usage error
+};
+
+CommandLine ReadCommandLine(const std::vector<std::string>& args, size_t operands);
 
 }  // namespace labels

@@ -11,6 +11,7 @@ TEST(CommandLineTest, OptionsAndOperands) {
     std::vector<std::string> args;
     size_t operands;
     CommandLineAction action;
+    std::string problem = "";
   } cases[] = {
       {{}, 0, kRun},
       {{"B:LAB.000", "LABELS"}, 2, kRun},
@@ -21,18 +22,21 @@ TEST(CommandLineTest, OptionsAndOperands) {
       {{"--version"}, 0, kVersion},
       {{"-V", "extra"}, 0, kVersion},
       {{"extra", "--help"}, 0, kHelp},  // the first option decides, wherever it stands
-      {{"--hlep"}, 0, kUsageError},
-      {{"--bogus", "--help"}, 0, kUsageError},
-      {{"-x"}, 0, kUsageError},
-      {{"-hV"}, 0, kUsageError},
-      {{"--"}, 0, kUsageError},
-      {{"extra"}, 0, kUsageError},
-      {{"B:LAB.000"}, 2, kUsageError},
-      {{"B:LAB.000", "LABELS", "more"}, 2, kUsageError},
-      {{"B:LAB.000", "--bogus"}, 2, kUsageError},
+      {{"--hlep"}, 0, kUsageError, "unknown option '--hlep'"},
+      {{"--bogus", "--help"}, 0, kUsageError, "unknown option '--bogus'"},
+      {{"-x"}, 0, kUsageError, "unknown option '-x'"},
+      {{"-hV"}, 0, kUsageError, "unknown option '-hV'"},
+      {{"--"}, 0, kUsageError, "unknown option '--'"},
+      {{"extra"}, 0, kUsageError, "unexpected argument 'extra'"},
+      {{"B:LAB.000"}, 2, kUsageError, "missing argument"},
+      {{"B:LAB.000", "LABELS", "more"}, 2, kUsageError, "unexpected argument 'more'"},
+      {{"B:LAB.000", "--bogus"}, 2, kUsageError, "unknown option '--bogus'"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadCommandLine(c.args, c.operands), c.action) << ::testing::PrintToString(c.args) << " " << c.operands;
+    SCOPED_TRACE(::testing::PrintToString(c.args) + " " + std::to_string(c.operands));
+    CommandLine line = ReadCommandLine(c.args, c.operands);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.problem, c.problem);
   }
 }
 

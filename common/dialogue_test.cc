@@ -26,7 +26,7 @@ TEST(DialogueTest, PromptFormsAndWhereTheCursorEndsUp) {
   for (const Case& c : cases) {
     FakeConsole console;
     console.Locate(3, 1);
-    console.Type("ab").Enter();
+    console.Keys("ab<Enter>");
     EXPECT_EQ(AskLine(console, "NAME", c.form, c.after), "ab");
     EXPECT_EQ(console.Row(3), c.row);
     EXPECT_EQ(console.CursorRow(), c.cursor_row) << c.row;
@@ -36,7 +36,7 @@ TEST(DialogueTest, PromptFormsAndWhereTheCursorEndsUp) {
 
 TEST(DialogueTest, TheThreeAnswerKinds) {
   FakeConsole console;
-  console.Type("  y  ").Enter().Type("  y  ").Enter().Enter().Type(" 12 ").Enter();
+  console.Keys("  y  <Enter>  y  <Enter><Enter> 12 <Enter>");
   EXPECT_EQ(AskLine(console, "", PromptForm::kPlain), "  y  ");
   EXPECT_EQ(AskText(console, "", PromptForm::kPlain), "y");
   EXPECT_EQ(AskNumber(console, "N", PromptForm::kQuestion), 0);  // Enter alone
@@ -45,7 +45,7 @@ TEST(DialogueTest, TheThreeAnswerKinds) {
 
 TEST(DialogueTest, ANumberPromptAsksAgainUntilItGetsANumber) {
   FakeConsole console;
-  console.Type("12AB").Enter().Type("7").Enter();
+  console.Keys("12AB<Enter>7<Enter>");
   EXPECT_EQ(AskNumber(console, "START", PromptForm::kQuestion), 7);
   EXPECT_EQ(console.Row(1), "START? 12AB");
   EXPECT_EQ(console.Row(2), "NOT A NUMBER, TYPE IT AGAIN");
@@ -54,13 +54,13 @@ TEST(DialogueTest, ANumberPromptAsksAgainUntilItGetsANumber) {
 
 TEST(DialogueTest, BackspaceAndEscapeTakeBackTypedKeys) {
   FakeConsole console;
-  console.Type("abc").Press(Plain(kKeyBackspace)).Type("d").Press(Extended(kKeyLeft)).Press(Plain(kKeyTab));
-  console.Enter();
+  console.Keys("abc<BS>d<Left><Tab>");
+  console.Keys("<Enter>");
   EXPECT_EQ(AskLine(console, ">", PromptForm::kPlain, AfterAnswer::kStayOnLine), "abd");
   EXPECT_EQ(console.Row(1), ">abd");
 
-  console.Type("xyz").Press(Plain(kKeyEscape)).Type("q").Press(Plain(kKeyBackspace)).Press(Plain(kKeyBackspace));
-  console.Type("ok").Enter();
+  console.Keys("xyz<Esc>q<BS><BS>");
+  console.Keys("ok<Enter>");
   EXPECT_EQ(AskLine(console, " >", PromptForm::kPlain), "ok");
   EXPECT_EQ(console.Row(1), ">abd >ok");
 }
@@ -68,9 +68,9 @@ TEST(DialogueTest, BackspaceAndEscapeTakeBackTypedKeys) {
 TEST(DialogueTest, BackspaceFollowsAnAnswerThatWrappedAndScrolled) {
   FakeConsole console;
   console.Locate(24, 70);
-  console.Type(std::string(15, 'x'));  // wraps past column 80 and scrolls row 24 up
-  for (int i = 0; i < 6; ++i) console.Press(Plain(kKeyBackspace));
-  console.Enter();
+  console.Keys(std::string(15, 'x'));  // wraps past column 80 and scrolls row 24 up
+  for (int i = 0; i < 6; ++i) console.Keys("<BS>");
+  console.Keys("<Enter>");
   EXPECT_EQ(EnterLine(console, AfterAnswer::kStayOnLine), std::string(9, 'x'));
   EXPECT_EQ(console.Row(23), std::string(69, ' ') + std::string(9, 'x'));
   EXPECT_EQ(console.Row(24), "");
@@ -80,7 +80,7 @@ TEST(DialogueTest, BackspaceFollowsAnAnswerThatWrappedAndScrolled) {
 
 TEST(DialogueTest, AnswersStopAt255Characters) {
   FakeConsole console;
-  console.Type(std::string(300, 'A')).Enter();
+  console.Keys(std::string(300, 'A') + "<Enter>");
   EXPECT_EQ(AskLine(console, "", PromptForm::kPlain), std::string(kMaxAnswerLength, 'A'));
   EXPECT_EQ(console.beeps_, 45);
 }
@@ -93,7 +93,7 @@ TEST(DialogueTest, OnlyYAloneIsYes) {
 TEST(DialogueTest, AnyKeyWaitWritesItsLineAndDiscardsTheKey) {
   FakeConsole console;
   console.Then([&] { EXPECT_EQ(console.screen().RowText(1).substr(0, 27), "ENTER ANY KEY TO CONTINUE  "); });
-  console.Press(Extended(kKeyF1)).Type("z").Enter();
+  console.Keys("<F1>z<Enter>");
   WaitAnyKey(console, "ENTER ANY KEY TO CONTINUE ");
   EXPECT_EQ(console.CursorRow(), 2);
   EXPECT_EQ(console.Row(2), "");

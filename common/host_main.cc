@@ -58,7 +58,8 @@ void EndJobQuietly(Printer* printer) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFunction& entry) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  switch (ReadCommandLine(args, info.operands)) {
+  CommandLine line = ReadCommandLine(args, info.operands);
+  switch (line.action) {
     case CommandLineAction::kHelp:
       PrintHelp(info);
       return 0;
@@ -66,7 +67,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
       std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION);
       return 0;
     case CommandLineAction::kUsageError:
-      std::fprintf(stderr, "usage: %s\n", info.usage);
+      std::fprintf(stderr, "%s: %s\nusage: %s\nTry '%s --help' for more information.\n", info.name,
+                   line.problem.c_str(), info.usage, info.name);
       return 2;
     case CommandLineAction::kRun:
       break;

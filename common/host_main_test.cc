@@ -154,15 +154,19 @@ TEST(RunProgramTest, HelpAndVersionAreAnsweredWithoutATerminal) {
 }
 
 TEST(RunProgramTest, OptionsAndStrayArgumentsAreAnsweredTheSameWithOrWithoutATerminal) {
+  const std::string usage = "usage: labtest FILE\nTry 'labtest --help' for more information.\n";
   struct Case {
     std::vector<std::string> args;
     int status;
     const char* out_start;  // on standard output, without a terminal
-    const char* err;
+    std::string err;
   } cases[] = {
-      {{"-h"}, 0, "Usage: labtest FILE\n", ""},     {{"-V"}, 0, "labtest (label suite) ", ""},
-      {{"--hlep"}, 2, "", "usage: labtest FILE\n"}, {{"extra", "more"}, 2, "", "usage: labtest FILE\n"},
-      {{}, 2, "", "usage: labtest FILE\n"},         {{"-x", "--help"}, 2, "", "usage: labtest FILE\n"},
+      {{"-h"}, 0, "Usage: labtest FILE\n", ""},
+      {{"-V"}, 0, "labtest (label suite) ", ""},
+      {{"--hlep"}, 2, "", "labtest: unknown option '--hlep'\n" + usage},
+      {{"extra", "more"}, 2, "", "labtest: unexpected argument 'more'\n" + usage},
+      {{}, 2, "", "labtest: missing argument\n" + usage},
+      {{"-x", "--help"}, 2, "", "labtest: unknown option '-x'\n" + usage},
   };
   for (const Case& c : cases) {
     for (Stdin terminal : {Stdin::kNotATerminal, Stdin::kTerminal}) {

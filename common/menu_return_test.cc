@@ -25,7 +25,7 @@ TEST(MenuReturnTest, TheFailureFitsRow25WithThePrompt) {
   };
   for (const Case& c : cases) {
     testing::FakeConsole console;
-    console.Type("q");
+    console.Keys("q");
     EXPECT_TRUE(ShowFailureUntilKey(console, "labprint", c.failure));
     EXPECT_EQ(console.Row(25), c.row);
     EXPECT_LE(console.Row(25).size(), 79u);

@@ -25,8 +25,8 @@ TEST(FindScreenTest, ShowsTheMatchesOfEveryListThenTheMenuAgain) {
   WriteLabelList(
       t.drives, "007",
       {MakeRecord({.last = "NG", .first = "CY", .address1 = "9 SMITH RD", .city_state = "SALEM, MA", .zip = "01970"})});
-  t.console.Type("f");
-  t.console.Type("smith").Enter().Then([&] {
+  t.console.Keys("f");
+  t.console.Keys("smith<Enter>").Then([&] {
     EXPECT_EQ(t.console.Row(1).substr(23, 36), kFindTitle);
     EXPECT_EQ(t.console.Row(4), "FIND? smith");
     EXPECT_EQ(t.console.Row(6), "LIST     RECORD  STATUS   NAME                       CITY STATE           ZIP");
@@ -36,8 +36,8 @@ TEST(FindScreenTest, ShowsTheMatchesOfEveryListThenTheMenuAgain) {
     EXPECT_EQ(t.console.Row(10), "");
     EXPECT_EQ(t.console.Row(23), "3 RECORDS FOUND. PRESS ANY KEY TO GO BACK TO THE MENU");
   });
-  t.console.Type(" ").Then([&] { EXPECT_NE(t.console.Row(21).find("PRESS 1 TO 8"), std::string::npos); });
-  t.console.Type("x");
+  t.console.Keys(" ").Then([&] { EXPECT_NE(t.console.Row(21).find("PRESS 1 TO 8"), std::string::npos); });
+  t.console.Keys("x");
   EXPECT_EQ(RunMenu(t), 0);
   EXPECT_FALSE(t.launcher.started());
 }
@@ -46,22 +46,23 @@ TEST(FindScreenTest, PagesNoMatchAndEnterAlone) {
   TestPlatform t;
   std::vector<LabelRecord> many(17, MakeRecord({.last = "SMITH"}));
   WriteLabelList(t.drives, "001", many);
-  t.console.Type("6").Type("Smi").Enter().Then([&] {
+  t.console.Keys("6Smi<Enter>").Then([&] {
     EXPECT_EQ(t.console.Row(21), "LAB.001      15  ACTIVE   SMITH");
     EXPECT_EQ(t.console.Row(23), "RECORDS 1 TO 15 OF 17. PRESS ANY KEY FOR MORE, ESC TO GO BACK");
   });
-  t.console.Type(" ").Then([&] {
+  t.console.Keys(" ").Then([&] {
     EXPECT_EQ(t.console.Row(7).substr(0, 16), "LAB.001      16 ");
     EXPECT_EQ(t.console.Row(9), "");
     EXPECT_EQ(t.console.Row(23), "17 RECORDS FOUND. PRESS ANY KEY TO GO BACK TO THE MENU");
   });
-  t.console.Type(" ");
-  t.console.Type("F").Type("smi").Enter().Type("\x1b");  // Escape leaves at the first page
-  t.console.Type("F").Type("nobody").Enter().Then(
-      [&] { EXPECT_EQ(t.console.Row(23), "NO RECORD HOLDS nobody. PRESS ANY KEY TO GO BACK TO THE MENU"); });
-  t.console.Type(" ");
-  t.console.Type("F").Enter().Then([&] { EXPECT_NE(t.console.Row(21).find("PRESS 1 TO 8"), std::string::npos); });
-  t.console.Type("x");
+  t.console.Keys(" ");
+  t.console.Keys("Fsmi<Enter><Esc>");  // Escape leaves at the first page
+  t.console.Keys("Fnobody<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(23), "NO RECORD HOLDS nobody. PRESS ANY KEY TO GO BACK TO THE MENU");
+  });
+  t.console.Keys(" ");
+  t.console.Keys("F<Enter>").Then([&] { EXPECT_NE(t.console.Row(21).find("PRESS 1 TO 8"), std::string::npos); });
+  t.console.Keys("x");
   EXPECT_EQ(RunMenu(t), 0);
 }
 
@@ -71,9 +72,10 @@ TEST(FindScreenTest, ADriveThatCannotBeReadIsToldOnTheMenu) {
   t.drives.fail_only_ = {testing::FileOp::kOpen};
   t.drives.fail_at_ = 1;
   t.drives.fail_kind_ = FailureKind::kDeviceIo;
-  t.console.Type("F").Type("smith").Enter().Then(
-      [&] { EXPECT_EQ(t.console.Row(23), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)"); });
-  t.console.Type("x");
+  t.console.Keys("Fsmith<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(23), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
+  });
+  t.console.Keys("x");
   EXPECT_EQ(RunMenu(t), 0);
 }
 

@@ -26,7 +26,7 @@ void Prepare(TestPlatform& t) {
 TEST(LabelsFaultTest, EveryFailingReadOfTheDriveIsShownOnTheMenuWhichStays) {
   TestPlatform clean;
   Prepare(clean);
-  clean.console.Type("1a");
+  clean.console.Keys("1a");
   testing::FakePrintJobs jobs;
   RunLabels(clean.platform, jobs, {});
   ASSERT_EQ(clean.launcher.program_, "labentry");
@@ -40,14 +40,14 @@ TEST(LabelsFaultTest, EveryFailingReadOfTheDriveIsShownOnTheMenuWhichStays) {
       Prepare(t);
       t.drives.fail_at_ = op;
       t.drives.fail_kind_ = kind;
-      t.console.Type("1").Then([&] {
+      t.console.Keys("1").Then([&] {
         EXPECT_NE(t.console.Row(23).find("DRIVE B CANNOT BE READ: "), std::string::npos) << t.console.Row(23);
         EXPECT_NE(t.console.Row(23).find("(ERROR " + std::to_string(CodeOf(kind)) + ")"), std::string::npos)
             << t.console.Row(23);
         EXPECT_EQ(t.console.Row(24), "");
         EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
       });
-      t.console.Type("x");
+      t.console.Keys("x");
       EXPECT_EQ(RunLabels(t.platform, jobs, {}), 0);
       EXPECT_TRUE(t.drives.failed_);
       EXPECT_FALSE(t.launcher.started());

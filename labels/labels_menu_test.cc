@@ -41,7 +41,7 @@ TEST(LabelsMenuTest, ShowsTheMenuInTheSuitesColours) {
     EXPECT_EQ(screen.CursorRow(), 21);
     EXPECT_EQ(screen.CursorColumn(), 60);
   });
-  t.console.Type("8");
+  t.console.Keys("8");
   EXPECT_EQ(RunMenu(t), 0);
   EXPECT_FALSE(t.launcher.started());
 }
@@ -57,7 +57,7 @@ TEST(LabelsMenuTest, StartsTheChosenProgramByDigitOrLetter) {
   };
   for (const Case& c : cases) {
     TestPlatform t;
-    t.console.Type(c.keys);
+    t.console.Keys(c.keys);
     EXPECT_EQ(RunMenu(t), 0) << c.keys;
     EXPECT_EQ(t.launcher.program_, c.program) << c.keys;
     EXPECT_TRUE(t.launcher.args_.empty()) << c.keys;
@@ -67,7 +67,7 @@ TEST(LabelsMenuTest, StartsTheChosenProgramByDigitOrLetter) {
 
 TEST(LabelsMenuTest, ExtendedKeysChooseNothing) {
   TestPlatform t;
-  t.console.Press(Extended(kKeyF1)).Press(Extended(kKeyUp)).Type("x");
+  t.console.Keys("<F1><Up>x");
   RunMenu(t);
   EXPECT_EQ(t.console.beeps_, 2);
   EXPECT_FALSE(t.launcher.started());
@@ -86,7 +86,7 @@ class LabelsEntryChoiceTest : public ::testing::Test {
 };
 
 TEST_F(LabelsEntryChoiceTest, ListsTheOfferedFilesAndStartsLabentryOnOne) {
-  t.console.Type("1").Then([&] {
+  t.console.Keys("1").Then([&] {
     EXPECT_EQ(t.console.Row(3), "           CHOOSE THE LABEL FILE TO ENTER");
     EXPECT_EQ(t.console.Row(6), "           A   LAB.000    3 RECORDS   NEXT RECORD NUMBER    4");
     EXPECT_EQ(t.console.Row(7), "           B   LAB.001   NOT CREATED");
@@ -95,7 +95,7 @@ TEST_F(LabelsEntryChoiceTest, ListsTheOfferedFilesAndStartsLabentryOnOne) {
     EXPECT_EQ(t.console.Row(20), "           PRESS THE LETTER OF A LABEL FILE, OR ESC TO GO BACK");
     EXPECT_EQ(t.console.screen().At(6, 12), (Cell{'A', kBrightWhite, kBlue}));
   });
-  t.console.Type("d");
+  t.console.Keys("d");
 
   RunMenu(t);
 
@@ -105,15 +105,14 @@ TEST_F(LabelsEntryChoiceTest, ListsTheOfferedFilesAndStartsLabentryOnOne) {
 }
 
 TEST_F(LabelsEntryChoiceTest, AMissingFileIsNotStartedAndEscapeGoesBack) {
-  t.console.Type("1b").Then([&] {
+  t.console.Keys("1b").Then([&] {
     EXPECT_EQ(t.console.Row(22), "           LAB.001 DOES NOT EXIST YET: CREATE IT WITH CHOICE 5");
     EXPECT_EQ(t.console.CursorRow(), 20);
     EXPECT_FALSE(t.launcher.started());
   });
-  t.console.Type("z").Press(Plain(kKeyEscape)).Then([&] {
-    EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
-  });
-  t.console.Type("1L");
+  t.console.Keys("z<Esc>").Then(
+      [&] { EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE"); });
+  t.console.Keys("1L");
 
   RunMenu(t);
 
@@ -127,11 +126,11 @@ TEST_F(LabelsEntryChoiceTest, ADriveThatCannotBeReadIsReportedOnTheMenu) {
   t.drives.fail_only_ = {testing::FileOp::kOpen};
   t.drives.fail_at_ = 1;
   t.drives.fail_kind_ = FailureKind::kDeviceIo;
-  t.console.Type("1").Then([&] {
+  t.console.Keys("1").Then([&] {
     EXPECT_EQ(t.console.Row(23), "                DRIVE B CANNOT BE READ: DEVICE I/O ERROR (ERROR 57)");
     EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
   });
-  t.console.Type("1a");
+  t.console.Keys("1a");
 
   RunMenu(t);
 
@@ -140,7 +139,7 @@ TEST_F(LabelsEntryChoiceTest, ADriveThatCannotBeReadIsReportedOnTheMenu) {
 
 TEST(LabelsMenuTest, KeepsTheTimeCurrentWhileWaiting) {
   TestPlatform t;
-  t.console.Then([&] { t.clock.seconds_ += 75; }).Type("x");
+  t.console.Then([&] { t.clock.seconds_ += 75; }).Keys("x");
   t.console.Then([] {});
   RunMenu(t);
   EXPECT_EQ(t.console.screen().RowText(1).substr(59, 8), "10:31:15");
@@ -180,13 +179,13 @@ TEST(LabelsMenuTest, ShowsWhereTheLastJobWentAndViewsIt) {
     jobs.last_job_ = "/home/op/LPT1/JOB-1.PRN";
     jobs.view_ = c.view;
     t.console.Then([&] { EXPECT_EQ(t.console.Row(25), "LAST PRINT JOB: /home/op/LPT1/JOB-1.PRN"); });
-    t.console.Type("7").Then([&] {
+    t.console.Keys("7").Then([&] {
       EXPECT_EQ(t.console.Row(23), c.message);
       EXPECT_EQ(t.console.Row(24), c.path);
       EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
       EXPECT_EQ(jobs.views_, 1);
     });
-    t.console.Type("v").Then([&] { EXPECT_EQ(jobs.views_, 2); }).Type("x");
+    t.console.Keys("v").Then([&] { EXPECT_EQ(jobs.views_, 2); }).Keys("x");
     EXPECT_EQ(RunLabels(t.platform, jobs, {}), 0);
     EXPECT_FALSE(t.launcher.started());
   }
@@ -202,7 +201,7 @@ TEST(LabelsMenuTest, ALongPathOfTheLastJobKeepsItsEnd) {
     EXPECT_EQ(row.rfind("LAST PRINT JOB: ...ddd", 0), 0u) << row;
     EXPECT_TRUE(row.ends_with("/JOB-20261224-101500-99-1.PRN")) << row;
   });
-  t.console.Type("x");
+  t.console.Keys("x");
   RunLabels(t.platform, jobs, {});
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 using testing::FakeClock;
 using testing::FakeConsole;
-using testing::Script;
 using testing::Times;
 
 constexpr char kUnset = '~';
@@ -49,7 +48,7 @@ struct EntryRig {
   }
   void Toggle(labels::Toggle toggle) { toggles.Flip(console, toggle); }
   void Run(std::string_view keys) {
-    Script(console, keys);
+    console.Keys(keys);
     FieldEntry(console, this->keys, toggles, cells).Run();
   }
 

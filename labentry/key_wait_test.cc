@@ -28,7 +28,7 @@ TEST(KeyWaitTest, EntryWaitRefreshesTheClockAndPutsTheCursorBack) {
   WaitRig rig;
   rig.clock.seconds_ = 11 * 3600 + 5 * 60 + 9;
   rig.console.ShowCursor(false);
-  rig.console.Press(Plain('A'));
+  rig.console.Keys("A");
   EXPECT_EQ(rig.keys.ForEntry(6, 25), Plain('A'));
   const Screen& screen = rig.console.screen();
   EXPECT_EQ(screen.RowText(1).substr(59, 8), "11:05:09");
@@ -47,7 +47,7 @@ TEST(KeyWaitTest, IdlePollsChangeNothingWhileTheTimeStands) {
   rig.console.SetCursorShape(kEntryCursorStart, kEntryCursorEnd);
   rig.console.ShowCursor(true);
   rig.console.changes_ = 0;
-  rig.console.Press(Plain('A')).Press(Plain('B'));  // each comes after an empty poll
+  rig.console.Keys("AB");  // each comes after an empty poll
   EXPECT_EQ(rig.keys.ForEntry(6, 25), Plain('A'));
   EXPECT_EQ(rig.keys.ForRequest(6, 25), Plain('B'));
   EXPECT_GE(rig.console.empty_polls_, 2);
@@ -73,8 +73,8 @@ TEST(KeyWaitTest, ToggleHandlerLeavesTheCursorAsItWas) {
 TEST(KeyWaitTest, FunctionKeysOneToFourFlipTogglesAndAreNotPassedOn) {
   WaitRig rig;
   rig.console.ShowCursor(false);
-  const Key f1 = Extended(kKeyF1), f4 = Extended(kKeyF1 + 3), f5 = Extended(kKeyF1 + 4);
-  rig.console.Press(f1).Press(f4).Press(f1).Press(f5).Press(Plain('Z'));
+  const Key f5 = Extended(kKeyF1 + 4);
+  rig.console.Keys("<F1><F4><F1><F5>Z");
   EXPECT_EQ(rig.keys.ForEntry(6, 25), f5);  // F5 is an ordinary extended key
   EXPECT_EQ(rig.console.beeps_, 3);
   EXPECT_FALSE(rig.toggles.on(Toggle::kSameAdd1));

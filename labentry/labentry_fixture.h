@@ -32,7 +32,7 @@ class LabentryTest : public ::testing::Test {
 
   // Runs labentry on the list with the keys; a Failure it reports is rethrown.
   int Run(std::string_view keys) {
-    Script(t.console, keys);
+    t.console.Keys(keys);
     return RunLabentry(t.platform, {kList, "LABELS"});
   }
   // Runs labentry expecting its error report; returns the failure's code.
@@ -57,7 +57,7 @@ class LabentryTest : public ::testing::Test {
   }
   // Runs check when the program next waits for a key.
   void Then(std::function<void()> check) { t.console.Then(std::move(check)); }
-  void Keys(std::string_view keys) { Script(t.console, keys); }
+  void Keys(std::string_view keys) { t.console.Keys(keys); }
 
   TestPlatform t;
 };

@@ -194,7 +194,7 @@ TEST_F(LabentryTest, UnusableLabelFileNamesEndInTheErrorReport) {
   t.drives.WriteAll("B:LAB", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Script(t.console, "X");
+    t.console.Keys("X");
     try {
       RunLabentry(t.platform, {c.name, "LABELS"});
       ADD_FAILURE() << "no failure";
@@ -210,7 +210,7 @@ TEST_F(LabentryTest, UnusableLabelFileNamesEndInTheErrorReport) {
 }
 
 TEST_F(LabentryTest, ANameOf300CharactersEndsInTheErrorReport) {
-  Script(t.console, "X");
+  t.console.Keys("X");
   try {
     RunLabentry(t.platform, {"B:" + std::string(300, 'L'), "LABELS"});
     ADD_FAILURE() << "no failure";
@@ -279,7 +279,7 @@ TEST_F(LabentryTest, SecondInstanceOnTheSameListIsRefused) {
     FakePrinter printer;
     FakeLauncher launcher;
     Platform second{console, clock, drives, printer, launcher};
-    Script(console, "ASECOND<Enter><Tab><Tab><Tab><Tab><Tab>X");
+    console.Keys("ASECOND<Enter><Tab><Tab><Tab><Tab><Tab>X");
     try {
       RunLabentry(second, {kList, "LABELS"});
       ADD_FAILURE() << "the second labentry ran";
@@ -452,7 +452,7 @@ TEST(LabentryFullDiskTest, AnAddOnARealFullDiskLeavesNoPartOfItsRecord) {
   drives.WriteAll("B:LAB.000", list);
   drives.WriteAll("B:000", EncodeCounterRecord(25));
   disk.FillLeaving(0);
-  Script(console, "ANEW<Enter><Tab><Tab><Tab><Tab><Tab>X");
+  console.Keys("ANEW<Enter><Tab><Tab><Tab><Tab><Tab>X");
   try {
     RunLabentry(platform, {"B:LAB.000", "LABELS"});
     ADD_FAILURE() << "the Add on a full disk succeeded";
@@ -469,8 +469,7 @@ TEST(LabentryFaultTest, EveryFailingFileOperationLeavesTheListWhole) {
   auto prepare = [&](testing::TestPlatform& t) {
     t.drives.WriteAll("B:LAB.000", list);
     t.drives.WriteAll("B:000", EncodeCounterRecord(3));
-    testing::Script(t.console,
-                    "ANEW<Enter>C<Enter><Tab><Tab><Tab><Tab>F1<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>F2<Enter>DX");
+    t.console.Keys("ANEW<Enter>C<Enter><Tab><Tab><Tab><Tab>F1<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>F2<Enter>DX");
   };
   auto run = [](testing::TestPlatform& t) { RunLabentry(t.platform, {"B:LAB.000", "LABELS"}); };
   auto check = [](testing::TestPlatform& t, const testing::FaultCase& fault) {
@@ -496,7 +495,7 @@ TEST(LabentryFaultTest, EveryTornWriteLeavesTheListWhole) {
     t.drives.WriteAll("B:LAB.000", list);
     t.drives.WriteAll("B:000", EncodeCounterRecord(25));
     t.drives.tear_block_ = 4096;
-    testing::Script(t.console, "ANEW<Enter><Tab><Tab><Tab><Tab><Tab>F25<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>X");
+    t.console.Keys("ANEW<Enter><Tab><Tab><Tab><Tab><Tab>F25<Enter>CUNO<Enter><Tab><Tab><Tab><Tab><Tab>X");
   };
   auto run = [](testing::TestPlatform& t) { RunLabentry(t.platform, {"B:LAB.000", "LABELS"}); };
   testing::SweepResult result = testing::SweepFaults(prepare, run);

@@ -21,7 +21,7 @@ TEST(LabnewFaultTest, EveryFailingFileOperationEndsTheRunAndLeavesTheOtherListsA
     t.drives.WriteAll("B:LAB.000", kList);
     t.drives.WriteAll("B:000", EncodeCounterRecord(3));
     // two new files: a failure in the second pass comes after the first completed
-    t.console.Type("x").Type("LAB.005").Enter().Type("Y").Enter().Type("x").Type("LAB.006").Enter().Type("N").Enter();
+    t.console.Keys("xLAB.005<Enter>Y<Enter>xLAB.006<Enter>N<Enter>");
   };
   auto run = [](TestPlatform& t) { RunLabnew(t.platform, {}); };
   auto check = [](TestPlatform& t, const testing::FaultCase&) {

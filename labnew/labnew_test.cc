@@ -36,8 +36,8 @@ void ExpectRows(const testing::FakeConsole& console, int first_row, const std::v
 }
 
 // Answers one pass: any key, the name, then the closing question.
-void ScriptPass(TestPlatform& t, std::string_view name, std::string_view again) {
-  t.console.Type("x").Type(name).Enter().Type(again).Enter();
+void ScriptPass(TestPlatform& t, const std::string& name, const std::string& again) {
+  t.console.Keys("x" + name + "<Enter>" + again + "<Enter>");
 }
 
 TEST(LabnewTest, ShowsTheWholeDialogueAndCreatesAnEmptyFile) {
@@ -53,14 +53,13 @@ TEST(LabnewTest, ShowsTheWholeDialogueAndCreatesAnEmptyFile) {
         EXPECT_EQ(t.console.Row(5), "");  // nothing more until the key
         EXPECT_EQ(screen.CursorRow(), 5);
       })
-      .Type("q")
+      .Keys("q")
       .Then([&] {
         ExpectRows(t.console, 5, kNameScreen);
         EXPECT_EQ(t.console.Row(14), "ENTER THE NEW LABEL FILE NAME B: DRIVE IS ASSUMED");
         EXPECT_EQ(t.console.CursorColumn(), 51);
       })
-      .Type("LAB.000")
-      .Enter()
+      .Keys("LAB.000<Enter>")
       .Then([&] {
         EXPECT_EQ(t.console.Row(14), "ENTER THE NEW LABEL FILE NAME B: DRIVE IS ASSUMED LAB.000");
         EXPECT_EQ(t.console.screen().RowText(15).substr(0, 2), "  ");
@@ -71,8 +70,7 @@ TEST(LabnewTest, ShowsTheWholeDialogueAndCreatesAnEmptyFile) {
         // The listing was made while the new file was open; it is closed before the question.
         EXPECT_EQ(t.drives.log_.back(), "close B:LAB.000");
       })
-      .Type("N")
-      .Enter();
+      .Keys("N<Enter>");
 
   EXPECT_EQ(RunLabnew(t.platform, {}), 0);
 
@@ -161,7 +159,7 @@ TEST(LabnewTest, ControlKeysTypedIntoTheNameAreNotPartOfIt) {
 
 TEST(LabnewTest, YesRunsTheDialogueAgainOnAClearedScreen) {
   TestPlatform t;
-  t.console.Type("x").Type("LAB.000").Enter().Type("y").Enter();
+  t.console.Keys("xLAB.000<Enter>y<Enter>");
   t.console.Then([&] {
     EXPECT_EQ(t.console.screen().Background(), kBlue);
     ExpectRows(t.console, 1, kFirstScreen);

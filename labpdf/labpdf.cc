@@ -1,11 +1,7 @@
 #include "labpdf/labpdf.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -13,6 +9,7 @@
 #include "common/failure.h"
 #include "labpdf/form_pages.h"
 #include "labpdf/glabels_templates.h"
+#include "labpdf/job_files.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
 #include "labpdf/sheet_labels.h"
@@ -22,7 +19,6 @@ namespace labels {
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr size_t kReadSize = 1 << 16;
 constexpr double kPngDotsPerInch = 96;
 // The set-up line, the tag line and the four text lines of a label job's first row.
 constexpr long kFirstRowLines = 6;
@@ -117,74 +113,8 @@ bool EndsWithPng(const std::string& path) {
   return end == ".png";
 }
 
-// Reads the job in pieces; the first piece holds at least the start of a label job's set-up.
-class JobReader {
- public:
-  JobReader(std::optional<std::string> path, int input_fd) : subject_(path ? *path : "standard input") {
-    if (!path || *path == "-") {
-      fd_ = input_fd;
-      subject_ = "standard input";
-      return;
-    }
-    fd_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw Failure(KindFromErrno(errno), subject_, "cannot open the job");
-    owned_ = true;
-  }
-  ~JobReader() {
-    if (owned_) close(fd_);
-  }
-  // The next piece; empty at the end.
-  std::string_view Next() {
-    ssize_t got;
-    do {
-      got = read(fd_, buffer_, sizeof buffer_);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-      throw Failure(errno == EISDIR ? FailureKind::kDeviceIo : KindFromErrno(errno), subject_, "cannot read the job");
-    return std::string_view(buffer_, static_cast<size_t>(got));
-  }
-  const std::string& subject() const { return subject_; }
-
- private:
-  std::string subject_;
-  int fd_ = -1;
-  bool owned_ = false;
-  char buffer_[kReadSize];
-};
-
-// The PDF file named by -o, written beside it under a temporary name and put in its place
-// only when it is whole.
-class OutputFile {
- public:
-  explicit OutputFile(std::string path)
-      : path_(std::move(path)), temporary_(path_ + ".part-" + std::to_string(getpid())) {
-    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw Failure(KindFromErrno(errno), path_, "cannot create");
-  }
-  ~OutputFile() {
-    if (fd_ >= 0) {
-      close(fd_);
-      unlink(temporary_.c_str());
-    }
-  }
-  int fd() const { return fd_; }
-  void Commit() {
-    int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
-      int error = errno;
-      unlink(temporary_.c_str());
-      throw Failure(KindFromErrno(error), path_, "cannot write");
-    }
-  }
-
- private:
-  std::string path_, temporary_;
-  int fd_ = -1;
-};
-
 // The start of the job: its first lines, as far as the first row of a label job goes.
-std::string ReadStart(JobReader& job) {
+std::string ReadStart(JobInput& job) {
   std::string start;
   while (std::count(start.begin(), start.end(), '\n') < kFirstRowLines && start.size() < kLongestStart) {
     std::string_view more = job.Next();
@@ -211,7 +141,7 @@ void ListSheets() {
   }
 }
 
-void Convert(const Options& options, int input_fd, int output_fd) {
+void Convert(const Options& options, JobFiles& files) {
   std::vector<SheetTemplate> templates;
   const SheetTemplate* sheet = nullptr;
   if (options.sheet) {
@@ -223,20 +153,21 @@ void Convert(const Options& options, int input_fd, int output_fd) {
                        std::to_string(sheet->Cells().size()) + " labels a sheet"};
     }
   }
-  JobReader job(options.job, input_fd);
-  std::string start = ReadStart(job);
-  if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job.subject(), "empty print job");
+  std::unique_ptr<JobInput> job = files.OpenJob(options.job);
+  std::string start = ReadStart(*job);
+  if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job->subject(), "empty print job");
 
   MonoFont font;
-  std::optional<OutputFile> file;
+  std::unique_ptr<PdfSink> sink;
   std::unique_ptr<PageOutput> output;
   if (options.out && EndsWithPng(*options.out)) {
     output = MakePngOutput(*options.out, kPngDotsPerInch);
   } else if (options.out) {
-    file.emplace(*options.out);
-    output = MakePdfOutput(file->fd(), *options.out);
+    sink = files.CreateOutput(*options.out);
+    output = MakePdfOutput(*sink, *options.out);
   } else {
-    output = MakePdfOutput(output_fd, "standard output");
+    sink = files.StandardOutput();
+    output = MakePdfOutput(*sink, "standard output");
   }
 
   double blank_width = EscpPageModel::kLetterWidth * kPointsPerInch;
@@ -244,14 +175,14 @@ void Convert(const Options& options, int input_fd, int output_fd) {
   if (sheet && ReadsAsLabels(start)) {
     SheetLabels labels(*sheet, options.skip, font, *output);
     LabelJobReader reader([&](const PrintedLabel& label) { labels.Add(label); });
-    for (std::string_view piece = start; !piece.empty(); piece = job.Next()) reader.Feed(piece);
+    for (std::string_view piece = start; !piece.empty(); piece = job->Next()) reader.Feed(piece);
     reader.Finish();
     labels.Finish();
     blank_width = sheet->page_width;
     blank_height = sheet->page_height;
   } else {
     EscpPageModel model([&](const EscpPage& page) { DrawForm(page, font, *output); });
-    for (std::string_view piece = start; !piece.empty(); piece = job.Next()) model.Feed(piece);
+    for (std::string_view piece = start; !piece.empty(); piece = job->Next()) model.Feed(piece);
     model.Finish();
   }
   // A job that prints nothing still makes a document: one blank page.
@@ -260,12 +191,12 @@ void Convert(const Options& options, int input_fd, int output_fd) {
     output->EndPage();
   }
   output->Finish();
-  if (file) file->Commit();
+  if (sink) sink->Commit();
 }
 
 }  // namespace
 
-int RunLabpdf(const std::vector<std::string>& args, int input_fd, int output_fd) {
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files) {
   try {
     Options options = Parse(args);
     if (options.help) {
@@ -280,7 +211,7 @@ int RunLabpdf(const std::vector<std::string>& args, int input_fd, int output_fd)
       ListSheets();
       return 0;
     }
-    Convert(options, input_fd, output_fd);
+    Convert(options, files);
     return 0;
   } catch (const UsageError& error) {
     std::fprintf(stderr, "labpdf: %s\n%s", error.message.c_str(), kUsage);

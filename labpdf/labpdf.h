@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "labpdf/job_files.h"
+
 namespace labels {
 
-int RunLabpdf(const std::vector<std::string>& args, int input_fd, int output_fd);
+// The job is read and the PDF written through files.
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files);
 
 }  // namespace labels

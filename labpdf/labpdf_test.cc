@@ -160,7 +160,7 @@ std::string ReportJob(const std::string& fixture, const std::string& company, st
   testing::TestPlatform t;
   t.drives.WriteAll("B:LAB.001", list);
   t.drives.WriteAll("B:001", EncodeCounterRecord(static_cast<int16_t>(records.size() + 1)));
-  t.console.Type("y").Enter().Type(company).Enter().Type("LAB.001").Enter().Type("F").Enter();
+  t.console.Keys("y<Enter>" + company + "<Enter>LAB.001<Enter>F<Enter>");
   EXPECT_EQ(RunLabreport(t.platform, {}), 0);
   return t.printer.bytes_;
 }

@@ -1,15 +1,9 @@
 #include <unistd.h>
 
+#include "labpdf/host_job_files.h"
 #include "labpdf/labpdf.h"
 
-// Read only by the leak checker of a sanitizer build: fontconfig 2.14 leaves a few bytes of
-// its own configuration unfreed when it loads it, which is no leak of this program.
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer looks for these names
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-
 int main(int argc, char** argv) {
-  return labels::RunLabpdf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), STDIN_FILENO,
-                           STDOUT_FILENO);
+  labels::HostJobFiles files(STDIN_FILENO, STDOUT_FILENO);
+  return labels::RunLabpdf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), files);
 }

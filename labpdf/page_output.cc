@@ -1,10 +1,10 @@
 #include "labpdf/page_output.h"
 
 #include <cairo-pdf.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 #include "common/failure.h"
 
@@ -19,7 +19,7 @@ constexpr size_t kWriteSize = 1 << 16;
 
 class PdfOutput : public PageOutput {
  public:
-  PdfOutput(int fd, std::string subject) : fd_(fd), subject_(std::move(subject)) {
+  PdfOutput(PdfSink& sink, std::string subject) : sink_(sink), subject_(std::move(subject)) {
     surface_ = cairo_pdf_surface_create_for_stream(&PdfOutput::Write, this, 612, 792);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "labpdf (label suite)");
     cr_ = cairo_create(surface_);
@@ -52,34 +52,31 @@ class PdfOutput : public PageOutput {
     self->buffer_.append(reinterpret_cast<const char*>(data), length);
     return self->buffer_.size() < kWriteSize || self->Flush() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
   }
+  // Called from within cairo, so a failure is kept for Check to throw.
   bool Flush() {
-    std::string_view bytes = buffer_;
-    while (!bytes.empty() && !failed_) {
-      ssize_t written = write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        error_ = written < 0 ? errno : 0;
-        failed_ = true;
-      } else {
-        bytes.remove_prefix(static_cast<size_t>(written));
+    if (!failure_ && !buffer_.empty()) {
+      try {
+        sink_.Write(buffer_);
+      } catch (const Failure& failure) {
+        failure_ = failure;
       }
     }
     buffer_.clear();
-    return !failed_;
+    return !failure_;
   }
   void Check() {
-    if (failed_ || cairo_surface_status(surface_) == CAIRO_STATUS_WRITE_ERROR) FailWriting(subject_, error_);
+    if (failure_) throw *failure_;
+    if (cairo_surface_status(surface_) == CAIRO_STATUS_WRITE_ERROR) FailWriting(subject_, 0);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
       throw Failure(FailureKind::kDeviceIo, subject_, cairo_status_to_string(cairo_surface_status(surface_)));
     }
   }
 
-  int fd_;
+  PdfSink& sink_;
   std::string subject_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
-  bool failed_ = false;
-  int error_ = 0;
+  std::optional<Failure> failure_;
   std::string buffer_;
 };
 
@@ -128,8 +125,8 @@ class PngOutput : public PageOutput {
 
 }  // namespace
 
-std::unique_ptr<PageOutput> MakePdfOutput(int fd, std::string subject) {
-  return std::make_unique<PdfOutput>(fd, std::move(subject));
+std::unique_ptr<PageOutput> MakePdfOutput(PdfSink& sink, std::string subject) {
+  return std::make_unique<PdfOutput>(sink, std::move(subject));
 }
 
 std::unique_ptr<PageOutput> MakePngOutput(std::string path, double dots_per_inch) {

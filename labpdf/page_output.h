@@ -1,4 +1,4 @@
-// Where labpdf's pages go: a PDF (a file, or a file descriptor such as standard output) with
+// Where labpdf's pages go: a PDF (to a sink, a file or standard output) with
 // one page after another, or one PNG image per page. Each page is drawn on a cairo context in
 // points (1/72 in) from the top left corner, and written out when it ends, so a job of any
 // length keeps only its current page in memory. Write failures throw Failure naming the file.
@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+
+#include "labpdf/job_files.h"
 
 namespace labels {
 
@@ -25,8 +27,8 @@ class PageOutput {
   int pages_ = 0;
 };
 
-// A PDF written to fd (which stays open), named subject in failures.
-std::unique_ptr<PageOutput> MakePdfOutput(int fd, std::string subject);
+// A PDF written to sink, which must outlive it; subject names it in failures of cairo's own.
+std::unique_ptr<PageOutput> MakePdfOutput(PdfSink& sink, std::string subject);
 // PNG images at dots_per_inch: page N of "NAME.png" goes to "NAME-N.png".
 std::unique_ptr<PageOutput> MakePngOutput(std::string path, double dots_per_inch);
 

@@ -9,6 +9,7 @@
 #include "common/failure.h"
 #include "common/key_file.h"
 #include "common/record_counter.h"
+#include "common/testing/key_script.h"
 #include "common/testing/test_platform.h"
 #include "labprint/fixture_list.h"
 #include "labprint/label_row.h"
@@ -17,6 +18,7 @@
 namespace labels {
 namespace {
 
+using testing::Answers;
 using testing::FixtureRecords;
 using testing::MakeRecord;
 using testing::TestPlatform;
@@ -70,15 +72,15 @@ TEST(LabprintBadInputTest, ListsAndCountersThatDisagree) {
     TestPlatform t;
     t.drives.WriteAll("B:LAB.000", c.list);
     t.drives.WriteAll("B:000", c.counter);
-    for (const char* answer : {"ABC", "N", "LAB.000"}) t.console.Type(answer).Enter();
+    t.console.Keys(Answers({"ABC", "N", "LAB.000"}));
     const bool corrected = !c.failure && c.counter != EncodeCounterRecord(3);
     t.console.Then([&] {
       EXPECT_EQ(t.console.Row(2), corrected ? "COUNTER WAS " + std::to_string(DecodeCounter(c.counter)) +
                                                   ", FILE HOLDS 2 RECORDS, ALL ARE READ"
                                             : "");
     });
-    for (const char* answer : {"N", "1", "", "N"}) t.console.Type(answer).Enter();
-    t.console.Type("x");  // the key after "NO LABELS"
+    t.console.Keys(Answers({"N", "1", "", "N"}));
+    t.console.Keys("x");  // the key after "NO LABELS"
     EXPECT_EQ(RunToEnd(t), c.failure);
     if (c.labels_printed == 0 && !c.failure) {
       EXPECT_EQ(t.console.Row(3), "NO LABELS");
@@ -119,7 +121,7 @@ TEST(LabprintBadInputTest, KeyFilesThatCannotBeUsedAreRefusedOnTheScreenBeforePr
   };
   TestPlatform sound;
   prepare(sound, EncodeKeyLines(testing::kFixtureZipOrder));
-  for (const char* answer : {"ABC", "N", "LAB.000", "Y", "A", "1", "", "N"}) sound.console.Type(answer).Enter();
+  sound.console.Keys(Answers({"ABC", "N", "LAB.000", "Y", "A", "1", "", "N"}));
   ASSERT_EQ(RunToEnd(sound), std::nullopt);
   ASSERT_FALSE(sound.printer.bytes_.empty());
 
@@ -128,17 +130,17 @@ TEST(LabprintBadInputTest, KeyFilesThatCannotBeUsedAreRefusedOnTheScreenBeforePr
     TestPlatform t;
     prepare(t, c.key_file);
     const std::map<std::string, std::string> before = Files(t);
-    for (const char* answer : {"ABC", "N", "LAB.000", "Y", "A"}) t.console.Type(answer).Enter();
+    t.console.Keys(Answers({"ABC", "N", "LAB.000", "Y", "A"}));
     if (c.shown) {
       t.console.Then([&] {
         EXPECT_EQ(t.console.Row(6), "SRTLAB.KEY DOES NOT FIT THE LABEL FILE:");
         EXPECT_EQ(t.console.Row(7), c.shown);
       });
-      t.console.Type("x");
+      t.console.Keys("x");
       EXPECT_EQ(RunToEnd(t), FailureKind::kBadKeyFile);
       EXPECT_EQ(t.printer.bytes_, "");
     } else {
-      for (const char* answer : {"1", "", "N"}) t.console.Type(answer).Enter();
+      t.console.Keys(Answers({"1", "", "N"}));
       EXPECT_EQ(RunToEnd(t), std::nullopt);
       EXPECT_EQ(t.printer.bytes_, sound.printer.bytes_);
     }
@@ -170,9 +172,9 @@ TEST(LabprintBadInputTest, NamesAndDrivesThatAreNoFileNameAreRefused) {
     testing::WriteLabelList(t.drives, "000", FixtureRecords());
     t.drives.WriteAll("A:SRTLAB.KEY", EncodeKeyLines(testing::kFixtureZipOrder));
     const std::map<std::string, std::string> before = Files(t);
-    for (const char* answer : {"ABC", "N"}) t.console.Type(answer).Enter();
-    t.console.Type(c.file).Enter();
-    if (!c.drive.empty()) t.console.Type("Y").Enter().Type(c.drive == "-" ? "" : c.drive).Enter();
+    t.console.Keys(Answers({"ABC", "N"}));
+    t.console.Keys(c.file + "<Enter>");
+    if (!c.drive.empty()) t.console.Keys("Y<Enter>" + (c.drive == "-" ? "" : c.drive) + "<Enter>");
     EXPECT_EQ(RunToEnd(t), c.kind);
     EXPECT_EQ(t.printer.bytes_, "");
     EXPECT_EQ(Files(t), before);
@@ -185,12 +187,12 @@ TEST(LabprintBadInputTest, AnswersOfTenThousandCharactersAreAskedAgain) {
   TestPlatform t;
   testing::WriteLabelList(t.drives, "000", FixtureRecords());
   const std::string huge(10000, '9');
-  t.console.Type(huge).Enter();  // the definition: not three characters
-  for (const char* answer : {"ABC", "N", "LAB.000", "N"}) t.console.Type(answer).Enter();
-  t.console.Type(huge).Enter();  // starting label past the list
-  t.console.Type("1").Enter();
-  t.console.Type(huge).Enter();  // last label past the list
-  for (const char* answer : {"", "N"}) t.console.Type(answer).Enter();
+  t.console.Keys(huge + "<Enter>");  // the definition: not three characters
+  t.console.Keys(Answers({"ABC", "N", "LAB.000", "N"}));
+  t.console.Keys(huge + "<Enter>");  // starting label past the list
+  t.console.Keys("1<Enter>");
+  t.console.Keys(huge + "<Enter>");  // last label past the list
+  t.console.Keys(Answers({"", "N"}));
   EXPECT_EQ(RunToEnd(t), std::nullopt);
   EXPECT_EQ(t.printer.bytes_, testing::ExpectedStream("record_order.prn"));
 }
@@ -221,7 +223,7 @@ TEST(LabprintBadInputTest, AZipOrderRunNeedsOnlyTheRecordsItPrints) {
     t.drives.WriteAll("B:000", EncodeCounterRecord(8));
     t.drives.WriteAll("A:SRTLAB.KEY", EncodeKeyLines(c.zip_order));
     std::map<std::string, std::string> before = Files(t);
-    for (const char* answer : {"ABC", "N", "LAB.000", "Y", "A", c.start, c.last, "N"}) t.console.Type(answer).Enter();
+    t.console.Keys(Answers({"ABC", "N", "LAB.000", "Y", "A", c.start, c.last, "N"}));
     EXPECT_EQ(RunToEnd(t), c.failure);
     for (int n = 1; n <= 5; ++n) {
       bool wanted = std::find(c.printed.begin(), c.printed.end(), n) != c.printed.end();
@@ -248,7 +250,7 @@ TEST(LabprintBadInputTest, ControlBytesOfARecordPrintAsBlanksAndHighBytesAsStore
                                            5));
   TestPlatform t;
   testing::WriteLabelList(t.drives, "000", {record});
-  for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", "", "N"}) t.console.Type(answer).Enter();
+  t.console.Keys(Answers({"ABC", "N", "LAB.000", "N", "1", "", "N"}));
   EXPECT_EQ(RunToEnd(t), std::nullopt);
   std::string row = "     TOM L E  \t\r\n";
   row += "     " + std::string(30, ' ') + " \t\r\n";

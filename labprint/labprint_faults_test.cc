@@ -5,6 +5,7 @@
 #include "common/failure.h"
 #include "common/key_file.h"
 #include "common/testing/fault_sweep.h"
+#include "common/testing/key_script.h"
 #include "common/testing/list_rules.h"
 #include "common/testing/test_platform.h"
 #include "labprint/fixture_list.h"
@@ -13,6 +14,7 @@
 namespace labels {
 namespace {
 
+using testing::Answers;
 using testing::FixtureRecords;
 using testing::TestPlatform;
 
@@ -29,7 +31,7 @@ std::string FixtureBytes() {
 void PrepareZipOrderRun(TestPlatform& t) {
   testing::WriteLabelList(t.drives, "000", FixtureRecords());
   t.drives.WriteAll("A:SRTLAB.KEY", kKeyFile);
-  for (const char* answer : {"ABC", "Y", "Y", "LAB.000", "Y", "A", "1", "", "N"}) t.console.Type(answer).Enter();
+  t.console.Keys(Answers({"ABC", "Y", "Y", "LAB.000", "Y", "A", "1", "", "N"}));
 }
 
 void ExpectListUntouched(TestPlatform& t) {

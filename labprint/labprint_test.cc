@@ -4,6 +4,7 @@
 
 #include "common/failure.h"
 #include "common/key_file.h"
+#include "common/testing/key_script.h"
 #include "common/testing/test_platform.h"
 #include "labprint/fixture_list.h"
 
@@ -24,10 +25,8 @@ struct LabprintTest : ::testing::Test {
     WriteLabelList(fakes.drives, "001", {});
   }
   // Each answer typed and ended by Enter.
-  void Answers(const std::vector<std::string>& answers) {
-    for (const std::string& answer : answers) fakes.console.Type(answer).Enter();
-  }
-  void AnyKey() { fakes.console.Type("x"); }
+  void Answers(const std::vector<std::string>& answers) { fakes.console.Keys(testing::Answers(answers)); }
+  void AnyKey() { fakes.console.Keys("x"); }
   void Run() {
     EXPECT_EQ(RunLabprint(fakes.platform, {}), 0);
     EXPECT_TRUE(fakes.console.script_.empty());
@@ -118,7 +117,7 @@ TEST_F(LabprintTest, NoLabels) {
     TestPlatform fresh;
     WriteLabelList(fresh.drives, "001", {});
     fresh.drives.WriteAll("A:SRTLAB.KEY", "");
-    for (const std::string& answer : c.answers) fresh.console.Type(answer).Enter();
+    fresh.console.Keys(testing::Answers(c.answers));
     fresh.console.Then([&] {
       EXPECT_EQ(fresh.console.Row(1), kBanner) << c.what;
       EXPECT_EQ(fresh.console.Row(2), "") << c.what;
@@ -126,7 +125,7 @@ TEST_F(LabprintTest, NoLabels) {
       EXPECT_EQ(fresh.console.Row(4), "") << c.what;
       EXPECT_EQ(fresh.console.Row(5), "ENTER ANY KEY TO CONTINUE") << c.what;
     });
-    fresh.console.Type("x");
+    fresh.console.Keys("x");
     EXPECT_EQ(RunLabprint(fresh.platform, {}), 0);
     EXPECT_EQ(fresh.launcher.program_, "LABELS") << c.what;
     EXPECT_EQ(fresh.printer.bytes_, "") << c.what;
@@ -289,7 +288,7 @@ TEST_F(LabprintTest, LabelFilesThatCannotBeUsedAreRefusedBeforeAnythingIsCreated
   for (const Case& c : cases) {
     TestPlatform fresh;
     fresh.drives.WriteAll("B:LAB.00", "");
-    for (const std::string& answer : {std::string("ABC"), std::string("N"), c.name}) fresh.console.Type(answer).Enter();
+    fresh.console.Keys(testing::Answers({"ABC", "N", c.name}));
     try {
       RunLabprint(fresh.platform, {});
       ADD_FAILURE() << c.name << " accepted";

@@ -40,7 +40,7 @@ int RecordsIn(const std::string& fixture) {
 }
 
 void AnswerDialogue(TestPlatform& t, const std::string& company, const std::string& file, const std::string& kind) {
-  t.console.Type("y").Enter().Type(company).Enter().Type(file).Enter().Type(kind).Enter();
+  t.console.Keys("y<Enter>" + company + "<Enter>" + file + "<Enter>" + kind + "<Enter>");
 }
 
 struct StreamCase {
@@ -373,7 +373,7 @@ TEST(LabreportFullDiskTest, TheSpoolHoldsTheWholeJobOrNone) {
     drives.WriteAll("B:LAB.001", ReadTestData("records57.lab"));
     drives.WriteAll("B:001", EncodeCounterRecord(58));
     disk.FillLeaving(room);
-    console.Type("y").Enter().Type("").Enter().Type("LAB.001").Enter().Type("F").Enter();
+    console.Keys("y<Enter><Enter>LAB.001<Enter>F<Enter>");
     try {
       RunLabreport(platform, {});
     } catch (const Failure& failure) {

@@ -19,12 +19,12 @@ int CountOf(const std::string& text, const std::string& part) {
 TEST(AlignFirstLineTest, RepeatsTheTestLineUntilTheAnswerIsYes) {
   FakeConsole console;
   FakePrinter printer;
-  console.Type("N").Enter();
+  console.Keys("N<Enter>");
   console.Then([&] {
     EXPECT_EQ(CountOf(printer.bytes_, "THIS IS THE FIRST LINE\r\n"), 2);
     EXPECT_EQ(console.CursorRow(), 3);
   });
-  console.Type("YES").Enter().Enter().Type("n").Enter().Type("y").Enter();
+  console.Keys("YES<Enter><Enter>n<Enter>y<Enter>");
   console.Then([&] { ADD_FAILURE() << "asked once more after y"; });
 
   AlignFirstLine(console, printer);
@@ -40,16 +40,7 @@ TEST(AlignFirstLineTest, RepeatsTheTestLineUntilTheAnswerIsYes) {
 
 TEST(AskForReportTest, TakesTheNameAndFileAsTypedAndAsksTheKindUntilFOrS) {
   FakeConsole console;
-  console.Type("  Acme & Sons ")
-      .Enter()
-      .Type("LAB.003")
-      .Enter()
-      .Type("FULL")
-      .Enter()
-      .Type("x")
-      .Enter()
-      .Type("f")
-      .Enter();
+  console.Keys("  Acme & Sons <Enter>LAB.003<Enter>FULL<Enter>x<Enter>f<Enter>");
   console.Locate(3, 40);  // just after the first-line answer
 
   ReportRequest request = AskForReport(console);
@@ -74,7 +65,7 @@ TEST(AskForReportTest, AcceptsEachKindInEitherCase) {
   for (Case c : {Case{"F", ReportKind::kFull}, Case{"f", ReportKind::kFull}, Case{"S", ReportKind::kSummary},
                  Case{"s", ReportKind::kSummary}}) {
     FakeConsole console;
-    console.Enter().Type("LAB.000").Enter().Type(c.answer).Enter();
+    console.Keys("<Enter>LAB.000<Enter>" + std::string(c.answer) + "<Enter>");
     console.Then([&] { ADD_FAILURE() << c.answer << " asked again"; });
     EXPECT_EQ(AskForReport(console).kind, c.kind) << c.answer;
   }

@@ -60,7 +60,7 @@ struct LabsortTest : ::testing::Test {
     WriteLabelList(fakes.drives, "003", records);
   }
   void Answer(const std::string& file_name, const std::string& drive) {
-    console.Type(file_name).Enter().Type(drive).Enter().Type("x");
+    console.Keys(file_name + "<Enter>" + drive + "<Enter>x");
   }
 };
 
@@ -155,7 +155,7 @@ TEST_F(LabsortTest, RefusesBeforeCreatingAnything) {
     WriteLabelList(fresh.drives, "003", records);
     fresh.drives.WriteAll("B:LAB.00", "");
     fresh.drives.log_.clear();
-    keys.Type(c.file_name).Enter().Type(c.drive).Enter().Type("x");
+    keys.Keys(c.file_name + "<Enter>" + c.drive + "<Enter>x");
     try {
       RunLabsort(fresh.platform, {});
       ADD_FAILURE() << c.file_name << " " << c.drive << " accepted";
@@ -197,7 +197,7 @@ TEST_F(LabsortTest, CountersAndListsThatDisagree) {
     t.drives.WriteAll("B:LAB.003", c.list);
     t.drives.WriteAll("B:003", c.counter);
     t.drives.WriteAll("A:SRTLAB.KEY", " 9 \r\n");
-    t.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+    t.console.Keys("LAB.003<Enter>A<Enter>x");
     if (c.fails) {
       EXPECT_THROW(RunLabsort(t.platform, {}), Failure);
     } else {
@@ -227,7 +227,7 @@ TEST(LabsortFaultsTest, AFailingFileOperationEndsTheRunAndLeavesNoTornKeyFile) {
     WriteLabelList(test.drives, "003", records);
     test.drives.WriteAll("A:SRTLAB.KEY", " 1 \r\n");
     test.drives.tear_block_ = 8;  // every failing write of the key file is torn
-    test.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+    test.console.Keys("LAB.003<Enter>A<Enter>x");
   };
   auto run = [](TestPlatform& test) { RunLabsort(test.platform, {}); };
   auto check = [](TestPlatform& test, const testing::FaultCase&) {
@@ -262,7 +262,7 @@ TEST(LabsortRaceTest, TwoSortsIntoOneDriveLeaveOneWholeKeyFile) {
     TestPlatform first;
     WriteLabelList(first.drives, "003", Descending(3));
     WriteLabelList(first.drives, "004", Descending(40));
-    first.console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+    first.console.Keys("LAB.003<Enter>A<Enter>x");
     bool second_ran = false;
     first.drives.before_op_ = [&](const std::string& what) {
       if (second_ran || what.rfind(moment, 0) != 0) return;
@@ -270,7 +270,7 @@ TEST(LabsortRaceTest, TwoSortsIntoOneDriveLeaveOneWholeKeyFile) {
       FakeConsole console;
       testing::FaultyDrives drives(first.dir.path());
       Platform second{console, first.clock, drives, first.printer, first.launcher};
-      console.Type("LAB.004").Enter().Type("A").Enter().Type("x");
+      console.Keys("LAB.004<Enter>A<Enter>x");
       RunLabsort(second, {});
     };
     RunLabsort(first.platform, {});
@@ -293,7 +293,7 @@ TEST(LabsortFullDiskTest, AKeyFileThatDoesNotFitLeavesTheOldOne) {
   WriteLabelList(drives, "003", Descending(2000));  // a key file of about 15 KB
   drives.WriteAll("A:SRTLAB.KEY", KeyLinesDown(2));
   disk.FillLeaving(4096);
-  console.Type("LAB.003").Enter().Type("A").Enter().Type("x");
+  console.Keys("LAB.003<Enter>A<Enter>x");
   try {
     RunLabsort(platform, {});
     ADD_FAILURE() << "the sort wrote its key file on a full disk";

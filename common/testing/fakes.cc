@@ -3,16 +3,12 @@
 #include <cstdio>
 
 #include "common/failure.h"
+#include "common/testing/key_script.h"
 
 namespace labels::testing {
 
-FakeConsole& FakeConsole::Type(std::string_view text) {
-  for (char c : text) script_.push_back(Plain(static_cast<uint8_t>(c)));
-  return *this;
-}
-
-FakeConsole& FakeConsole::Press(Key key) {
-  script_.push_back(key);
+FakeConsole& FakeConsole::Keys(std::string_view script) {
+  for (Key key : ParseKeys(script)) script_.push_back(key);
   return *this;
 }
 

@@ -25,10 +25,8 @@ struct ScriptExhausted : std::runtime_error {
 // so the empty-poll paths (clock refresh) run too.
 class FakeConsole : public Console {
  public:
-  // Plain keys, one per byte of text.
-  FakeConsole& Type(std::string_view text);
-  FakeConsole& Press(Key key);
-  FakeConsole& Enter() { return Press(Plain(kKeyEnter)); }
+  // The keys of a script written as key_script.h describes: Keys("LAB.003<Enter><F1>").
+  FakeConsole& Keys(std::string_view script);
   // Runs check when the program asks for the next key after the ones scripted so far.
   FakeConsole& Then(std::function<void()> check);
 

@@ -1,6 +1,7 @@
-// Test support: keys written as text. Plain characters stand for themselves; names in angle
-// brackets stand for the other keys: <Enter> <Tab> <BS> <Esc> <Up> <Down> <Left> <Right>
-// <Home> <End> <Del> <F1> ... <F10>, and <xNN> for the extended key of decimal code NN.
+// Test support: keys written as text, the one form tests script a keyboard in
+// (FakeConsole::Keys). Plain characters stand for themselves; names in angle brackets stand for
+// the other keys: <Enter> <Tab> <BS> <Esc> <Up> <Down> <Left> <Right> <Home> <End> <Del>
+// <F1> ... <F10>, and <xNN> for the extended key of decimal code NN.
 #pragma once
 
 #include <stdexcept>
@@ -8,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
-#include "common/testing/fakes.h"
+#include "common/keys.h"
 
 namespace labels::testing {
 
@@ -33,7 +33,7 @@ inline Key NamedKey(std::string_view name) {
   throw std::invalid_argument("unknown key <" + std::string(name) + ">");
 }
 
-inline std::vector<Key> Keys(std::string_view script) {
+inline std::vector<Key> ParseKeys(std::string_view script) {
   std::vector<Key> keys;
   for (size_t i = 0; i < script.size(); ++i) {
     size_t close = script[i] == '<' ? script.find('>', i) : std::string_view::npos;
@@ -47,15 +47,17 @@ inline std::vector<Key> Keys(std::string_view script) {
   return keys;
 }
 
-inline FakeConsole& Script(FakeConsole& console, std::string_view script) {
-  for (Key key : Keys(script)) console.Press(key);
-  return console;
-}
-
 // The text repeated n times, for runs of keys such as "<Tab>".
 inline std::string Times(int n, std::string_view text) {
   std::string out;
   for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+// Answers to a dialogue's questions, each ended by <Enter>.
+inline std::string Answers(const std::vector<std::string>& answers) {
+  std::string out;
+  for (const std::string& answer : answers) out += answer + "<Enter>";
   return out;
 }
 

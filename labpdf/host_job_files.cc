@@ -1,0 +1,114 @@
+#include "labpdf/host_job_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/failure.h"
+
+namespace labels {
+namespace {
+
+constexpr size_t kReadSize = 1 << 16;
+
+class FdJobInput : public JobInput {
+ public:
+  FdJobInput(int fd, bool owned, std::string subject) : subject_(std::move(subject)), fd_(fd), owned_(owned) {}
+  ~FdJobInput() override {
+    if (owned_) close(fd_);
+  }
+  FdJobInput(const FdJobInput&) = delete;
+  FdJobInput& operator=(const FdJobInput&) = delete;
+
+  std::string_view Next() override {
+    ssize_t got;
+    do {
+      got = read(fd_, buffer_, sizeof buffer_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+      throw Failure(errno == EISDIR ? FailureKind::kDeviceIo : KindFromErrno(errno), subject_, "cannot read the job");
+    return std::string_view(buffer_, static_cast<size_t>(got));
+  }
+  const std::string& subject() const override { return subject_; }
+
+ private:
+  std::string subject_;
+  int fd_;
+  bool owned_;
+  char buffer_[kReadSize];
+};
+
+// Writes all of bytes to fd; a write that takes nothing is a device failure.
+void WriteAll(int fd, const std::string& subject, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      throw Failure(written < 0 ? KindFromErrno(errno) : FailureKind::kDeviceIo, subject, "cannot write");
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+class StandardOutputSink : public PdfSink {
+ public:
+  explicit StandardOutputSink(int fd) : fd_(fd) {}
+  void Write(std::string_view bytes) override { WriteAll(fd_, "standard output", bytes); }
+  void Commit() override {}
+
+ private:
+  int fd_;
+};
+
+// The PDF file named by -o, written beside it under a temporary name and put in its place
+// only when it is whole.
+class FileSink : public PdfSink {
+ public:
+  explicit FileSink(std::string path)
+      : path_(std::move(path)), temporary_(path_ + ".part-" + std::to_string(getpid())) {
+    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw Failure(KindFromErrno(errno), path_, "cannot create");
+  }
+  ~FileSink() override {
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(temporary_.c_str());
+    }
+  }
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+  void Write(std::string_view bytes) override { WriteAll(fd_, path_, bytes); }
+  void Commit() override {
+    int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
+      int error = errno;
+      unlink(temporary_.c_str());
+      throw Failure(KindFromErrno(error), path_, "cannot write");
+    }
+  }
+
+ private:
+  std::string path_, temporary_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<JobInput> HostJobFiles::OpenJob(const std::optional<std::string>& path) {
+  if (!path || *path == "-") return std::make_unique<FdJobInput>(input_fd_, false, "standard input");
+  int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Failure(KindFromErrno(errno), *path, "cannot open the job");
+  return std::make_unique<FdJobInput>(fd, true, *path);
+}
+
+std::unique_ptr<PdfSink> HostJobFiles::CreateOutput(const std::string& path) {
+  return std::make_unique<FileSink>(path);
+}
+
+std::unique_ptr<PdfSink> HostJobFiles::StandardOutput() { return std::make_unique<StandardOutputSink>(output_fd_); }
+
+}  // namespace labels
