@@ -170,7 +170,7 @@ std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
     *at++ = ' ';
     if (number >= 1 && number <= counted) {
       const std::array<char, 8>& text = digits[static_cast<size_t>(number)];
-      const size_t count = static_cast<size_t>(text[0]);
+      const size_t count = static_cast<unsigned char>(text[0]);
       std::memcpy(at, text.data() + 8 - count, count);
       at += count;
     } else {

@@ -1,6 +1,6 @@
 #include "labreport/report_pages.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "labreport/report_lines.h"
 
@@ -36,9 +36,9 @@ void ReportPages::PrintCountedLine(std::string_view text) {
   // The line and its end go to the printer as one piece: half the calls of a long report.
   char line[kLongestLine + 2];
   if (text.size() <= kLongestLine) {
-    std::memcpy(line, text.data(), text.size());
-    std::memcpy(line + text.size(), "\r\n", 2);
-    printer_.Print({line, text.size() + 2});
+    char* end = std::copy_n(text.data(), text.size(), line);
+    end = std::copy_n("\r\n", 2, end);
+    printer_.Print({line, static_cast<size_t>(end - line)});
   } else {
     printer_.PrintLine(text);
   }
