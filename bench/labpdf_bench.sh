@@ -12,7 +12,7 @@ runs=${1:-5}
 records=32766
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target labsort labprint labpdf make_label_list pty_run >/dev/null
+cmake --build --preset release -j "$(nproc)" --target labsort labprint labpdf make_label_list pty_run menu_stand_in >/dev/null
 bin=$PWD/build-release/bin
 
 work=$(mktemp -d)
@@ -20,8 +20,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home/A" "$work/home/B" "$work/bin"
 "$bin/make_label_list" "$work/home/B" 000 "$records" 20000 1
 cp "$bin/labsort" "$bin/labprint" "$work/bin/"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/labels"
-chmod +x "$work/bin/labels"
+cp "$bin/menu_stand_in" "$work/bin/labels"
 export LABELS_HOME="$work/home" LABELS_PRINTER="$work/job.prn"
 
 # The job: labsort, then labprint of the whole list in zip order.

@@ -7,7 +7,7 @@
 #
 # The list has 32766 records (the most a counter allows) with about 20000 distinct zips, made
 # by make_label_list with a fixed seed. labreport runs from a folder that holds a copy of it
-# and a "labels" that just exits, so its start of the menu at the end ends the run. The time
+# and a "labels" that just exits (bench/menu_stand_in), so its start of the menu at the end ends the run. The time
 # of labreport is the report itself, from the last answer of the dialogue to its end; its
 # peak memory is that of the whole run.
 set -euo pipefail
@@ -18,7 +18,7 @@ zips=20000
 seed=1987
 
 build_log=$(mktemp)
-if ! { cmake --preset release && cmake --build --preset release -j "$(nproc)" --target labreport make_label_list pty_run; } >"$build_log" 2>&1; then
+if ! { cmake --preset release && cmake --build --preset release -j "$(nproc)" --target labreport make_label_list pty_run menu_stand_in; } >"$build_log" 2>&1; then
   cat "$build_log" >&2
   exit 1
 fi
@@ -31,8 +31,7 @@ mkdir -p "$work/home/B" "$work/run"
 "$bin/make_label_list" "$work/home/B" 000 "$records" "$zips" "$seed"
 list=$work/home/B/LAB.000
 cp "$bin/labreport" "$work/run/labreport"
-printf '#!/bin/sh\nexit 0\n' >"$work/run/labels"
-chmod +x "$work/run/labels"
+cp "$bin/menu_stand_in" "$work/run/labels"
 
 # One labreport run of the given kind (F or S): prints "report_ms total_ms cpu_ms peak_kib".
 run_labreport() {

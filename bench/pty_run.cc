@@ -42,6 +42,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -491,7 +492,12 @@ CpuUse CpuOf(pid_t pid) {
 class Session {
  public:
   Session(pid_t child, int master, int rows, int columns, std::ofstream* log)
-      : child_(child), master_(master), screen_(rows, columns), log_(log), start_(Clock::now()) {}
+      : child_(child),
+        master_(master),
+        pidfd_(static_cast<int>(syscall(SYS_pidfd_open, child, 0))),
+        screen_(rows, columns),
+        log_(log),
+        start_(Clock::now()) {}
 
   // Reads what the command wrote, for up to timeout_ms; returns false once the terminal has
   // closed (the command and everything it started have ended).
@@ -526,7 +532,7 @@ class Session {
       double left = limit_ms - MsSince(start);
       if (left <= 0) return false;
       if (master_ < 0) {
-        usleep(1000);  // the terminal has closed: only time and the command's end can come
+        WaitForExit(static_cast<int>(std::min(left, 50.0)) + 1);  // only the command's end can come
         continue;
       }
       Pump(static_cast<int>(std::min(left, 50.0)) + 1);
@@ -548,6 +554,17 @@ class Session {
       }
       done += static_cast<size_t>(written);
     }
+  }
+
+  // Sleeps until the command has ended or timeout_ms have passed: woken by its end at once,
+  // so the time of a run holds no sleep of this program's own.
+  void WaitForExit(int timeout_ms) {
+    if (pidfd_ < 0) {
+      usleep(1000);
+      return;
+    }
+    pollfd fd{pidfd_, POLLIN, 0};
+    poll(&fd, 1, timeout_ms);
   }
 
   bool Exited() {
@@ -576,6 +593,7 @@ class Session {
 
   pid_t child_;
   int master_;
+  int pidfd_;  // readable once the command has ended; -1 where the kernel has no pidfd_open
   VirtualScreen screen_;
   std::ofstream* log_;
   Clock::time_point start_;

@@ -11,7 +11,8 @@
 #
 #   bench/sort_print_bench.sh [RUNS]      (builds the release preset's programs first)
 #
-# The programs run from a folder that holds copies of them and a `labels` that just exits,
+# The programs run from a folder that holds copies of them and a `labels` that just exits
+# (bench/menu_stand_in, a bare static program),
 # so their exec of the menu at the end costs next to nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,7 @@ runs=${1:-5}
 records=32766
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target labsort labprint make_label_list pty_run >/dev/null
+cmake --build --preset release -j "$(nproc)" --target labsort labprint make_label_list pty_run menu_stand_in >/dev/null
 bin=$PWD/build-release/bin
 
 work=$(mktemp -d)
@@ -27,8 +28,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home/A" "$work/home/B" "$work/bin"
 "$bin/make_label_list" "$work/home/B" 000 "$records" 20000 1
 cp "$bin/labsort" "$bin/labprint" "$work/bin/"
-printf '#!/bin/sh\nexit 0\n' > "$work/bin/labels"
-chmod +x "$work/bin/labels"
+cp "$bin/menu_stand_in" "$work/bin/labels"
 export LABELS_HOME="$work/home" LABELS_PRINTER="$work/printer.prn"
 label_file="$work/home/B/LAB.000"
 

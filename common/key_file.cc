@@ -1,6 +1,7 @@
 #include "common/key_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -151,9 +152,30 @@ std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
   constexpr size_t kLongestLine = 16;  // blank, up to 11 characters of a number, blank, CR LF
   std::string bytes(record_numbers.size() * kLongestLine, '\0');
   char* at = bytes.data();
+  // The numbers up to the count are written from their digits counted up in place, which
+  // is cheaper than dividing each one into digits; others are converted.
+  const int32_t counted = static_cast<int32_t>(std::min<size_t>(record_numbers.size(), 9999999));
+  std::vector<std::array<char, 8>> digits(static_cast<size_t>(counted) + 1);
+  std::array<char, 8> number_text{'0', '0', '0', '0', '0', '0', '0', '0'};
+  int length = 1;
+  for (int32_t n = 1; n <= counted; ++n) {
+    int place = 7;
+    while (number_text[static_cast<size_t>(place)] == '9') number_text[static_cast<size_t>(place--)] = '0';
+    ++number_text[static_cast<size_t>(place)];
+    length = std::max(length, 8 - place);
+    digits[static_cast<size_t>(n)] = number_text;
+    digits[static_cast<size_t>(n)][0] = static_cast<char>(length);  // the first of 8 digits is never needed
+  }
   for (int32_t number : record_numbers) {
     *at++ = ' ';
-    at = std::to_chars(at, at + 11, number).ptr;
+    if (number >= 1 && number <= counted) {
+      const std::array<char, 8>& text = digits[static_cast<size_t>(number)];
+      const size_t count = static_cast<unsigned char>(text[0]);
+      std::memcpy(at, text.data() + 8 - count, count);
+      at += count;
+    } else {
+      at = std::to_chars(at, at + 11, number).ptr;
+    }
     at = std::copy_n(" \r\n", 3, at);
   }
   bytes.resize(static_cast<size_t>(at - bytes.data()));

@@ -19,6 +19,20 @@ TEST(KeyFileTest, KeyLineBytes) {
   EXPECT_EQ(KeyFileName("A"), "A:SRTLAB.KEY");
 }
 
+// Each number as its own key line, whether within the count of numbers (every digit carry
+// up to 100000) or outside it.
+TEST(KeyFileTest, EncodedLinesAreTheKeyLinesOfEachNumber) {
+  std::vector<std::vector<int32_t>> lists = {{1}, {2, 1}, {9, 10}, {100000, 0, -7, 2147483647}};
+  std::vector<int32_t> all;
+  for (int32_t n = 100000; n >= 1; --n) all.push_back(n);
+  lists.push_back(all);
+  for (const auto& list : lists) {
+    std::string expected;
+    for (int32_t n : list) expected += KeyLine(n);
+    EXPECT_EQ(EncodeKeyLines(list), expected) << list.size() << " numbers from " << list.front();
+  }
+}
+
 TEST(KeyFileTest, RoundTrips) {
   TempDir dir;
   FaultyDrives drives(dir.path());

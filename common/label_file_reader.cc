@@ -9,17 +9,20 @@ LabelFileReader LabelFileReader::OpenForUse(Drives& drives, std::string_view nam
   return LabelFileReader(OpenLabelFileForUse(drives, name));
 }
 
-std::string_view LabelFileReader::BytesOf(int64_t n) {
+std::string_view LabelFileReader::BytesOf(int64_t n) { return RecordsFrom(n).substr(0, kRecordLength); }
+
+std::string_view LabelFileReader::RecordsFrom(int64_t n) {
   if (n < 1) throw Failure(FailureKind::kBadRecordNumber, name(), "record " + std::to_string(n));
-  int64_t held = static_cast<int64_t>(block_.size() / kRecordLength);
-  if (block_first_ < 1 || n < block_first_ || n >= block_first_ + held) {
-    block_.resize(kBlockRecords * kRecordLength);
+  if (block_first_ < 1 || n < block_first_ || n >= block_first_ + held_) {
+    // Sized once: a refill reads over the bytes of the block before, with no clearing.
+    if (block_.empty()) block_.resize(kBlockRecords * kRecordLength);
     size_t got = file_->ReadAt(static_cast<uint64_t>(n - 1) * kRecordLength, block_.data(), block_.size());
-    block_.resize(got - got % kRecordLength);  // a partial record at the end is not a record
+    held_ = static_cast<int64_t>(got / kRecordLength);  // a partial record at the end is not a record
     block_first_ = n;
-    if (block_.empty()) throw Failure(FailureKind::kInputPastEnd, name(), "record " + std::to_string(n));
+    if (held_ == 0) throw Failure(FailureKind::kInputPastEnd, name(), "record " + std::to_string(n));
   }
-  return std::string_view(block_).substr(static_cast<size_t>(n - block_first_) * kRecordLength, kRecordLength);
+  return std::string_view(block_).substr(static_cast<size_t>(n - block_first_) * kRecordLength,
+                                         static_cast<size_t>(block_first_ + held_ - n) * kRecordLength);
 }
 
 void LabelFileReader::ExpectRecords(int64_t count) {

@@ -29,6 +29,9 @@ class LabelFileReader {
   // The 169 bytes of record n in the block held, checked as Read does; valid until the next
   // call. For readers that look at a few fields of every record.
   std::string_view BytesOf(int64_t n);
+  // Record n and the whole records after it in the block held (at least one), checked as
+  // BytesOf; valid until the next call. For readers that go through every record in order.
+  std::string_view RecordsFrom(int64_t n);
   // Whole records in the file; a partial record at the end does not count.
   int64_t RecordCount() { return WholeRecords(*file_); }
   // Throws "input past end of file", naming the first missing record, when the file holds
@@ -43,8 +46,9 @@ class LabelFileReader {
   explicit LabelFileReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
   std::unique_ptr<File> file_;
-  std::string block_;  // whole records, the first of them record block_first_
+  std::string block_;  // held_ whole records, the first of them record block_first_
   int64_t block_first_ = 0;
+  int64_t held_ = 0;
 };
 
 }  // namespace labels

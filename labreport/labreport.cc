@@ -1,5 +1,7 @@
 #include "labreport/labreport.h"
 
+#include <algorithm>
+
 #include "common/buffered_printer.h"
 #include "common/dialogue.h"
 #include "common/label_file_reader.h"
@@ -30,6 +32,7 @@ void PrintReport(Platform& platform, const ReportRequest& request, Printer& prin
   file.ExpectRecords(highest);  // nothing is printed of a list that lacks a counted record
 
   labreport::ZipTable table;
+  table.Reserve(static_cast<size_t>(std::max<int64_t>(highest, 0)));
   constexpr FieldLayout kZip = LayoutOf(Field::kZip);
   constexpr FieldLayout kCityState = LayoutOf(Field::kCityState);
   char line[kLongestLine];

@@ -1,5 +1,7 @@
 #include "labreport/report_pages.h"
 
+#include <algorithm>
+
 #include "labreport/report_lines.h"
 
 namespace labels {
@@ -31,7 +33,15 @@ void ReportPages::PrintHeading(HeadingKind kind) {
 }
 
 void ReportPages::PrintCountedLine(std::string_view text) {
-  printer_.PrintLine(text);
+  // The line and its end go to the printer as one piece: half the calls of a long report.
+  char line[kLongestLine + 2];
+  if (text.size() <= kLongestLine) {
+    char* end = std::copy_n(text.data(), text.size(), line);
+    end = std::copy_n("\r\n", 2, end);
+    printer_.Print({line, static_cast<size_t>(end - line)});
+  } else {
+    printer_.PrintLine(text);
+  }
   ++line_count_;
 }
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "common/radix_sort.h"
 
 namespace labels::labreport {
 namespace {
@@ -18,6 +23,11 @@ uint64_t KeyOf(const std::array<char, kZipWidth>& zip) {
   for (char c : zip) key = key << 8 | static_cast<unsigned char>(c);
   return key;
 }
+
+// An entry's place rides below its zip in one number, for the entries that fit.
+constexpr int kPlaceBits = 64 - 8 * kZipWidth;
+constexpr uint64_t kPlaceMask = (uint64_t{1} << kPlaceBits) - 1;
+constexpr size_t kMostForKeys = size_t{1} << kPlaceBits;
 
 }  // namespace
 
@@ -36,6 +46,13 @@ void ZipTable::Reindex(size_t slot_count) {
     slots_[SlotOf(key)] = Slot{key, static_cast<uint32_t>(i + 1)};
   }
   sorted_since_index_ = false;
+}
+
+void ZipTable::Reserve(size_t zips) {
+  entries_.reserve(zips);
+  size_t slot_count = 1024;
+  while (slot_count < 2 * (zips + 1)) slot_count *= 2;
+  if (slot_count > slots_.size()) Reindex(slot_count);
 }
 
 void ZipTable::Gather(std::string_view zip, std::string_view city_state) {
@@ -57,18 +74,84 @@ void ZipTable::Gather(std::string_view zip, std::string_view city_state) {
   ++entries_[slot.entry - 1].count;
 }
 
-// memcmp and the keys both compare bytes as unsigned char.
+// Both orders are sorted on numbers made of the bytes, first byte highest, which compare as
+// the bytes do (as unsigned char), with the entry's place beside them; the entries are then
+// put in that order once. Every zip is in one entry only, so neither order has ties.
 void ZipTable::SortByCity() {
-  std::sort(entries_.begin(), entries_.end(), [](const ZipEntry& a, const ZipEntry& b) {
-    int city = std::memcmp(a.city_state_bytes.data(), b.city_state_bytes.data(), kCityStateWidth);
-    return city != 0 ? city < 0 : KeyOf(a.zip_bytes) < KeyOf(b.zip_bytes);
+  if (entries_.size() >= kMostForKeys) {
+    std::sort(entries_.begin(), entries_.end(), [](const ZipEntry& a, const ZipEntry& b) {
+      int city = std::memcmp(a.city_state_bytes.data(), b.city_state_bytes.data(), kCityStateWidth);
+      return city != 0 ? city < 0 : KeyOf(a.zip_bytes) < KeyOf(b.zip_bytes);
+    });
+    sorted_since_index_ = true;
+    return;
+  }
+  // Many zips share a city: each distinct city state is compared with the others once, and
+  // the entries in zip order are then counted out by the rank of their city.
+  std::unordered_map<std::string_view, uint32_t> group_of_city;
+  std::vector<std::string_view> cities;
+  std::vector<uint32_t> group(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    auto [at, added] = group_of_city.try_emplace(entries_[i].city_state(), static_cast<uint32_t>(cities.size()));
+    if (added) cities.push_back(at->first);
+    group[i] = at->second;
+  }
+  std::vector<uint32_t> by_city(cities.size());
+  for (uint32_t g = 0; g < by_city.size(); ++g) by_city[g] = g;
+  std::sort(by_city.begin(), by_city.end(), [&](uint32_t a, uint32_t b) {
+    return std::memcmp(cities[a].data(), cities[b].data(), kCityStateWidth) < 0;
   });
-  sorted_since_index_ = true;
+  std::vector<uint32_t> start(cities.size() + 1);  // of each rank's run, counted below
+  std::vector<uint32_t> rank(cities.size());
+  for (uint32_t r = 0; r < by_city.size(); ++r) rank[by_city[r]] = r;
+  for (uint32_t& g : group) {
+    g = rank[g];
+    ++start[g + 1];
+  }
+  for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::vector<uint32_t> order(entries_.size());
+  for (uint64_t word : PlacesInZipOrder()) {
+    const uint32_t place = static_cast<uint32_t>(word & kPlaceMask);
+    order[start[group[place]]++] = place;
+  }
+  PutInOrder(std::move(order));
 }
 
 void ZipTable::SortByZip() {
-  std::sort(entries_.begin(), entries_.end(),
-            [](const ZipEntry& a, const ZipEntry& b) { return KeyOf(a.zip_bytes) < KeyOf(b.zip_bytes); });
+  if (entries_.size() >= kMostForKeys) {
+    std::sort(entries_.begin(), entries_.end(),
+              [](const ZipEntry& a, const ZipEntry& b) { return KeyOf(a.zip_bytes) < KeyOf(b.zip_bytes); });
+    sorted_since_index_ = true;
+    return;
+  }
+  std::vector<uint32_t> order;
+  order.reserve(entries_.size());
+  for (uint64_t word : PlacesInZipOrder()) order.push_back(static_cast<uint32_t>(word & kPlaceMask));
+  PutInOrder(std::move(order));
+}
+
+std::vector<uint64_t> ZipTable::PlacesInZipOrder() const {
+  std::vector<uint64_t> words(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) words[i] = KeyOf(entries_[i].zip_bytes) << kPlaceBits | i;
+  RadixSortByHighBytes(words, kPlaceBits, kZipWidth);
+  return words;
+}
+
+// In place, one cycle of the permutation at a time: no second table is made.
+void ZipTable::PutInOrder(std::vector<uint32_t> order) {
+  constexpr uint32_t kDone = UINT32_MAX;
+  for (uint32_t first = 0; first < order.size(); ++first) {
+    if (order[first] == kDone) continue;
+    ZipEntry held = entries_[first];
+    uint32_t at = first;
+    for (;;) {
+      const uint32_t from = std::exchange(order[at], kDone);
+      if (from == first) break;
+      entries_[at] = entries_[from];
+      at = from;
+    }
+    entries_[at] = held;
+  }
   sorted_since_index_ = true;
 }
 

@@ -30,6 +30,9 @@ class ZipTable {
   // Counts one record under its zip; a zip seen for the first time brings a new entry with
   // this record's city state. Both are the record's fields, 5 and 31 bytes.
   void Gather(std::string_view zip, std::string_view city_state);
+  // Room for this many distinct zips (a list's record count is the most it can have), so
+  // gathering a whole list moves no entry and rebuilds no index.
+  void Reserve(size_t zips);
 
   // City order: by city state, then zip. Zip order: by zip. Bytes compare as unsigned.
   void SortByCity();
@@ -48,6 +51,10 @@ class ZipTable {
   // Makes the slots fit entries_ again: after a sort (at the next Gather, as a report
   // gathers nothing after its sorts), or at twice the size when they fill.
   void Reindex(size_t slot_count);
+  // Each entry's zip above its place, in zip order (fewer entries than kMostForKeys).
+  std::vector<uint64_t> PlacesInZipOrder() const;
+  // Puts the entries in the given order: order[i] is the place of the entry that comes i-th.
+  void PutInOrder(std::vector<uint32_t> order);
 
   std::vector<ZipEntry> entries_;
   // Open addressing over the entries, kept at most half full, its size a power of two.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace labels::labreport {
 namespace {
 
@@ -49,6 +52,30 @@ TEST(ZipTableTest, SortsByCityThenZipAndByZipComparingBytesUnsigned) {
                                                    "0000"}));
 }
 
+// Cities of random bytes from a few letters (and one above 127), differing anywhere in their
+// 31 bytes: both orders as plain string comparisons of the stored bytes give them.
+TEST(ZipTableTest, SortsRandomCitiesAndZipsAsTheirBytesCompare) {
+  std::mt19937 random(11);
+  const std::string alphabet = "A B\xE9*";
+  ZipTable table;
+  for (int i = 0; i < 3000; ++i) {
+    std::string zip, city;
+    for (int b = 0; b < 5; ++b) zip += alphabet[random() % alphabet.size()];
+    for (int b = 0; b < 31; ++b) city += alphabet[random() % (b % 9 == 8 ? alphabet.size() : 1)];
+    table.Gather(zip, city);
+  }
+  std::vector<ZipEntry> expected = table.entries();
+  auto bytes = [](const ZipEntry& e) { return std::string(e.city_state()) + std::string(e.zip()); };
+  std::sort(expected.begin(), expected.end(),
+            [&](const ZipEntry& a, const ZipEntry& b) { return bytes(a) < bytes(b); });
+  table.SortByCity();
+  ASSERT_EQ(table.entries().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(bytes(table.entries()[i]), bytes(expected[i])) << i;
+  std::sort(expected.begin(), expected.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.zip() < b.zip(); });
+  table.SortByZip();
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(table.entries()[i].zip(), expected[i].zip()) << i;
+}
+
 TEST(ZipTableTest, KeepsEveryZipOfALargeListInTheOrderFirstSeen) {
   ZipTable table;
   auto zip_of = [](int i) { return std::to_string(10000 + (i * 7919) % 90000); };
@@ -62,6 +89,16 @@ TEST(ZipTableTest, KeepsEveryZipOfALargeListInTheOrderFirstSeen) {
     ASSERT_EQ(entry.count, 3);
     ASSERT_EQ(entry.city_state(), City("CITY 1"));
   }
+}
+
+TEST(ZipTableTest, GathersPastTheRoomReservedAndAfterReservingAgain) {
+  ZipTable table;
+  table.Reserve(3);
+  for (int i = 0; i < 2000; ++i) table.Gather(std::to_string(10000 + i), City("A"));
+  table.Reserve(5000);
+  for (int i = 0; i < 2000; ++i) table.Gather(std::to_string(10000 + i), City("B"));
+  ASSERT_EQ(table.entries().size(), 2000u);
+  for (const ZipEntry& entry : table.entries()) ASSERT_EQ(entry.count, 2) << entry.zip();
 }
 
 TEST(ZipTableTest, KeepsCountingTheRightEntryAfterASort) {

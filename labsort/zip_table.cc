@@ -1,7 +1,8 @@
 #include "labsort/zip_table.h"
 
 #include <algorithm>
-#include <array>
+
+#include "common/radix_sort.h"
 
 namespace labels::labsort {
 
@@ -17,23 +18,34 @@ std::vector<ZipEntry> LoadZips(LabelFileReader& file, int64_t highest) {
   if (highest <= 0) return table;
   table.reserve(static_cast<size_t>(highest));
   constexpr FieldLayout kZip = LayoutOf(Field::kZip);
-  for (int64_t n = 1; n <= highest; ++n) {
-    table.push_back({ZipKey(file.BytesOf(n).substr(kZip.offset, kZip.width)), static_cast<int32_t>(n)});
+  for (int64_t n = 1; n <= highest;) {
+    std::string_view records = file.RecordsFrom(n);
+    for (size_t at = kZip.offset; at < records.size() && n <= highest; at += kRecordLength, ++n) {
+      table.push_back({ZipKey(records.substr(at, kZip.width)), static_cast<int32_t>(n)});
+    }
   }
   return table;
 }
 
-// A stable radix sort, last byte of the key first: each pass keeps the order of the one
-// before among equal bytes. A byte that is the same in every entry needs no pass.
+// A radix sort of one word per entry, the key above the record number; a table whose keys or
+// numbers do not fit in it is sorted by comparisons instead.
 void SortByZip(std::vector<ZipEntry>& table) {
-  std::vector<ZipEntry> other(table.size());
-  for (int shift = 0; shift < 8 * static_cast<int>(WidthOf(Field::kZip)); shift += 8) {
-    std::array<size_t, 257> start{};
-    for (const ZipEntry& entry : table) ++start[(entry.key >> shift & 0xff) + 1];
-    if (std::find(start.begin(), start.end(), table.size()) != start.end()) continue;
-    for (size_t digit = 1; digit < start.size(); ++digit) start[digit] += start[digit - 1];
-    for (const ZipEntry& entry : table) other[start[entry.key >> shift & 0xff]++] = entry;
-    table.swap(other);
+  constexpr int kKeyBytes = static_cast<int>(WidthOf(Field::kZip));
+  constexpr int kNumberBits = 64 - 8 * kKeyBytes;
+  constexpr int64_t kNumberLimit = int64_t{1} << kNumberBits;
+  auto fits = [](const ZipEntry& e) {
+    return e.key >> (8 * kKeyBytes) == 0 && e.record_number >= 0 && e.record_number < kNumberLimit;
+  };
+  if (!std::all_of(table.begin(), table.end(), fits)) {
+    std::stable_sort(table.begin(), table.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.key < b.key; });
+    return;
+  }
+  std::vector<uint64_t> words(table.size());
+  for (size_t i = 0; i < table.size(); ++i)
+    words[i] = table[i].key << kNumberBits | static_cast<uint64_t>(table[i].record_number);
+  RadixSortByHighBytes(words, kNumberBits, kKeyBytes);
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = {words[i] >> kNumberBits, static_cast<int32_t>(words[i] & (kNumberLimit - 1))};
   }
 }
 

@@ -75,8 +75,13 @@ TEST(ZipTableTest, GivesTheExchangeSortOrderOnRandomZipsWithManyTies) {
     }
     std::vector<ZipEntry> table = TableOf(zips);
     std::vector<int32_t> expected = ExchangeSorted(zips);
+    // Numbers too large to ride with the key take the comparison sort: the same order.
+    std::vector<ZipEntry> large = table;
+    for (ZipEntry& entry : large) entry.record_number += 1 << 30;
     SortByZip(table);
+    SortByZip(large);
     ASSERT_EQ(RecordNumbers(table), expected) << "round " << round;
+    for (size_t i = 0; i < large.size(); ++i) ASSERT_EQ(large[i].record_number - (1 << 30), expected[i]) << round;
   }
 }
 
