@@ -29,7 +29,14 @@ class ReportPages {
   void PrintHeading(HeadingKind kind);
   // Prints a line below the heading and counts it.
   void PrintCountedLine(std::string_view text);
+  // Prints `count` lines below the heading at once: `lines` holds them, line ends included.
+  void PrintCountedLines(std::string_view lines, int count) {
+    printer_.Print(lines);
+    line_count_ += count;
+  }
   bool PageFull() const { return line_count_ > kFullAfter; }
+  // The lines that still fit on this page before it is full.
+  int LinesLeft() const { return kFullAfter + 1 - line_count_; }
   // The summary kind prints no listing, so its lines before the summaries go uncounted.
   void ResetLineCount() { line_count_ = 0; }
 

@@ -1,6 +1,7 @@
 #include "labreport/summaries.h"
 
 #include <string>
+#include <vector>
 
 #include "labreport/report_lines.h"
 
@@ -25,10 +26,19 @@ void PrintSummary(HeadingKind kind, ReportPages& pages, labreport::ZipTable& tab
   }
   Announce(console, "ALL DONE SORTING " + std::string(what));
   printer.Print(PrintMode(kSummaryMode));
-  char line[kLongestLine];
-  for (const labreport::ZipEntry& entry : table.entries()) {
-    pages.PrintCountedLine({line, PutSummaryLine(line, entry)});
-    // The test follows the line, so a page ending on its 57th line gets a heading of its own.
+  // A page's lines go to the printer as one piece.
+  char lines[(ReportPages::kFullAfter + 1) * (kLongestLine + 2)];
+  const std::vector<labreport::ZipEntry>& entries = table.entries();
+  for (size_t next = 0; next < entries.size();) {
+    char* end = lines;
+    int count = 0;
+    for (; next < entries.size() && count < pages.LinesLeft(); ++next, ++count) {
+      end = PutSummaryLine(end, entries[next]);
+      *end++ = '\r';
+      *end++ = '\n';
+    }
+    pages.PrintCountedLines({lines, static_cast<size_t>(end - lines)}, count);
+    // The test follows the lines, so a page ending on its 57th line gets a heading of its own.
     if (pages.PageFull()) {
       pages.PrintHeading(kind);
       printer.Print(PrintMode(kSummaryMode));

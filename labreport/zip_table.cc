@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "common/radix_sort.h"
@@ -13,8 +12,12 @@ namespace {
 
 template <size_t N>
 void CopyPadded(std::string_view from, std::array<char, N>& to) {
+  if (from.size() >= N) {  // a record's field: one copy of known size
+    std::memcpy(to.data(), from.data(), N);
+    return;
+  }
   to.fill(' ');
-  std::memcpy(to.data(), from.data(), std::min(from.size(), N));
+  std::memcpy(to.data(), from.data(), from.size());
 }
 
 // The zip's bytes as one number, first byte highest: keys order as the zips do.
@@ -28,6 +31,17 @@ uint64_t KeyOf(const std::array<char, kZipWidth>& zip) {
 constexpr int kPlaceBits = 64 - 8 * kZipWidth;
 constexpr uint64_t kPlaceMask = (uint64_t{1} << kPlaceBits) - 1;
 constexpr size_t kMostForKeys = size_t{1} << kPlaceBits;
+
+// A city state's bytes folded into one number, for the table of distinct cities.
+uint64_t HashOfCity(const std::array<char, kCityStateWidth>& city) {
+  uint64_t hash = 0;
+  for (size_t at = 0; at < kCityStateWidth; at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, city.data() + at, std::min<size_t>(8, kCityStateWidth - at));
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+  }
+  return hash ^ hash >> 29;
+}
 
 }  // namespace
 
@@ -88,13 +102,25 @@ void ZipTable::SortByCity() {
   }
   // Many zips share a city: each distinct city state is compared with the others once, and
   // the entries in zip order are then counted out by the rank of their city.
-  std::unordered_map<std::string_view, uint32_t> group_of_city;
+  // The groups are found by open addressing over a table at most half full.
+  constexpr uint32_t kFree = UINT32_MAX;
+  size_t slot_count = 1024;
+  while (slot_count < 2 * entries_.size()) slot_count *= 2;
+  const size_t mask = slot_count - 1;
+  std::vector<uint32_t> group_in_slot(slot_count, kFree);
   std::vector<std::string_view> cities;
   std::vector<uint32_t> group(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) {
-    auto [at, added] = group_of_city.try_emplace(entries_[i].city_state(), static_cast<uint32_t>(cities.size()));
-    if (added) cities.push_back(at->first);
-    group[i] = at->second;
+    const std::array<char, kCityStateWidth>& city = entries_[i].city_state_bytes;
+    size_t slot = static_cast<size_t>(HashOfCity(city)) & mask;
+    while (group_in_slot[slot] != kFree &&
+           std::memcmp(cities[group_in_slot[slot]].data(), city.data(), kCityStateWidth) != 0)
+      slot = (slot + 1) & mask;
+    if (group_in_slot[slot] == kFree) {
+      group_in_slot[slot] = static_cast<uint32_t>(cities.size());
+      cities.push_back(entries_[i].city_state());
+    }
+    group[i] = group_in_slot[slot];
   }
   std::vector<uint32_t> by_city(cities.size());
   for (uint32_t g = 0; g < by_city.size(); ++g) by_city[g] = g;
