@@ -15,7 +15,14 @@ std::string Format(const char* format, std::time_t now = std::time(nullptr)) {
 
 }  // namespace
 
-std::string LocalClock::Date() { return Format("%m-%d-%Y"); }
+std::string LocalClock::Date() {
+  std::time_t now = std::time(nullptr);
+  if (now != date_second_) {
+    date_ = Format("%m-%d-%Y", now);
+    date_second_ = now;
+  }
+  return date_;
+}
 std::string LocalClock::Time() {
   std::time_t now = std::time(nullptr);
   if (now != time_second_) {

@@ -1,6 +1,6 @@
-// The clock port's real side: the host's local time. The time of day is formatted once a
-// second: a program that asks for it at every row it prints pays a look at the clock, not a
-// conversion.
+// The clock port's real side: the host's local time. The date and the time of day are
+// formatted once a second: a program that asks for them at every row or page it prints pays a
+// look at the clock, not a conversion.
 #pragma once
 
 #include <ctime>
@@ -16,6 +16,8 @@ class LocalClock : public Clock {
   std::string Time() override;
 
  private:
+  std::time_t date_second_ = -1;
+  std::string date_;
   std::time_t time_second_ = -1;
   std::string time_;
 };

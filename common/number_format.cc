@@ -52,6 +52,11 @@ std::string Hashes(double value) {
 }
 
 char* PutHashes(char* to, int64_t whole) {
+  if (whole >= 0 && whole < 10000) {  // the usual count: its four columns filled from the right
+    for (int column = 3; column >= 0; --column, whole /= 10)
+      to[column] = whole != 0 || column == 3 ? static_cast<char>('0' + whole % 10) : ' ';
+    return to + 4;
+  }
   char digits[24];
   char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
   size_t length = static_cast<size_t>(end - digits);

@@ -20,8 +20,8 @@ TEST(NumberFormatTest, HashesRoundAndRightJustifyInFourColumns) {
     double value;
     std::string text;
   } cases[] = {
-      {7, "   7"},   {1234, "1234"}, {0, "   0"},       {-7, "  -7"},     {2.5, "   3"},
-      {2.4, "   2"}, {-2.5, "  -3"}, {9999.6, "10000"}, {12345, "12345"},
+      {7, "   7"},    {1234, "1234"},    {0, "   0"},      {-7, "  -7"},   {2.5, "   3"}, {2.4, "   2"},
+      {-2.5, "  -3"}, {9999.6, "10000"}, {12345, "12345"}, {1000, "1000"}, {10, "  10"},
   };
   for (const Case& c : cases) EXPECT_EQ(Hashes(c.value), c.text) << c.value;
 }

@@ -10,7 +10,7 @@ void ReportPages::PrintHeading(HeadingKind kind) {
   ++page_;
   printer_.Print("\f");
   printer_.Print(PrintMode(kTitleMode));
-  printer_.PrintLine(TitleLine(company_));
+  printer_.PrintLine(title_);
   printer_.Print(PrintMode(kPreparedByMode));
   std::string date = clock_.Date();
   printer_.PrintLine(PreparedByLine(date, clock_.Time(), page_));

@@ -11,6 +11,7 @@
 
 #include "common/clock.h"
 #include "common/printer.h"
+#include "labreport/report_lines.h"
 
 namespace labels {
 
@@ -23,8 +24,8 @@ class ReportPages {
   // The line count before the first heading: the first listing line needs a heading.
   static constexpr int kNoPageYet = 67;
 
-  ReportPages(Printer& printer, Clock& clock, std::string company)
-      : printer_(printer), clock_(clock), company_(std::move(company)) {}
+  ReportPages(Printer& printer, Clock& clock, std::string_view company)
+      : printer_(printer), clock_(clock), title_(TitleLine(company)) {}
 
   void PrintHeading(HeadingKind kind);
   // Prints a line below the heading and counts it.
@@ -45,7 +46,7 @@ class ReportPages {
  private:
   Printer& printer_;
   Clock& clock_;
-  std::string company_;
+  std::string title_;  // the same on every page
   int page_ = 0;
   int line_count_ = kNoPageYet;
 };
