@@ -28,18 +28,6 @@ namespace {
 
 using testing::Blanks;
 
-// Every file below the home, by path, with its bytes.
-std::map<std::string, std::string> HomeFiles(const TmuxSession& session) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(session.home())) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[std::filesystem::relative(entry.path(), session.home()).string()] =
-        std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
-}
-
 // The row (1-based) that starts with text, 0 when none does.
 int RowStartingWith(TmuxSession& session, std::string_view text) {
   std::istringstream lines(session.Screen());
@@ -89,7 +77,7 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   TmuxSession session;
   session.WriteFile("B:LAB.000", std::string(kRecordLength, 'r'));
   session.WriteFile("B:000", EncodeCounterRecord(2));
-  const std::map<std::string, std::string> before = HomeFiles(session);
+  const std::map<std::string, std::string> before = session.HomeFiles();
   ASSERT_TRUE(session.Start("labels"));
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
 
@@ -108,7 +96,7 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   EXPECT_TRUE(session.Running());
   session.Type("q");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
-  EXPECT_EQ(HomeFiles(session), before);
+  EXPECT_EQ(session.HomeFiles(), before);
 
   // labsort: Ctrl-C at its prompt.
   session.Type("4");
@@ -135,7 +123,7 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
   EXPECT_EQ(session.Stderr(), "");
-  EXPECT_EQ(HomeFiles(session), before);
+  EXPECT_EQ(session.HomeFiles(), before);
 }
 
 TEST(FailuresE2eTest, AProgramStartedOnItsOwnStillEndsAtAFailure) {

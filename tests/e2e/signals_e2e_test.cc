@@ -25,18 +25,6 @@ void WriteDrives(TmuxSession& session) {
   session.WriteFile("A:SRTLAB.KEY", kKeyFile);
 }
 
-// Every file of every drive, by host path below the home, with its bytes.
-std::map<std::string, std::string> DriveFiles(const TmuxSession& session) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(session.home())) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[std::filesystem::relative(entry.path(), session.home()).string()] =
-        std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return files;
-}
-
 pid_t ChildOf(pid_t parent) {
   std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
   pid_t child = 0;
@@ -67,7 +55,7 @@ TEST(SignalsE2eTest, TermOrHangUpAtAPromptLeavesTheTerminalAndTheFilesAsTheyWere
       SCOPED_TRACE(at.program + " " + name);
       TmuxSession session;
       WriteDrives(session);
-      const std::map<std::string, std::string> before = DriveFiles(session);
+      const std::map<std::string, std::string> before = session.HomeFiles();
       ASSERT_TRUE(session.StartFromShell(at.program, at.args));
       if (!at.keys_to_prompt.empty()) {
         ASSERT_TRUE(session.WaitFor("ENTER THE LABEL FILE NAME"));
@@ -86,7 +74,7 @@ TEST(SignalsE2eTest, TermOrHangUpAtAPromptLeavesTheTerminalAndTheFilesAsTheyWere
       ASSERT_TRUE(session.WaitFor("ENDED 90 TTY SAME"));
       EXPECT_EQ(session.Format("#{alternate_on} #{cursor_flag}"), "0 1");
       EXPECT_EQ(session.Stderr(), at.program + ": terminal: interrupted (signal " + name + ") (error 90)\n");
-      std::map<std::string, std::string> after = DriveFiles(session);
+      std::map<std::string, std::string> after = session.HomeFiles();
       if (at.program == "labentry") {
         // its error report saves the counter as the 128-byte record it writes
         EXPECT_EQ(after["B/003"], EncodeCounterRecord(3));

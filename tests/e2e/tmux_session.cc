@@ -429,6 +429,15 @@ bool TmuxSession::Exists(std::string_view drive_file) const { return std::filesy
 
 std::string TmuxSession::ReadFile(std::string_view drive_file) const { return ReadWhole(HostPath(drive_file)); }
 
+std::map<std::string, std::string> TmuxSession::HomeFiles() const {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_)) {
+    if (entry.is_regular_file())
+      files[std::filesystem::relative(entry.path(), home_).string()] = ReadWhole(entry.path());
+  }
+  return files;
+}
+
 void TmuxSession::WriteFile(std::string_view drive_file, std::string_view bytes) const {
   std::string path = HostPath(drive_file);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -125,6 +125,8 @@ class TmuxSession {
   std::string HostPath(std::string_view drive_file) const;
   bool Exists(std::string_view drive_file) const;
   std::string ReadFile(std::string_view drive_file) const;
+  // Every file below the home, by path relative to it, with its bytes.
+  std::map<std::string, std::string> HomeFiles() const;
   void WriteFile(std::string_view drive_file, std::string_view bytes) const;
   const std::string& printer_file() const { return printer_file_; }
   std::string PrinterOutput() const;
