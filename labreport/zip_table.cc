@@ -70,6 +70,7 @@ void ZipTable::Reserve(size_t zips) {
 }
 
 void ZipTable::Gather(std::string_view zip, std::string_view city_state) {
+  if (!zip_order_.empty()) zip_order_.clear();
   std::array<char, kZipWidth> zip_bytes;
   CopyPadded(zip, zip_bytes);
   if (slots_.size() < 2 * (entries_.size() + 1)) {
@@ -135,11 +136,17 @@ void ZipTable::SortByCity() {
     ++start[g + 1];
   }
   for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::vector<uint64_t> in_zip_order = PlacesInZipOrder();
   std::vector<uint32_t> order(entries_.size());
-  for (uint64_t word : PlacesInZipOrder()) {
+  for (uint64_t word : in_zip_order) {
     const uint32_t place = static_cast<uint32_t>(word & kPlaceMask);
     order[start[group[place]]++] = place;
   }
+  // The zip order is known now: kept for SortByZip, in the places the entries move to.
+  std::vector<uint32_t> moved_to(entries_.size());
+  for (uint32_t i = 0; i < order.size(); ++i) moved_to[order[i]] = i;
+  zip_order_.resize(entries_.size());
+  for (size_t i = 0; i < in_zip_order.size(); ++i) zip_order_[i] = moved_to[in_zip_order[i] & kPlaceMask];
   PutInOrder(std::move(order));
 }
 
@@ -150,9 +157,12 @@ void ZipTable::SortByZip() {
     sorted_since_index_ = true;
     return;
   }
-  std::vector<uint32_t> order;
-  order.reserve(entries_.size());
-  for (uint64_t word : PlacesInZipOrder()) order.push_back(static_cast<uint32_t>(word & kPlaceMask));
+  std::vector<uint32_t> order = std::exchange(zip_order_, {});
+  if (order.size() != entries_.size()) {
+    order.clear();
+    order.reserve(entries_.size());
+    for (uint64_t word : PlacesInZipOrder()) order.push_back(static_cast<uint32_t>(word & kPlaceMask));
+  }
   PutInOrder(std::move(order));
 }
 

@@ -60,6 +60,9 @@ class ZipTable {
   // Open addressing over the entries, kept at most half full, its size a power of two.
   std::vector<Slot> slots_;
   bool sorted_since_index_ = false;
+  // After SortByCity, the places of the entries in zip order, so SortByZip need not sort
+  // again; empty once anything is gathered.
+  std::vector<uint32_t> zip_order_;
 };
 
 }  // namespace labels::labreport

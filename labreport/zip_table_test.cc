@@ -110,5 +110,16 @@ TEST(ZipTableTest, KeepsCountingTheRightEntryAfterASort) {
   EXPECT_EQ(table.entries()[2].count, 2);
 }
 
+TEST(ZipTableTest, SortsByZipWhatWasGatheredAfterTheCitySort) {
+  ZipTable table;
+  for (const char* zip : {"50000", "30000"}) table.Gather(zip, City("X"));
+  table.SortByCity();
+  for (const char* zip : {"40000", "10000"}) table.Gather(zip, City("A"));
+  table.SortByZip();
+  std::vector<std::string_view> zips;
+  for (const ZipEntry& entry : table.entries()) zips.push_back(entry.zip());
+  EXPECT_EQ(zips, (std::vector<std::string_view>{"10000", "30000", "40000", "50000"}));
+}
+
 }  // namespace
 }  // namespace labels::labreport
