@@ -181,8 +181,12 @@ TEST(RunProgramTest, OptionsAndStrayArgumentsAreAnsweredTheSameWithOrWithoutATer
           terminal);
       EXPECT_EQ(outcome.status, c.status);
       EXPECT_EQ(outcome.err, c.err);
-      if (terminal == Stdin::kNotATerminal) EXPECT_EQ(outcome.out.rfind(c.out_start, 0), 0u) << outcome.out;
-      if (terminal == Stdin::kTerminal && c.status == 2) EXPECT_EQ(outcome.out, "");  // the terminal untouched
+      if (terminal == Stdin::kNotATerminal) {
+        EXPECT_EQ(outcome.out.rfind(c.out_start, 0), 0u) << outcome.out;
+      }
+      if (terminal == Stdin::kTerminal && c.status == 2) {
+        EXPECT_EQ(outcome.out, "");  // the terminal untouched
+      }
       EXPECT_TRUE(outcome.modes_restored);
       EXPECT_FALSE(ran);
     }

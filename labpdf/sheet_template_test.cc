@@ -74,8 +74,9 @@ TEST(SheetTemplateTest, BuiltInSheetsHaveTheirPublishedGeometry) {
       EXPECT_TRUE(cell.x >= 0 && cell.y >= 0 && cell.x + cell.width <= sheet->page_width + 0.01 &&
                   cell.y + cell.height <= sheet->page_height + 0.01)
           << c.name << " cell " << i;
-      if (i > 0)
+      if (i > 0) {
         EXPECT_TRUE(cells[i - 1].x + cell.width <= cell.x + 0.01 || cells[i - 1].y + cell.height <= cell.y + 0.01);
+      }
     }
   }
   EXPECT_EQ(FindTemplate(sheets, "avery 9999"), nullptr);
@@ -93,7 +94,9 @@ TEST(SheetTemplateTest, Lengths) {
   for (const Case& c : cases) {
     double points = 0;
     EXPECT_EQ(ParseLength(c.text, points), c.read) << c.text;
-    if (c.read) EXPECT_NEAR(points, c.points, 1e-9) << c.text;
+    if (c.read) {
+      EXPECT_NEAR(points, c.points, 1e-9) << c.text;
+    }
   }
 }
 

@@ -229,7 +229,9 @@ TEST(LabprintBadInputTest, AZipOrderRunNeedsOnlyTheRecordsItPrints) {
       bool wanted = std::find(c.printed.begin(), c.printed.end(), n) != c.printed.end();
       EXPECT_EQ(t.printer.bytes_.find("A NAME" + std::to_string(n) + " ") != std::string::npos, wanted) << n;
     }
-    if (c.failure) EXPECT_EQ(t.printer.bytes_, "");
+    if (c.failure) {
+      EXPECT_EQ(t.printer.bytes_, "");
+    }
     EXPECT_EQ(Files(t), before);
   }
 }

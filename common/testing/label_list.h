@@ -12,14 +12,14 @@ namespace labels::testing {
 
 // Named so that a test says which fields it fills: MakeRecord({.last = "ONE", .zip = "10001"}).
 struct RecordTexts {
-  std::string last;
-  std::string first;
-  std::string address1;
-  std::string address2;
-  std::string city_state;
-  std::string zip;
-  std::string area_code;
-  std::string phone;
+  std::string last = "";
+  std::string first = "";
+  std::string address1 = "";
+  std::string address2 = "";
+  std::string city_state = "";
+  std::string zip = "";
+  std::string area_code = "";
+  std::string phone = "";
   char status = kActive;
 };
 

@@ -64,7 +64,9 @@ TEST(FailuresE2eTest, LabentrysErrorReportStaysOnTheTerminalAfterItEnds) {
     EXPECT_EQ(session.Row(row - 1), Blanks(61) + "HIGHEST RECORD");
     EXPECT_EQ(session.Row(row - 20), "REQUEST=  NUMBER " + Blanks(46) + "TRANSACTION");
     EXPECT_NE(session.Row(row + 1).find("F1"), std::string::npos) << session.Screen();
-    if (c.rows == 30) EXPECT_EQ(row, 26) << "the form moved";  // rows 3 to 27: nothing scrolled
+    if (c.rows == 30) {
+      EXPECT_EQ(row, 26) << "the form moved";  // rows 3 to 27: nothing scrolled
+    }
     EXPECT_EQ(session.Format("#{alternate_on}"), "0");
     EXPECT_EQ(session.Format("#{cursor_flag}"), "1");
     EXPECT_TRUE(session.Stderr().starts_with("labentry: " + c.handed + ": ")) << session.Stderr();

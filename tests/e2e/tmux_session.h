@@ -45,7 +45,7 @@ struct SessionOptions {
   int rows = 25;
   std::string term = "tmux-256color";  // TERM inside the session ("screen" has 8 colours)
   // Further environment of the program (e.g. LABELS_DRIVE_B); these win over the defaults.
-  std::map<std::string, std::string> environment;
+  std::map<std::string, std::string> environment = {};
 };
 
 // How a process in the pane ended.
