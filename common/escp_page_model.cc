@@ -281,11 +281,14 @@ void EscpPageModel::Execute(std::string_view s) {
       EndRun();
       LineFeedWithin(parameter(0) / 180.0);
       break;
-    case 'C':
-      if (s.size() == 3 && parameter(0) > 0) form_length_ = parameter(0) * line_spacing_;
-      if (s.size() == 4 && parameter(1) > 0 && parameter(1) <= 22) form_length_ = parameter(1);
+    case 'C': {
+      // A form shorter than a line of a sixth (ESC C n at a line spacing of nearly nothing) is
+      // not taken: a line feed would start forms without end.
+      double length = s.size() == 3 ? parameter(0) * line_spacing_ : parameter(1);
+      if (length >= kShortestForm - kEpsilon && length <= kLongestForm + kEpsilon) form_length_ = length;
       page_.length = std::max(page_.length, form_length_);
       break;
+    }
     case '$':
       EndRun();
       x_ = std::min(right_margin_, left_margin_ + word(2) / 60.0);

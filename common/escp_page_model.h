@@ -68,6 +68,8 @@ struct EscpPage {
 class EscpPageModel {
  public:
   static constexpr double kFormLength = 11.0;
+  static constexpr double kShortestForm = 1.0 / 6;  // ESC C: from one line of a sixth to 22 inches
+  static constexpr double kLongestForm = 22.0;
   static constexpr double kLetterWidth = 8.5;
   static constexpr double kWideFanfoldWidth = 14.875;
   static constexpr double kCarriageWidth = 13.6;

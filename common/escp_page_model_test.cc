@@ -194,7 +194,12 @@ TEST(EscpPageModelTest, AFormIsAsLongAsTheFormLengthSetWhileItWasPrinted) {
       {"\x1b"
        "C\xfe" +
            thirty_lines,
-       {42 + 1 / 3.0}},  // 254 lines of a sixth
+       {11}},  // 254 lines of a sixth: longer than 22 inches, not taken
+      {"\x1b"
+       "3\x00\x1b"
+       "C\x05"
+       "A\n"s,
+       {11}},  // 5 lines of nothing: not taken, the line feed ends
   };
   for (const Case& c : cases) {
     std::vector<double> lengths;
