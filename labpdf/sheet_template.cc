@@ -15,29 +15,28 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-SheetTemplate Letter(std::string part, std::string description, double width, double height, SheetLayout layout) {
-  return {"Avery",
-          std::move(part),
-          std::move(description),
-          "US Letter",
-          8.5 * kInch,
-          11 * kInch,
-          width * kInch,
-          height * kInch,
-          {{layout.nx, layout.ny, layout.x0 * kInch, layout.y0 * kInch, layout.dx * kInch, layout.dy * kInch}}};
-}
+struct Paper {
+  const char* name;
+  double width, height;
+  double unit;  // points per unit of the sizes given for the sheet
+};
 
-SheetTemplate A4(std::string part, std::string description, double width, double height, SheetLayout layout) {
+constexpr Paper kLetter = {"US Letter", 8.5, 11, kInch};
+constexpr Paper kA4 = {"A4", 210, 297, kMillimetre};
+
+// An Avery sheet on its paper, every size in the paper's unit.
+SheetTemplate Avery(const Paper& paper, std::string part, std::string description, double width, double height,
+                    SheetLayout layout) {
+  double u = paper.unit;
   return {"Avery",
           std::move(part),
           std::move(description),
-          "A4",
-          210 * kMillimetre,
-          297 * kMillimetre,
-          width * kMillimetre,
-          height * kMillimetre,
-          {{layout.nx, layout.ny, layout.x0 * kMillimetre, layout.y0 * kMillimetre, layout.dx * kMillimetre,
-            layout.dy * kMillimetre}}};
+          paper.name,
+          paper.width * u,
+          paper.height * u,
+          width * u,
+          height * u,
+          {{layout.nx, layout.ny, layout.x0 * u, layout.y0 * u, layout.dx * u, layout.dy * u}}};
 }
 
 }  // namespace
@@ -58,12 +57,12 @@ std::vector<SheetTemplate> BuiltInTemplates() {
   // Label size, then nx ny, the top left corner of the first label and the pitch: inches on
   // Letter, millimetres on A4.
   return {
-      Letter("5160", "Address labels, 30 a sheet", 2.625, 1, {3, 10, 0.1875, 0.5, 2.75, 1}),
-      Letter("5161", "Address labels, 20 a sheet", 4, 1, {2, 10, 0.15625, 0.5, 4.1875, 1}),
-      Letter("5162", "Address labels, 14 a sheet", 4, 4.0 / 3, {2, 7, 0.15625, 5.0 / 6, 4.1875, 4.0 / 3}),
-      Letter("5163", "Shipping labels, 10 a sheet", 4, 2, {2, 5, 0.15625, 0.5, 4.1875, 2}),
-      A4("L7160", "Address labels, 21 a sheet", 63.5, 38.1, {3, 7, 7.21, 15.15, 66.04, 38.1}),
-      A4("L7163", "Address labels, 14 a sheet", 99.1, 38.1, {2, 7, 4.65, 15.15, 101.6, 38.1}),
+      Avery(kLetter, "5160", "Address labels, 30 a sheet", 2.625, 1, {3, 10, 0.1875, 0.5, 2.75, 1}),
+      Avery(kLetter, "5161", "Address labels, 20 a sheet", 4, 1, {2, 10, 0.15625, 0.5, 4.1875, 1}),
+      Avery(kLetter, "5162", "Address labels, 14 a sheet", 4, 4.0 / 3, {2, 7, 0.15625, 5.0 / 6, 4.1875, 4.0 / 3}),
+      Avery(kLetter, "5163", "Shipping labels, 10 a sheet", 4, 2, {2, 5, 0.15625, 0.5, 4.1875, 2}),
+      Avery(kA4, "L7160", "Address labels, 21 a sheet", 63.5, 38.1, {3, 7, 7.21, 15.15, 66.04, 38.1}),
+      Avery(kA4, "L7163", "Address labels, 14 a sheet", 99.1, 38.1, {2, 7, 4.65, 15.15, 101.6, 38.1}),
   };
 }
 

@@ -22,11 +22,6 @@ int Lablist(TmuxSession& session, const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void TypeField(TmuxSession& session, const std::string& text) {
-  if (!text.empty()) session.Type(text);
-  session.Press("Enter");
-}
-
 TEST(LablistE2eTest, AListTypedInLabentryGoesOutAndComesBackByteForByte) {
   TmuxSession session;
   session.WriteFile("B:LAB.000", "");
@@ -63,16 +58,11 @@ TEST(LablistE2eTest, AListTypedInLabentryGoesOutAndComesBackByteForByte) {
     session.Type("A");
     ++number;
     ASSERT_TRUE(session.WaitFor("NUMBER     " + std::to_string(number)));  // 4 columns, right-justified
-    // A last name that fills its field ends the field by itself.
-    if (std::string(typed.last).size() == 13) {
-      session.Type(typed.last);
-    } else {
-      TypeField(session, typed.last);
-    }
-    TypeField(session, typed.first);
-    TypeField(session, typed.address1);
-    TypeField(session, typed.address2);
-    TypeField(session, typed.city_state);
+    session.TypeField(typed.last, 13);  // a last name that fills its field ends the field by itself
+    session.TypeField(typed.first, 27);
+    session.TypeField(typed.address1, 41);
+    session.TypeField(typed.address2, 41);
+    session.TypeField(typed.city_state, 31);
     session.Type(typed.zip_and_phone);
     ASSERT_TRUE(session.WaitFor("STATUS ADDED"));
   }

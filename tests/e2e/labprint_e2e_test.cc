@@ -79,11 +79,6 @@ void Answer(TmuxSession& session, std::string_view text) {
 }
 
 // A text field typed as the operator does: the text, and Enter unless it fills the field.
-void TypeText(TmuxSession& session, std::string_view text, size_t width) {
-  if (!text.empty()) session.Type(text);
-  if (text.size() < width) session.Press("Enter");
-}
-
 TEST(LabprintE2eTest, AListMadeWithLabentryIsSortedAndPrintedInZipOrderThroughTheMenu) {
   TmuxSession session;
   ASSERT_TRUE(session.Start("labels"));
@@ -105,11 +100,11 @@ TEST(LabprintE2eTest, AListMadeWithLabentryIsSortedAndPrintedInZipOrderThroughTh
   for (const Entry& entry : kEntries) {
     session.Type("A");
     ASSERT_TRUE(session.WaitFor("NUMBER  " + Number4(++n)));
-    TypeText(session, entry.last, 13);
-    TypeText(session, entry.first, 27);
-    TypeText(session, entry.address1, 41);
-    TypeText(session, entry.address2, 41);
-    TypeText(session, entry.city_state, 31);
+    session.TypeField(entry.last, 13);
+    session.TypeField(entry.first, 27);
+    session.TypeField(entry.address1, 41);
+    session.TypeField(entry.address2, 41);
+    session.TypeField(entry.city_state, 31);
     session.Type(entry.zip);  // five characters end the zip and, without the phone, the entry
     ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD " + Number4(n)));
   }

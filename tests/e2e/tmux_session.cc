@@ -284,6 +284,11 @@ void TmuxSession::Type(std::string_view text) { Tmux({"send-keys", "-t", kSessio
 
 void TmuxSession::Press(std::string_view key_name) { Tmux({"send-keys", "-t", kSession, std::string(key_name)}); }
 
+void TmuxSession::TypeField(std::string_view text, size_t width) {
+  if (!text.empty()) Type(text);
+  if (text.size() < width) Press("Enter");
+}
+
 void TmuxSession::SendBytes(std::string_view bytes) {
   std::vector<std::string> args = {"send-keys", "-t", kSession, "-H"};
   for (size_t i = 0; i < bytes.size(); ++i) args.push_back(Hex(bytes.substr(i, 1)));
