@@ -148,38 +148,42 @@ std::string KeyLine(int32_t record_number) {
   return line;
 }
 
+namespace {
+
+constexpr size_t kLongestLine = 16;  // blank, up to 11 characters of a number, blank, CR LF
+
+// Writes the key lines of [first, last) at out, which has room for kLongestLine bytes each;
+// returns the end of what it wrote.
+char* EncodeKeyLinesAt(const int32_t* first, const int32_t* last, char* out) {
+  for (; first != last; ++first) {
+    *out++ = ' ';
+    out = std::to_chars(out, out + 11, *first).ptr;
+    out = std::copy_n(" \r\n", 3, out);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers) {
-  constexpr size_t kLongestLine = 16;  // blank, up to 11 characters of a number, blank, CR LF
   std::string bytes(record_numbers.size() * kLongestLine, '\0');
-  char* at = bytes.data();
-  // The numbers up to the count are written from their digits counted up in place, which
-  // is cheaper than dividing each one into digits; others are converted.
-  const int32_t counted = static_cast<int32_t>(std::min<size_t>(record_numbers.size(), 9999999));
-  std::vector<std::array<char, 8>> digits(static_cast<size_t>(counted) + 1);
-  std::array<char, 8> number_text{'0', '0', '0', '0', '0', '0', '0', '0'};
-  int length = 1;
-  for (int32_t n = 1; n <= counted; ++n) {
-    int place = 7;
-    while (number_text[static_cast<size_t>(place)] == '9') number_text[static_cast<size_t>(place--)] = '0';
-    ++number_text[static_cast<size_t>(place)];
-    length = std::max(length, 8 - place);
-    digits[static_cast<size_t>(n)] = number_text;
-    digits[static_cast<size_t>(n)][0] = static_cast<char>(length);  // the first of 8 digits is never needed
-  }
-  for (int32_t number : record_numbers) {
-    *at++ = ' ';
-    if (number >= 1 && number <= counted) {
-      const std::array<char, 8>& text = digits[static_cast<size_t>(number)];
-      const size_t count = static_cast<unsigned char>(text[0]);
-      std::memcpy(at, text.data() + 8 - count, count);
-      at += count;
-    } else {
-      at = std::to_chars(at, at + 11, number).ptr;
-    }
-    at = std::copy_n(" \r\n", 3, at);
-  }
-  bytes.resize(static_cast<size_t>(at - bytes.data()));
+  const int32_t* numbers = record_numbers.data();
+  char* end = EncodeKeyLinesAt(numbers, numbers + record_numbers.size(), bytes.data());
+  bytes.resize(static_cast<size_t>(end - bytes.data()));
   return bytes;
+}
+
+void WriteKeyLines(File& file, const std::vector<int32_t>& record_numbers) {
+  constexpr size_t kNumbersPerPiece = 4096;
+  std::vector<char> piece(kNumbersPerPiece * kLongestLine);
+  uint64_t offset = 0;
+  for (size_t from = 0; from < record_numbers.size(); from += kNumbersPerPiece) {
+    const size_t to = std::min(record_numbers.size(), from + kNumbersPerPiece);
+    const char* end = EncodeKeyLinesAt(record_numbers.data() + from, record_numbers.data() + to, piece.data());
+    const auto size = static_cast<size_t>(end - piece.data());
+    file.WriteAt(offset, std::string_view(piece.data(), size));
+    offset += size;
+  }
 }
 
 std::vector<int32_t> ReadKeyList(Drives& drives, std::string_view name, int64_t highest) {

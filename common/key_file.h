@@ -36,6 +36,9 @@ std::string KeyFileName(std::string_view drive_answer);
 
 std::string KeyLine(int32_t record_number);
 std::string EncodeKeyLines(const std::vector<int32_t>& record_numbers);
+// Writes the key lines of record_numbers into file from its start, a piece at a time, so the
+// whole file is never held in memory.
+void WriteKeyLines(File& file, const std::vector<int32_t>& record_numbers);
 
 // Opens the key file for reading and reads exactly `highest` numbers (none when it is 0 or
 // below), in file order. The numbers must be the records 1 to `highest`, each once, so that

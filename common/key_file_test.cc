@@ -19,8 +19,7 @@ TEST(KeyFileTest, KeyLineBytes) {
   EXPECT_EQ(KeyFileName("A"), "A:SRTLAB.KEY");
 }
 
-// Each number as its own key line, whether within the count of numbers (every digit carry
-// up to 100000) or outside it.
+// Each number as its own key line (every digit carry up to 100000, and numbers no list has).
 TEST(KeyFileTest, EncodedLinesAreTheKeyLinesOfEachNumber) {
   std::vector<std::vector<int32_t>> lists = {{1}, {2, 1}, {9, 10}, {100000, 0, -7, 2147483647}};
   std::vector<int32_t> all;
@@ -38,10 +37,13 @@ TEST(KeyFileTest, RoundTrips) {
   FaultyDrives drives(dir.path());
   std::vector<std::vector<int32_t>> lists = {{}, {1}, {3, 1, 2}, {}};
   std::vector<int32_t> big;
-  for (int32_t n = 32766; n >= 1; --n) big.push_back(n);  // crosses the reader's chunks
+  for (int32_t n = 32766; n >= 1; --n) big.push_back(n);  // crosses the reader's chunks and the writer's pieces
   lists.push_back(big);
   for (const auto& list : lists) {
-    drives.WriteAll("A:SRTLAB.KEY", EncodeKeyLines(list));
+    std::unique_ptr<File> file = drives.Open("A:SRTLAB.KEY", OpenMode::kReplace);
+    WriteKeyLines(*file, list);  // the big list in several pieces
+    file->Close();
+    EXPECT_EQ(drives.ReadAll("A:SRTLAB.KEY"), EncodeKeyLines(list));
     EXPECT_EQ(ReadKeyList(drives, "A:SRTLAB.KEY", static_cast<int64_t>(list.size())), list);
   }
 }

@@ -34,19 +34,19 @@ int RunLabsort(Platform& platform, const std::vector<std::string>&) {
   console.Beep();
   console.WriteLine("STARTING TO READ THE ZIPS FROM B INTO MEMORY ");
   console.NewLine();
-  std::vector<labsort::ZipEntry> table = labsort::LoadZips(label_file, highest);
+  const std::vector<uint64_t> zips = labsort::LoadZipKeys(label_file, highest);
   console.Beep();
   console.WriteLine("FINISHED READING THE ZIP CODES INTO MEMORY");
   console.NewLine();
 
   console.WriteLine("NOW STARTING THE SORT " + platform.clock.Time());
   console.WriteLine(" ");
-  labsort::SortByZip(table);
+  const std::vector<int32_t> order = labsort::RecordsInZipOrder(zips);
   console.Beep();
   console.WriteLine("DONE SORTING " + platform.clock.Time());
   console.NewLine();
 
-  key_file->WriteAt(0, EncodeKeyLines(labsort::RecordNumbers(table)));
+  WriteKeyLines(*key_file, order);
   key_file->Close();
   console.Beep();
   console.Write("DONE WRITING THE SRTLAB.KEY FILE TO " + drive);

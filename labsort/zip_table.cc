@@ -1,6 +1,6 @@
 #include "labsort/zip_table.h"
 
-#include <algorithm>
+#include <numeric>
 
 #include "common/radix_sort.h"
 
@@ -13,46 +13,27 @@ uint64_t ZipKey(std::string_view zip) {
   return key;
 }
 
-std::vector<ZipEntry> LoadZips(LabelFileReader& file, int64_t highest) {
-  std::vector<ZipEntry> table;
-  if (highest <= 0) return table;
-  table.reserve(static_cast<size_t>(highest));
+std::vector<uint64_t> LoadZipKeys(LabelFileReader& file, int64_t highest) {
+  std::vector<uint64_t> keys;
+  if (highest <= 0) return keys;
+  keys.reserve(static_cast<size_t>(highest));
   constexpr FieldLayout kZip = LayoutOf(Field::kZip);
   for (int64_t n = 1; n <= highest;) {
     std::string_view records = file.RecordsFrom(n);
     for (size_t at = kZip.offset; at < records.size() && n <= highest; at += kRecordLength, ++n) {
-      table.push_back({ZipKey(records.substr(at, kZip.width)), static_cast<int32_t>(n)});
+      keys.push_back(ZipKey(records.substr(at, kZip.width)));
     }
   }
-  return table;
+  return keys;
 }
 
-// A radix sort of one word per entry, the key above the record number; a table whose keys or
-// numbers do not fit in it is sorted by comparisons instead.
-void SortByZip(std::vector<ZipEntry>& table) {
-  constexpr int kKeyBytes = static_cast<int>(WidthOf(Field::kZip));
-  constexpr int kNumberBits = 64 - 8 * kKeyBytes;
-  constexpr int64_t kNumberLimit = int64_t{1} << kNumberBits;
-  auto fits = [](const ZipEntry& e) {
-    return e.key >> (8 * kKeyBytes) == 0 && e.record_number >= 0 && e.record_number < kNumberLimit;
-  };
-  if (!std::all_of(table.begin(), table.end(), fits)) {
-    std::stable_sort(table.begin(), table.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.key < b.key; });
-    return;
-  }
-  std::vector<uint64_t> words(table.size());
-  for (size_t i = 0; i < table.size(); ++i)
-    words[i] = table[i].key << kNumberBits | static_cast<uint64_t>(table[i].record_number);
-  RadixSortByHighBytes(words, kNumberBits, kKeyBytes);
-  for (size_t i = 0; i < table.size(); ++i) {
-    table[i] = {words[i] >> kNumberBits, static_cast<int32_t>(words[i] & (kNumberLimit - 1))};
-  }
-}
-
-std::vector<int32_t> RecordNumbers(const std::vector<ZipEntry>& table) {
-  std::vector<int32_t> numbers;
-  numbers.reserve(table.size());
-  for (const ZipEntry& entry : table) numbers.push_back(entry.record_number);
+// The numbers are sorted, not the keys: each pass looks its number's key up, which keeps
+// the table to one key and one number per record.
+std::vector<int32_t> RecordsInZipOrder(const std::vector<uint64_t>& keys) {
+  std::vector<int32_t> numbers(keys.size());
+  std::iota(numbers.begin(), numbers.end(), 1);
+  RadixSort(numbers, static_cast<int>(WidthOf(Field::kZip)),
+            [&keys](int32_t number) { return keys[static_cast<size_t>(number) - 1]; });
   return numbers;
 }
 

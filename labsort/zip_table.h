@@ -1,5 +1,5 @@
-// The sort table of labsort: the zip of every record with its record number, put into zip
-// order. Sized for every record the counter can number.
+// The sort table of labsort: the zip of every record as a key, and the record numbers put
+// into zip order. Sized for every record the list holds.
 #pragma once
 
 #include <cstdint>
@@ -10,23 +10,17 @@
 
 namespace labels::labsort {
 
-struct ZipEntry {
-  // The zip's five bytes, first byte highest: comparing keys compares the zips byte by byte
-  // as unsigned codes (a blank before a digit).
-  uint64_t key;
-  int32_t record_number;
-};
-
+// The zip's five bytes, first byte highest: comparing keys compares the zips byte by byte as
+// unsigned codes (a blank before a digit).
 uint64_t ZipKey(std::string_view zip);
 
-// The zips of records 1 to highest (none when highest is 0 or below), deleted ones included,
-// read in order in blocks of records.
-std::vector<ZipEntry> LoadZips(LabelFileReader& file, int64_t highest);
+// The zip keys of records 1 to highest (none when highest is 0 or below), deleted ones
+// included, read in order in blocks of records: element n - 1 is record n's.
+std::vector<uint64_t> LoadZipKeys(LabelFileReader& file, int64_t highest);
 
-// Ascending zip, equal zips in their order in the table: exactly the order an exchange sort
-// of adjacent entries gives when it swaps only strictly greater zips, reached in O(n).
-void SortByZip(std::vector<ZipEntry>& table);
-
-std::vector<int32_t> RecordNumbers(const std::vector<ZipEntry>& table);
+// The record numbers 1 to keys.size() in ascending zip, equal zips in record order: exactly
+// the order an exchange sort of adjacent entries gives when it swaps only strictly greater
+// zips, reached in O(n).
+std::vector<int32_t> RecordsInZipOrder(const std::vector<uint64_t>& keys);
 
 }  // namespace labels::labsort

@@ -10,18 +10,10 @@
 namespace labels::labsort {
 namespace {
 
-std::vector<ZipEntry> TableOf(const std::vector<std::string>& zips) {
-  std::vector<ZipEntry> table;
-  for (size_t i = 0; i < zips.size(); ++i) {
-    table.push_back({ZipKey(zips[i]), static_cast<int32_t>(i + 1)});
-  }
-  return table;
-}
-
 std::vector<int32_t> Sorted(const std::vector<std::string>& zips) {
-  std::vector<ZipEntry> table = TableOf(zips);
-  SortByZip(table);
-  return RecordNumbers(table);
+  std::vector<uint64_t> keys;
+  for (const std::string& zip : zips) keys.push_back(ZipKey(zip));
+  return RecordsInZipOrder(keys);
 }
 
 TEST(ZipTableTest, SortsByZipKeepingRecordOrderForEqualZips) {
@@ -51,18 +43,19 @@ TEST(ZipTableTest, SortsByZipKeepingRecordOrderForEqualZips) {
 // The exchange sort over adjacent entries that swaps only strictly greater zips (compared as
 // unsigned bytes by the string comparison): the order the key file has always had.
 std::vector<int32_t> ExchangeSorted(const std::vector<std::string>& zips) {
-  std::vector<ZipEntry> table = TableOf(zips);
-  for (size_t bound = table.size(); bound > 1; --bound) {
+  std::vector<int32_t> order;
+  for (size_t n = 1; n <= zips.size(); ++n) order.push_back(static_cast<int32_t>(n));
+  for (size_t bound = order.size(); bound > 1; --bound) {
     bool swapped = false;
     for (size_t i = 0; i + 1 < bound; ++i) {
-      if (std::string_view(zips[table[i + 1].record_number - 1]) < std::string_view(zips[table[i].record_number - 1])) {
-        std::swap(table[i], table[i + 1]);
+      if (std::string_view(zips[order[i + 1] - 1]) < std::string_view(zips[order[i] - 1])) {
+        std::swap(order[i], order[i + 1]);
         swapped = true;
       }
     }
     if (!swapped) break;
   }
-  return RecordNumbers(table);
+  return order;
 }
 
 TEST(ZipTableTest, GivesTheExchangeSortOrderOnRandomZipsWithManyTies) {
@@ -73,15 +66,7 @@ TEST(ZipTableTest, GivesTheExchangeSortOrderOnRandomZipsWithManyTies) {
     for (std::string& zip : zips) {
       for (int b = 0; b < 5; ++b) zip += alphabet[random() % (b < 3 ? 2 : alphabet.size())];
     }
-    std::vector<ZipEntry> table = TableOf(zips);
-    std::vector<int32_t> expected = ExchangeSorted(zips);
-    // Numbers too large to ride with the key take the comparison sort: the same order.
-    std::vector<ZipEntry> large = table;
-    for (ZipEntry& entry : large) entry.record_number += 1 << 30;
-    SortByZip(table);
-    SortByZip(large);
-    ASSERT_EQ(RecordNumbers(table), expected) << "round " << round;
-    for (size_t i = 0; i < large.size(); ++i) ASSERT_EQ(large[i].record_number - (1 << 30), expected[i]) << round;
+    ASSERT_EQ(Sorted(zips), ExchangeSorted(zips)) << "round " << round;
   }
 }
 
@@ -97,15 +82,12 @@ TEST(ZipTableTest, LoadsEveryRecordAcrossReadBlocksAndStopsAtTheEndOfTheFile) {
   }
   testing::WriteLabelList(drives, "000", records);
   LabelFileReader file = LabelFileReader::OpenForUse(drives, "B:LAB.000");
-  std::vector<ZipEntry> table = LoadZips(file, 1100);
-  ASSERT_EQ(table.size(), 1100u);
-  for (size_t i = 0; i < table.size(); ++i) {
-    ASSERT_EQ(table[i].record_number, static_cast<int32_t>(i + 1));
-    ASSERT_EQ(table[i].key, ZipKey(records[i].Get(Field::kZip))) << i;
-  }
-  EXPECT_TRUE(LoadZips(file, 0).empty());
+  std::vector<uint64_t> keys = LoadZipKeys(file, 1100);
+  ASSERT_EQ(keys.size(), 1100u);
+  for (size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(keys[i], ZipKey(records[i].Get(Field::kZip))) << i;
+  EXPECT_TRUE(LoadZipKeys(file, 0).empty());
   try {
-    LoadZips(file, 1101);  // a counter ahead of its records
+    LoadZipKeys(file, 1101);  // a counter ahead of its records
     ADD_FAILURE() << "read past the end";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.kind(), FailureKind::kInputPastEnd);
