@@ -92,12 +92,13 @@ TEST_F(DebianPackageTest, NamesItselfAndTheLibrariesTheProgramsNeed) {
   EXPECT_EQ(Field("Version"), LABELS_VERSION "\n");
   EXPECT_EQ(Field("Architecture"), architecture.out);
   EXPECT_EQ(Field("Section"), "utils\n");
-  // Found by dpkg-shlibdeps, each with the version the build saw at least; the terminal is
-  // driven through the terminfo layer of ncurses alone.
+  // Found by dpkg-shlibdeps, each with the version the build saw at least: those of labpdf.
+  // The terminal programs are linked statically, terminfo included, so nothing names ncurses.
   std::string depends = Field("Depends");
-  for (const char* library : {"libc6 (>= ", "libtinfo6 (>= ", "libstdc++6 (>= "}) {
+  for (const char* library : {"libc6 (>= ", "libstdc++6 (>= ", "libcairo2 (>= ", "libfontconfig1 (>= "}) {
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
   }
+  EXPECT_EQ(depends.find("libtinfo"), std::string::npos) << depends;
   EXPECT_EQ(Field("Description").rfind("mailing lists and address labels on the text terminal\n ", 0), 0u);
 }
 
