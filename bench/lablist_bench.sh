@@ -24,7 +24,6 @@ mkdir -p "$work/home/B"
 export LABELS_HOME="$work/home"
 list="$work/home/B/LAB.000" counter="$work/home/B/000"
 
-now_us() { echo $(( $(date +%s%N) / 1000 )); }
 median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # time_ms [--fresh] COMMAND...: median wall ms of RUNS runs; --fresh removes the imported
 # lists before each run, outside the timing.
@@ -33,9 +32,9 @@ time_ms() {
   [ "$1" = --fresh ] && { fresh=1; shift; }
   for ((i = 0; i < runs; i++)); do
     [ $fresh = 1 ] && rm -f "$work/home/B/LAB.001" "$work/home/B/001" "$work/home/B/LAB.002" "$work/home/B/002"
-    start=$(now_us)
+    start=${EPOCHREALTIME/./}  # read by the shell itself: no process of its own in the time
     "$@" >/dev/null
-    end=$(now_us)
+    end=${EPOCHREALTIME/./}
     times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) / 1000 }')")
   done
   printf '%s\n' "${times[@]}" | median

@@ -54,11 +54,11 @@ run_labreport() {
 # The baseline: prints "ms peak_kib".
 run_baseline() {
   local start end peak
-  start=$(date +%s%N)
+  start=${EPOCHREALTIME/./}
   peak=$( { /usr/bin/time -f '%M' sh -c 'fold -b -w 169 "$1" | cut -b 165-169 | LC_ALL=C sort | uniq -c >"$2"' \
     sh "$list" "$work/baseline.txt"; } 2>&1)
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 )) $peak" | awk '{ printf "%.1f %s\n", $1 / 1000, $2 }'
+  end=${EPOCHREALTIME/./}
+  echo "$((end - start)) $peak" | awk '{ printf "%.1f %s\n", $1 / 1000, $2 }'
 }
 
 # The write limit: as many bytes as a report of the given kind printed, written to a file by

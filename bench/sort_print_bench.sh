@@ -32,7 +32,6 @@ cp "$bin/menu_stand_in" "$work/bin/labels"
 export LABELS_HOME="$work/home" LABELS_PRINTER="$work/printer.prn"
 label_file="$work/home/B/LAB.000"
 
-now_us() { echo $(( $(date +%s%N) / 1000 )); }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1000 }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -40,9 +39,9 @@ median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1
 time_command() {
   local times=() start end
   for ((i = 0; i < runs; i++)); do
-    start=$(now_us)
+    start=${EPOCHREALTIME/./}  # read by the shell itself: no process of its own in the time
     "$@" > /dev/null
-    end=$(now_us)
+    end=${EPOCHREALTIME/./}
     times+=("$(elapsed "$start" "$end")")
   done
   printf '%s\n' "${times[@]}" | median

@@ -150,6 +150,7 @@ TerminalConsole::TerminalConsole() {
                    Lookup("civis"), Lookup("cnorm"), Lookup("cvvis"), Lookup("smcup"), Lookup("rmcup"), Lookup("clear"),
                    Lookup("bel"),   Lookup("rmam"),  Lookup("smam"),  Lookup("Ss")};
   if (!g_caps.cup) throw Failure(FailureKind::kTerminal, "terminal", "the terminal cannot place its cursor");
+  cursor_move_.emplace(g_caps.cup);
   if (tcgetattr(STDIN_FILENO, &saved_modes_) != 0) {
     throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot read its modes: ") + std::strerror(errno));
   }
@@ -185,7 +186,8 @@ TerminalConsole::TerminalConsole() {
   ReadSize();
   dirty_ = true;
   draw_timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-  if (draw_timer_ < 0) {
+  clock_timer_ = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
+  if (draw_timer_ < 0 || clock_timer_ < 0) {
     Restore();
     throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot make a timer: ") + std::strerror(errno));
   }
@@ -208,8 +210,10 @@ void TerminalConsole::Restore() {
     }
     drawer_.join();
   }
-  if (draw_timer_ >= 0) close(draw_timer_);
-  draw_timer_ = -1;
+  for (int* timer : {&draw_timer_, &clock_timer_}) {
+    if (*timer >= 0) close(*timer);
+    *timer = -1;
+  }
   active_ = false;
   // Style 0 is the terminal's own default shape (terminfo Se often names a fixed one).
   if (drawn_cursor_block_ != -1 && (use_ss_ || use_decscusr_)) SendCursorStyle(0);
@@ -293,30 +297,36 @@ void TerminalConsole::CheckInterrupted() {
   if (int signal_number = PendingStopSignal()) throw InterruptedBy(signal_number, "terminal");
 }
 
-namespace {
-
-int MsUntilNextSecond(int after_ms) {
+void TerminalConsole::ArmClockTimer() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<int>(1000 - now.tv_nsec / 1000000) + after_ms;
+  const int64_t next_second = static_cast<int64_t>(now.tv_sec) + 1;
+  if (clock_timer_second_ == next_second) return;
+  itimerspec when{};
+  when.it_value.tv_sec = static_cast<time_t>(next_second);
+  when.it_value.tv_nsec = kAfterSecondMs * 1000000L;
+  // A clock set while it waits ends the wait too (the read then fails with ECANCELED).
+  timerfd_settime(clock_timer_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr);
+  clock_timer_second_ = next_second;
 }
-
-}  // namespace
 
 // A stop or resize signal that comes after the look at the flags has left a byte in the
 // wake pipe, so it ends the sleep instead of being slept through.
-int TerminalConsole::WaitForInput(pollfd& terminal, int timeout_ms) {
+int TerminalConsole::WaitForInput(pollfd& terminal, int timeout_ms, bool with_clock) {
   if (PendingStopSignal() || g_resized) return 0;
-  pollfd fds[2] = {terminal, {g_wake_pipe[0], POLLIN, 0}};
-  int ready = poll(fds, 2, timeout_ms);
+  pollfd fds[3] = {terminal, {g_wake_pipe[0], POLLIN, 0}, {clock_timer_, POLLIN, 0}};
+  int ready = poll(fds, with_clock ? 3 : 2, timeout_ms);
   if (ready > 0 && fds[1].revents) {
     char bytes[64];
     while (read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    --ready;
+  }
+  if (ready > 0 && with_clock && fds[2].revents) {
+    uint64_t expirations = 0;
+    if (read(clock_timer_, &expirations, sizeof expirations) != 0) clock_timer_second_ = 0;
   }
   terminal.revents = fds[0].revents;
-  return ready;
+  return fds[0].revents ? 1 : 0;
 }
 
 std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
@@ -326,11 +336,10 @@ std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
     if (dirty_ || g_resized) DrawLocked();
   }
   if (auto key = decoder_.Next(NowMs())) return Seen(key);
-  int timeout = until_next_second ? MsUntilNextSecond(kAfterSecondMs) : -1;
-  int64_t until_decided = decoder_.MsUntilDecided(NowMs());
-  if (until_decided >= 0 && (timeout < 0 || until_decided < timeout)) timeout = static_cast<int>(until_decided);
+  if (until_next_second) ArmClockTimer();
+  const int64_t until_decided = decoder_.MsUntilDecided(NowMs());
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
-  int ready = WaitForInput(terminal, timeout);
+  int ready = WaitForInput(terminal, until_decided >= 0 ? static_cast<int>(until_decided) : -1, until_next_second);
   CheckInterrupted();
   if (ready > 0) {
     auto gone = [] { throw Failure(FailureKind::kInterrupted, "terminal", "the terminal has gone away"); };
@@ -484,8 +493,7 @@ void TerminalConsole::DrawBorder(int top, int left) {
 
 void TerminalConsole::MoveTo(int row, int column) {
   if (row == at_row_ && column == at_column_) return;
-  g_out = &out_;
-  tputs(tparm(g_caps.cup, row, column, 0, 0, 0, 0, 0, 0, 0), 1, Append);
+  cursor_move_->AppendTo(out_, row, column);
   at_row_ = row;
   at_column_ = column;
 }

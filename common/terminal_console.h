@@ -35,6 +35,7 @@
 #include <thread>
 
 #include "common/console.h"
+#include "common/cursor_move.h"
 #include "common/key_decoder.h"
 
 namespace labels {
@@ -81,9 +82,11 @@ class TerminalConsole : public Console {
   };
 
   std::optional<Key> ReadKeyWithin(bool until_next_second);
-  // Sleeps until the terminal has input or timeout_ms (-1: none) have passed; returns
-  // poll's result.
-  int WaitForInput(pollfd& terminal, int timeout_ms);
+  // Sleeps until the terminal has input, timeout_ms (-1: none) have passed or, with_clock,
+  // the clock timer has expired; returns how many of the terminal's events came (0 or 1).
+  int WaitForInput(pollfd& terminal, int timeout_ms, bool with_clock);
+  // Sets the clock timer to kAfterSecondMs past the next second, unless it is set so already.
+  void ArmClockTimer();
   void DrawThread();
   // Sends what changed in the screen model; mutex_ held.
   void DrawLocked();
@@ -105,6 +108,11 @@ class TerminalConsole : public Console {
   std::mutex mutex_;
   std::thread drawer_;
   int draw_timer_ = -1;  // timerfd: wakes the drawing thread when changes wait too long
+  // timerfd on the wall clock: ends a wait with a clock when its next second has begun. Set
+  // once a second rather than a timeout for every wait, which would set and cancel a timer
+  // between every key and its echo.
+  int clock_timer_ = -1;
+  int64_t clock_timer_second_ = 0;  // the second it is set for; 0 when not set or expired
   bool timer_armed_ = false;
   bool stopping_ = false;
   bool dirty_ = false;
@@ -128,7 +136,8 @@ class TerminalConsole : public Console {
   bool too_small_ = false;
   int drawn_cursor_visible_ = -1;
   int drawn_cursor_block_ = -1;
-  int at_row_ = -1;  // the terminal's cursor, -1 when not known
+  std::optional<CursorMove> cursor_move_;  // made once the terminal's capabilities are read
+  int at_row_ = -1;                        // the terminal's cursor, -1 when not known
   int at_column_ = -1;
   Attributes attributes_;
 

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <thread>
 
+#include "common/dialogue.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {
@@ -24,6 +28,31 @@ TEST(LabelsE2eTest, AMissingDriveIsReportedAndTheMenuStays) {
   session.Type("x");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
+}
+
+// The menu's wait for a key ends by itself as each second begins, so the clock it shows moves
+// on while nobody types: three seconds read off the real terminal, each the one after.
+TEST(LabelsE2eTest, TheClockMovesOnWhileTheMenuWaits) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  auto seconds_shown = [&] {
+    const std::string time = session.Row(1).substr(kBannerTimeColumn - 1, 8);  // HH:MM:SS
+    return std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 + std::stoi(time.substr(6, 2));
+  };
+  int shown = seconds_shown();
+  for (int tick = 0; tick < 3; ++tick) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    int now = shown;
+    while (now == shown && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      now = seconds_shown();
+    }
+    ASSERT_EQ(now, (shown + 1) % 86400) << "tick " << tick;
+    shown = now;
+  }
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit());
 }
 
 TEST(LabelsE2eTest, TermEndsTheMenuWithItsCode) {
