@@ -49,24 +49,26 @@ size_t ZipTable::SlotOf(uint64_t key) const {
   size_t mask = slots_.size() - 1;
   uint64_t hash = key * 0x9E3779B97F4A7C15u;
   size_t slot = static_cast<size_t>(hash ^ hash >> 29) & mask;
-  while (slots_[slot].entry != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
+  while (slots_[slot] != 0 && keys_[slots_[slot] - 1] != key) slot = (slot + 1) & mask;
   return slot;
 }
 
-void ZipTable::Reindex(size_t slot_count) {
-  slots_.assign(slot_count, Slot{0, 0});
+void ZipTable::Reindex(size_t entries) {
+  size_t slot_count = 1024;
+  while (slot_count < 2 * (entries + 1)) slot_count *= 2;
+  slots_.assign(slot_count, 0);
+  keys_.resize(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) {
-    uint64_t key = KeyOf(entries_[i].zip_bytes);
-    slots_[SlotOf(key)] = Slot{key, static_cast<uint32_t>(i + 1)};
+    keys_[i] = KeyOf(entries_[i].zip_bytes);
+    slots_[SlotOf(keys_[i])] = static_cast<uint32_t>(i + 1);
   }
   sorted_since_index_ = false;
 }
 
 void ZipTable::Reserve(size_t zips) {
   entries_.reserve(zips);
-  size_t slot_count = 1024;
-  while (slot_count < 2 * (zips + 1)) slot_count *= 2;
-  if (slot_count > slots_.size()) Reindex(slot_count);
+  keys_.reserve(zips);
+  if (slots_.size() < 2 * (zips + 1)) Reindex(zips);
 }
 
 void ZipTable::Gather(std::string_view zip, std::string_view city_state) {
@@ -74,19 +76,20 @@ void ZipTable::Gather(std::string_view zip, std::string_view city_state) {
   std::array<char, kZipWidth> zip_bytes;
   CopyPadded(zip, zip_bytes);
   if (slots_.size() < 2 * (entries_.size() + 1)) {
-    Reindex(std::max<size_t>(1024, 2 * slots_.size()));
+    Reindex(2 * entries_.size());
   } else if (sorted_since_index_) {
-    Reindex(slots_.size());
+    Reindex(entries_.size());
   }
   uint64_t key = KeyOf(zip_bytes);
-  Slot& slot = slots_[SlotOf(key)];
-  if (slot.entry == 0) {
+  uint32_t& slot = slots_[SlotOf(key)];
+  if (slot == 0) {
     ZipEntry& entry = entries_.emplace_back();
     entry.zip_bytes = zip_bytes;
     CopyPadded(city_state, entry.city_state_bytes);
-    slot = Slot{key, static_cast<uint32_t>(entries_.size())};
+    keys_.push_back(key);
+    slot = static_cast<uint32_t>(entries_.size());
   }
-  ++entries_[slot.entry - 1].count;
+  ++entries_[slot - 1].count;
 }
 
 // Both orders are sorted on numbers made of the bytes, first byte highest, which compare as
@@ -103,12 +106,15 @@ void ZipTable::SortByCity() {
   }
   // Many zips share a city: each distinct city state is compared with the others once, and
   // the entries in zip order are then counted out by the rank of their city.
-  // The groups are found by open addressing over a table at most half full.
+  // The groups are found by open addressing over a table at most half full: the index's
+  // slots, which a sort leaves to be rebuilt anyway.
   constexpr uint32_t kFree = UINT32_MAX;
-  size_t slot_count = 1024;
+  std::vector<uint64_t> in_zip_order = PlacesInZipOrder();
+  std::vector<uint32_t> group_in_slot = std::exchange(slots_, {});
+  size_t slot_count = std::max<size_t>(group_in_slot.size(), 1024);
   while (slot_count < 2 * entries_.size()) slot_count *= 2;
+  group_in_slot.assign(slot_count, kFree);
   const size_t mask = slot_count - 1;
-  std::vector<uint32_t> group_in_slot(slot_count, kFree);
   std::vector<std::string_view> cities;
   std::vector<uint32_t> group(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -136,14 +142,13 @@ void ZipTable::SortByCity() {
     ++start[g + 1];
   }
   for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
-  std::vector<uint64_t> in_zip_order = PlacesInZipOrder();
   std::vector<uint32_t> order(entries_.size());
   for (uint64_t word : in_zip_order) {
     const uint32_t place = static_cast<uint32_t>(word & kPlaceMask);
     order[start[group[place]]++] = place;
   }
   // The zip order is known now: kept for SortByZip, in the places the entries move to.
-  std::vector<uint32_t> moved_to(entries_.size());
+  std::vector<uint32_t>& moved_to = group;  // the groups are all counted out
   for (uint32_t i = 0; i < order.size(); ++i) moved_to[order[i]] = i;
   zip_order_.resize(entries_.size());
   for (size_t i = 0; i < in_zip_order.size(); ++i) zip_order_[i] = moved_to[in_zip_order[i] & kPlaceMask];
@@ -166,9 +171,14 @@ void ZipTable::SortByZip() {
   PutInOrder(std::move(order));
 }
 
-std::vector<uint64_t> ZipTable::PlacesInZipOrder() const {
-  std::vector<uint64_t> words(entries_.size());
-  for (size_t i = 0; i < entries_.size(); ++i) words[i] = KeyOf(entries_[i].zip_bytes) << kPlaceBits | i;
+std::vector<uint64_t> ZipTable::PlacesInZipOrder() {
+  // The index's keys become the words when they are still those of the entries' places.
+  std::vector<uint64_t> words = sorted_since_index_ ? std::vector<uint64_t>{} : std::exchange(keys_, {});
+  if (words.size() != entries_.size()) {
+    words.resize(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) words[i] = KeyOf(entries_[i].zip_bytes);
+  }
+  for (size_t i = 0; i < entries_.size(); ++i) words[i] = words[i] << kPlaceBits | i;
   RadixSortByHighBytes(words, kPlaceBits, kZipWidth);
   return words;
 }

@@ -41,24 +41,25 @@ class ZipTable {
   const std::vector<ZipEntry>& entries() const { return entries_; }
 
  private:
-  struct Slot {
-    uint64_t key;    // the zip's bytes as one number
-    uint32_t entry;  // the entry's position + 1; 0 when the slot is free
-  };
-
   // The slot of a zip's key: the one holding its entry, or the free one where it belongs.
   size_t SlotOf(uint64_t key) const;
-  // Makes the slots fit entries_ again: after a sort (at the next Gather, as a report
-  // gathers nothing after its sorts), or at twice the size when they fill.
-  void Reindex(size_t slot_count);
-  // Each entry's zip above its place, in zip order (fewer entries than kMostForKeys).
-  std::vector<uint64_t> PlacesInZipOrder() const;
+  // Makes the index fit entries_ again, with room for at least `entries` of them: after a
+  // sort (at the next Gather, as a report gathers nothing after its sorts), or at twice the
+  // size when it fills.
+  void Reindex(size_t entries);
+  // Each entry's zip above its place, in zip order (fewer entries than kMostForKeys); takes
+  // the index's keys, so a sort must follow.
+  std::vector<uint64_t> PlacesInZipOrder();
   // Puts the entries in the given order: order[i] is the place of the entry that comes i-th.
   void PutInOrder(std::vector<uint32_t> order);
 
   std::vector<ZipEntry> entries_;
-  // Open addressing over the entries, kept at most half full, its size a power of two.
-  std::vector<Slot> slots_;
+  // The index: each entry's zip as one number (first byte highest), and open addressing over
+  // the entries (position + 1, 0 for a free slot), kept at most half full, its size a power
+  // of two. Four bytes a slot, the keys beside the entries: a quarter of the pages a slot
+  // holding its key would take, every one of them touched.
+  std::vector<uint64_t> keys_;
+  std::vector<uint32_t> slots_;
   bool sorted_since_index_ = false;
   // After SortByCity, the places of the entries in zip order, so SortByZip need not sort
   // again; empty once anything is gathered.
