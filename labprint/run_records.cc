@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/failure.h"
+#include "common/radix_sort.h"
 
 namespace labels {
 
@@ -37,7 +38,7 @@ void RunRecords::LoadWindow(int64_t first_position) {
     uint64_t number = static_cast<uint32_t>(RecordNumberAt(run_, first_position + i));
     order[static_cast<size_t>(i)] = number << 32 | static_cast<uint64_t>(i);
   }
-  std::sort(order.begin(), order.end());
+  RadixSortByHighBytes(order, 32, 4);
   window_.resize(order.size());
   for (uint64_t entry : order) window_[entry & 0xffffffffu] = Fetch(static_cast<int64_t>(entry >> 32));
   first_ = first_position;

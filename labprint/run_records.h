@@ -23,7 +23,8 @@ void ExpectRunRecords(const PrintRun& run, LabelFileReader& file);
 
 class RunRecords {
  public:
-  static constexpr int64_t kWindow = 4096;
+  // 2.8 MB of records: a whole list of 32766 records in zip order is two passes.
+  static constexpr int64_t kWindow = 16384;
 
   explicit RunRecords(const PrintRun& run) : run_(run) {}
 
