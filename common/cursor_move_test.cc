@@ -32,6 +32,7 @@ TEST(CursorMoveTest, GivesTheBytesOfTheTerminfoCapability) {
         ASSERT_EQ(got, "before" + g_expected) << term << " " << row << "," << column;
       }
     }
+    del_curterm(cur_term);
   }
 }
 
