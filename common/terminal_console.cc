@@ -331,11 +331,13 @@ int TerminalConsole::WaitForInput(pollfd& terminal, int timeout_ms, bool with_cl
 
 std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
   CheckInterrupted();
+  // Keys already read go out before anything is drawn: what they change is drawn once, when
+  // no key is left (an answer typed ahead or pasted is one write, not one for each key).
+  if (auto key = decoder_.Next(NowMs())) return Seen(key);
   if (active_) {
     std::lock_guard lock(mutex_);
     if (dirty_ || g_resized) DrawLocked();
   }
-  if (auto key = decoder_.Next(NowMs())) return Seen(key);
   if (until_next_second) ArmClockTimer();
   const int64_t until_decided = decoder_.MsUntilDecided(NowMs());
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
