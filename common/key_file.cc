@@ -1,9 +1,7 @@
 #include "common/key_file.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstring>
 #include <optional>
 
 #include "common/failure.h"
