@@ -127,13 +127,6 @@ const char* Lookup(const char* name) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-// tputs hands bytes to a plain function; it appends to the buffer of the drawing under way.
-std::string* g_out = nullptr;
-int Append(int c) {
-  g_out->push_back(static_cast<char>(c));
-  return c;
-}
-
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
@@ -389,11 +382,7 @@ void TerminalConsole::ReadSize() {
   too_small_ = false;
 }
 
-void TerminalConsole::Emit(const char* capability) {
-  if (!capability) return;
-  g_out = &out_;
-  tputs(capability, 1, Append);
-}
+void TerminalConsole::Emit(const char* capability) { AppendTerminfo(out_, capability); }
 
 void TerminalConsole::Flush() {
   size_t done = 0;
@@ -519,13 +508,10 @@ void TerminalConsole::SetAttributes(uint8_t fg, uint8_t bg) {
     Emit(g_caps.sgr0);
     attributes_ = Attributes{};
   }
-  g_out = &out_;
   if (wanted.bold && !attributes_.bold) Emit(g_caps.bold);
   if (wanted.reverse && !attributes_.reverse) Emit(g_caps.rev);
-  if (wanted.fg >= 0 && wanted.fg != attributes_.fg)
-    tputs(tparm(g_caps.setaf, wanted.fg, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
-  if (wanted.bg >= 0 && wanted.bg != attributes_.bg)
-    tputs(tparm(g_caps.setab, wanted.bg, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
+  if (wanted.fg >= 0 && wanted.fg != attributes_.fg) Emit(tparm(g_caps.setaf, wanted.fg, 0, 0, 0, 0, 0, 0, 0, 0));
+  if (wanted.bg >= 0 && wanted.bg != attributes_.bg) Emit(tparm(g_caps.setab, wanted.bg, 0, 0, 0, 0, 0, 0, 0, 0));
   attributes_ = wanted;
 }
 
@@ -554,9 +540,8 @@ void TerminalConsole::DrawCursor(int top, int left) {
 }
 
 void TerminalConsole::SendCursorStyle(int style) {
-  g_out = &out_;
   if (use_ss_) {
-    tputs(tparm(g_caps.ss, style, 0, 0, 0, 0, 0, 0, 0, 0), 1, Append);
+    Emit(tparm(g_caps.ss, style, 0, 0, 0, 0, 0, 0, 0, 0));
   } else {
     char sequence[16];
     std::snprintf(sequence, sizeof sequence, "\x1b[%d q", style);

@@ -35,8 +35,8 @@
 #include <thread>
 
 #include "common/console.h"
-#include "common/cursor_move.h"
 #include "common/key_decoder.h"
+#include "common/terminfo_output.h"
 
 namespace labels {
 

@@ -1,4 +1,4 @@
-#include "common/cursor_move.h"
+#include "common/terminfo_output.h"
 
 #include <curses.h>
 #include <term.h>
@@ -9,20 +9,25 @@
 namespace labels {
 namespace {
 
-std::string* g_cursor_out = nullptr;  // tputs hands its bytes to a plain function
-int AppendCursorByte(int c) {
-  g_cursor_out->push_back(static_cast<char>(c));
+std::string* g_out = nullptr;  // tputs hands its bytes to a plain function
+int AppendByte(int c) {
+  g_out->push_back(static_cast<char>(c));
   return c;
 }
 
 }  // namespace
 
+void AppendTerminfo(std::string& out, const char* sequence) {
+  if (!sequence) return;
+  g_out = &out;
+  tputs(sequence, 1, AppendByte);
+}
+
 CursorMove::CursorMove(const char* cup) : cup_(cup), ansi_(std::strcmp(cup, "\x1b[%i%p1%d;%p2%dH") == 0) {}
 
 void CursorMove::AppendTo(std::string& out, int row, int column) const {
   if (!ansi_) {
-    g_cursor_out = &out;
-    tputs(tparm(cup_, row, column, 0, 0, 0, 0, 0, 0, 0), 1, AppendCursorByte);
+    AppendTerminfo(out, tparm(cup_, row, column, 0, 0, 0, 0, 0, 0, 0));
     return;
   }
   char text[24] = "\x1b[";

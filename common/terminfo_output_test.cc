@@ -1,4 +1,4 @@
-#include "common/cursor_move.h"
+#include "common/terminfo_output.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
