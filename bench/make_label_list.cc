@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/label_record.h"
-#include "common/record_counter.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
 
 int main(int argc, char** argv) {
   if (argc != 6) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/escp_page_model.h"
+#include "core/escp_page_model.h"
 
 using namespace labels;
 

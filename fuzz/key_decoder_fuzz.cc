@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/key_decoder.h"
+#include "core/key_decoder.h"
 
 using namespace labels;
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/failure.h"
-#include "common/key_file.h"
+#include "core/failure.h"
+#include "core/key_file.h"
 #include "fuzz/memory_file.h"
 
 using namespace labels;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "common/dialogue.h"
+#include "core/dialogue.h"
 
 using namespace labels;
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "common/drives.h"
-#include "common/failure.h"
+#include "core/drives.h"
+#include "core/failure.h"
 
 namespace labels::fuzzing {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/number_format.h"
+#include "core/number_format.h"
 
 using namespace labels;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/clock.h"
-#include "common/console.h"
+#include "core/clock.h"
+#include "core/console.h"
 #include "labels/label_file_status.h"
 
 namespace labels {

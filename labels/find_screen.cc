@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/dialogue.h"
+#include "core/dialogue.h"
+#include "core/list_find.h"
 #include "labels/menu_key_wait.h"
-#include "lablist/list_find.h"
 
 namespace labels {
 namespace {

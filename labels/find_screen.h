@@ -3,7 +3,7 @@
 // record number to fetch in labentry. Enter alone, or Escape at a page, goes back.
 #pragma once
 
-#include "common/platform.h"
+#include "core/platform.h"
 
 namespace labels {
 

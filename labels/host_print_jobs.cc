@@ -13,9 +13,9 @@
 #include <cstring>
 #include <vector>
 
-#include "common/exec_launcher.h"
-#include "common/failure.h"
-#include "common/host_settings.h"
+#include "core/failure.h"
+#include "host/exec_launcher.h"
+#include "host/host_settings.h"
 
 extern char** environ;
 

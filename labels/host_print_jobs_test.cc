@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "common/testing/faulty_drives.h"
+#include "testing/faulty_drives.h"
 
 namespace labels {
 namespace {

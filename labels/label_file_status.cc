@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "common/label_record.h"
-#include "common/number_format.h"
-#include "common/record_counter.h"
+#include "core/label_record.h"
+#include "core/number_format.h"
+#include "core/record_counter.h"
 
 namespace labels {
 namespace {

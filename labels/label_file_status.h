@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/drives.h"
+#include "core/drives.h"
 
 namespace labels {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/testing/test_platform.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

@@ -2,12 +2,12 @@
 // stays, and changes no file.
 #include <gtest/gtest.h>
 
-#include "common/failure.h"
-#include "common/record_counter.h"
-#include "common/testing/list_rules.h"
-#include "common/testing/test_platform.h"
-#include "labels/fake_print_jobs.h"
+#include "core/failure.h"
+#include "core/record_counter.h"
 #include "labels/labels_menu.h"
+#include "labels/print_jobs_fixture.h"
+#include "testing/list_rules.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

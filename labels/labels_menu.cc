@@ -4,9 +4,9 @@
 #include <cctype>
 #include <optional>
 
-#include "common/dialogue.h"
-#include "common/failure.h"
-#include "common/upper_case.h"
+#include "core/dialogue.h"
+#include "core/failure.h"
+#include "core/upper_case.h"
 #include "labels/file_choice.h"
 #include "labels/find_screen.h"
 #include "labels/label_file_status.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/platform.h"
-#include "common/program_info.h"
+#include "core/platform.h"
+#include "core/program_info.h"
 #include "labels/print_jobs.h"
 
 namespace labels {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/dialogue.h"
-#include "common/testing/test_platform.h"
-#include "labels/fake_print_jobs.h"
+#include "core/dialogue.h"
+#include "labels/print_jobs_fixture.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

@@ -1,5 +1,5 @@
-#include "common/host_main.h"
-#include "common/menu_return.h"
+#include "host/host_main.h"
+#include "host/menu_return.h"
 #include "labels/host_print_jobs.h"
 #include "labels/labels_menu.h"
 

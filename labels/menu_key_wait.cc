@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/dialogue.h"
+#include "core/dialogue.h"
 
 namespace labels {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "common/label_record.h"
+#include "core/label_record.h"
 
 namespace labels {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/dialogue.h"
-#include "common/number_format.h"
+#include "core/dialogue.h"
+#include "core/number_format.h"
 #include "labentry/entry_fields.h"
 #include "labentry/entry_toggles.h"
 

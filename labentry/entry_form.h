@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "common/clock.h"
-#include "common/console.h"
+#include "core/clock.h"
+#include "core/console.h"
 
 namespace labels {
 

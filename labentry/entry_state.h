@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "common/clock.h"
-#include "common/console.h"
-#include "common/label_file.h"
-#include "common/label_record.h"
-#include "common/record_counter.h"
+#include "core/clock.h"
+#include "core/console.h"
+#include "core/label_file.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
 #include "labentry/entry_toggles.h"
 #include "labentry/field_cells.h"
 #include "labentry/key_wait.h"

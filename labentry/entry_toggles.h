@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/console.h"
+#include "core/console.h"
 
 namespace labels {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/console.h"
-#include "common/label_record.h"
+#include "core/console.h"
+#include "core/label_record.h"
 #include "labentry/entry_fields.h"
 
 namespace labels {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "common/console.h"
+#include "core/console.h"
 #include "labentry/entry_toggles.h"
 #include "labentry/field_cells.h"
 #include "labentry/key_wait.h"

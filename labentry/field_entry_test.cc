@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "common/testing/fakes.h"
-#include "common/testing/key_script.h"
+#include "testing/fakes.h"
+#include "testing/key_script.h"
 
 namespace labels {
 namespace {

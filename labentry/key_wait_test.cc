@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/testing/fakes.h"
+#include "testing/fakes.h"
 
 namespace labels {
 namespace {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "common/failure.h"
-#include "common/number_format.h"
+#include "core/failure.h"
+#include "core/number_format.h"
 #include "labentry/entry_form.h"
 #include "labentry/entry_state.h"
 #include "labentry/next_record_number.h"

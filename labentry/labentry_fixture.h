@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "common/failure.h"
-#include "common/label_record.h"
-#include "common/record_counter.h"
-#include "common/testing/key_script.h"
-#include "common/testing/label_list.h"
-#include "common/testing/test_platform.h"
+#include "core/failure.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
 #include "labentry/labentry.h"
+#include "testing/key_script.h"
+#include "testing/label_list.h"
+#include "testing/test_platform.h"
 
 namespace labels::testing {
 

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "common/number_format.h"
-#include "common/testing/fault_sweep.h"
-#include "common/testing/host_files.h"
-#include "common/testing/small_file_system.h"
+#include "core/number_format.h"
 #include "labentry/labentry_fixture.h"
+#include "testing/fault_sweep.h"
+#include "testing/host_files.h"
+#include "testing/small_file_system.h"
 
 namespace labels {
 namespace {

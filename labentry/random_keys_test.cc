@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "common/number_format.h"
-#include "common/record_counter.h"
+#include "core/number_format.h"
+#include "core/record_counter.h"
 #include "labentry/labentry.h"
 #include "labentry/labentry_fixture.h"
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "core/list_entry.h"
 #include "lablist/csv_reader.h"
-#include "lablist/list_entry.h"
 
 namespace labels {
 

@@ -2,7 +2,7 @@
 
 #include <csv.h>
 
-#include "lablist/utf8.h"
+#include "core/utf8.h"
 
 namespace labels {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lablist/problem.h"
+#include "core/problem.h"
 
 namespace labels {
 

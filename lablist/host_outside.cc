@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/failure.h"
+#include "core/failure.h"
 
 namespace labels {
 namespace {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <map>
 
-#include "common/failure.h"
+#include "core/failure.h"
+#include "core/list_find.h"
 #include "lablist/list_check.h"
 #include "lablist/list_export.h"
-#include "lablist/list_find.h"
 #include "lablist/list_import.h"
 
 namespace labels {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/drives.h"
+#include "core/drives.h"
 #include "lablist/outside.h"
 
 namespace labels {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "common/record_counter.h"
-#include "common/testing/fault_sweep.h"
-#include "common/testing/label_list.h"
-#include "common/testing/list_rules.h"
-#include "common/testing/test_platform.h"
-#include "lablist/fake_outside.h"
+#include "core/record_counter.h"
 #include "lablist/list_import.h"
+#include "lablist/outside_fixture.h"
+#include "testing/fault_sweep.h"
+#include "testing/label_list.h"
+#include "testing/list_rules.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

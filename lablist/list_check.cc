@@ -5,10 +5,10 @@
 #include <map>
 #include <vector>
 
-#include "common/failure.h"
-#include "common/label_record.h"
-#include "common/record_counter.h"
-#include "lablist/list_entry.h"
+#include "core/failure.h"
+#include "core/label_record.h"
+#include "core/list_entry.h"
+#include "core/record_counter.h"
 #include "lablist/list_names.h"
 
 namespace labels {

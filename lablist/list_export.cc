@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/label_file_reader.h"
-#include "common/list_extent.h"
-#include "common/record_counter.h"
+#include "core/label_file_reader.h"
+#include "core/list_extent.h"
+#include "core/record_counter.h"
 #include "lablist/list_names.h"
 #include "lablist/list_writers.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/drives.h"
+#include "core/drives.h"
 #include "lablist/outside.h"
 
 namespace labels {

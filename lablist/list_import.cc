@@ -4,9 +4,9 @@
 #include <optional>
 #include <tuple>
 
-#include "common/failure.h"
-#include "common/label_record.h"
-#include "common/record_counter.h"
+#include "core/failure.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
 #include "lablist/csv_layouts.h"
 #include "lablist/list_export.h"
 #include "lablist/list_names.h"

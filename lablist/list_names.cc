@@ -1,8 +1,8 @@
 #include "lablist/list_names.h"
 
-#include "common/checked_counter_name.h"
-#include "common/failure.h"
-#include "common/file_name.h"
+#include "core/checked_counter_name.h"
+#include "core/failure.h"
+#include "core/file_name.h"
 
 namespace labels {
 

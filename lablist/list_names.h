@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/drives.h"
+#include "core/drives.h"
 
 namespace labels {
 

@@ -1,6 +1,6 @@
 #include "lablist/list_writers.h"
 
-#include "lablist/list_entry.h"
+#include "core/list_entry.h"
 
 namespace labels {
 namespace {

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "common/label_record.h"
+#include "core/label_record.h"
 
 namespace labels {
 

@@ -1,4 +1,4 @@
-#include "common/host_drives.h"
+#include "host/host_drives.h"
 #include "lablist/host_outside.h"
 #include "lablist/lablist.h"
 

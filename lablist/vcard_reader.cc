@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "common/cp437.h"
+#include "core/cp437.h"
+#include "core/utf8.h"
 #include "lablist/phone_split.h"
-#include "lablist/utf8.h"
 
 namespace labels {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "common/dialogue.h"
-#include "common/label_file.h"
+#include "core/dialogue.h"
+#include "core/label_file.h"
 
 namespace labels {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/platform.h"
-#include "common/program_info.h"
+#include "core/platform.h"
+#include "core/program_info.h"
 
 namespace labels {
 

@@ -2,12 +2,12 @@
 // started, and the lists already on the drive are as they were.
 #include <gtest/gtest.h>
 
-#include "common/failure.h"
-#include "common/record_counter.h"
-#include "common/testing/fault_sweep.h"
-#include "common/testing/list_rules.h"
-#include "common/testing/test_platform.h"
+#include "core/failure.h"
+#include "core/record_counter.h"
 #include "labnew/labnew.h"
+#include "testing/fault_sweep.h"
+#include "testing/list_rules.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/failure.h"
-#include "common/testing/test_platform.h"
+#include "core/failure.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <pugixml.hpp>
 #include <string_view>
 #include <unordered_set>
@@ -75,16 +73,11 @@ bool ReadLabel(const pugi::xml_node& node, SheetTemplate& sheet) {
   return false;
 }
 
-std::vector<std::string> TemplateFolders() {
-  if (const char* folder = std::getenv("LABELS_TEMPLATES"); folder && *folder) return {folder};
-  return {"/usr/share/glabels/templates", "/usr/share/glabels-qt/templates", "/usr/share/libglabels-3.0/templates"};
-}
-
 }  // namespace
 
-std::vector<SheetTemplate> ReadGlabelsTemplates(const std::string& path) {
+std::vector<SheetTemplate> ReadGlabelsTemplates(std::string_view xml) {
   pugi::xml_document document;
-  if (!document.load_file(path.c_str())) return {};
+  if (!document.load_buffer(xml.data(), xml.size())) return {};
   std::vector<SheetTemplate> templates;
   std::vector<std::pair<SheetTemplate, std::string>> equivalents;
   for (pugi::xml_node node : document.document_element().children("Template")) {
@@ -115,7 +108,7 @@ std::vector<SheetTemplate> ReadGlabelsTemplates(const std::string& path) {
   return templates;
 }
 
-std::vector<SheetTemplate> AvailableTemplates() {
+std::vector<SheetTemplate> AvailableTemplates(JobFiles& files) {
   std::vector<SheetTemplate> templates;
   std::unordered_set<std::string> names;
   auto add = [&](SheetTemplate& sheet) {
@@ -123,16 +116,9 @@ std::vector<SheetTemplate> AvailableTemplates() {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (names.insert(name).second) templates.push_back(std::move(sheet));
   };
-  for (const std::string& folder : TemplateFolders()) {
-    std::error_code error;
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-      std::string name = entry.path().filename().string();
-      if (name.size() > 14 && name.ends_with("-templates.xml")) files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files) {
-      for (SheetTemplate& sheet : ReadGlabelsTemplates(file)) add(sheet);
+  for (const std::string& file : files.TemplateFiles()) {
+    if (std::optional<std::string> xml = files.ReadTemplateFile(file)) {
+      for (SheetTemplate& sheet : ReadGlabelsTemplates(*xml)) add(sheet);
     }
   }
   for (SheetTemplate& sheet : BuiltInTemplates()) add(sheet);

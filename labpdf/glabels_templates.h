@@ -9,18 +9,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "labpdf/job_files.h"
 #include "labpdf/sheet_template.h"
 
 namespace labels {
 
-// The templates of one XML file; none when it cannot be read or parsed.
-std::vector<SheetTemplate> ReadGlabelsTemplates(const std::string& path);
+// The templates of one XML file's text; none when it cannot be parsed.
+std::vector<SheetTemplate> ReadGlabelsTemplates(std::string_view xml);
 
-// Every template this machine offers: those of the *-templates.xml files in the folder
-// LABELS_TEMPLATES, or else in the gLabels folders under /usr/share, then the built-in ones
-// whose names they do not already have.
-std::vector<SheetTemplate> AvailableTemplates();
+// Every template this machine offers: those of the template files (JobFiles::TemplateFiles),
+// then the built-in ones whose names they do not already have.
+std::vector<SheetTemplate> AvailableTemplates(JobFiles& files);
 
 }  // namespace labels

@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
-#include "common/failure.h"
+#include "core/failure.h"
 
 namespace labels {
 namespace {
@@ -110,5 +115,31 @@ std::unique_ptr<PdfSink> HostJobFiles::CreateOutput(const std::string& path) {
 }
 
 std::unique_ptr<PdfSink> HostJobFiles::StandardOutput() { return std::make_unique<StandardOutputSink>(output_fd_); }
+
+std::vector<std::string> HostJobFiles::TemplateFiles() {
+  std::vector<std::string> folders = {"/usr/share/glabels/templates", "/usr/share/glabels-qt/templates",
+                                      "/usr/share/libglabels-3.0/templates"};
+  if (const char* folder = std::getenv("LABELS_TEMPLATES"); folder && *folder) folders = {folder};
+  std::vector<std::string> files;
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      std::string name = entry.path().filename().string();
+      if (name.size() > 14 && name.ends_with("-templates.xml")) found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+std::optional<std::string> HostJobFiles::ReadTemplateFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return text;
+}
 
 }  // namespace labels

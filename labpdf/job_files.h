@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace labels {
 
@@ -39,6 +40,12 @@ class JobFiles {
   // A new PDF file at path; fails with "cannot create".
   virtual std::unique_ptr<PdfSink> CreateOutput(const std::string& path) = 0;
   virtual std::unique_ptr<PdfSink> StandardOutput() = 0;
+
+  // The gLabels template files (*-templates.xml) of the folder LABELS_TEMPLATES, or else of
+  // the gLabels folders under /usr/share, folder by folder and in name order; and the text
+  // of one of them, nothing when it cannot be read. Neither fails.
+  virtual std::vector<std::string> TemplateFiles() = 0;
+  virtual std::optional<std::string> ReadTemplateFile(const std::string& path) = 0;
 };
 
 }  // namespace labels

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "common/failure.h"
+#include "core/failure.h"
 #include "labpdf/labpdf.h"
 
 namespace labels {
@@ -61,6 +61,8 @@ struct MemoryJobFiles : JobFiles {
     return std::make_unique<MemorySink>(file, path);
   }
   std::unique_ptr<PdfSink> StandardOutput() override { return std::make_unique<MemorySink>(standard_output, "-"); }
+  std::vector<std::string> TemplateFiles() override { return {}; }
+  std::optional<std::string> ReadTemplateFile(const std::string&) override { return std::nullopt; }
 
   std::map<std::string, std::string> jobs{{"job.prn", kJob}, {"standard input", kJob}};
   OutputLog file, standard_output;

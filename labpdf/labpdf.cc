@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <optional>
 
-#include "common/escp_page_model.h"
-#include "common/failure.h"
+#include "core/escp_page_model.h"
+#include "core/failure.h"
+#include "core/label_job_reader.h"
 #include "labpdf/form_pages.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/job_files.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
 #include "labpdf/sheet_labels.h"
-#include "labprint/label_job.h"
 
 namespace labels {
 namespace {
@@ -134,8 +134,8 @@ bool ReadsAsLabels(std::string_view start) {
   return read;
 }
 
-void ListSheets() {
-  for (const SheetTemplate& sheet : AvailableTemplates()) {
+void ListSheets(JobFiles& files) {
+  for (const SheetTemplate& sheet : AvailableTemplates(files)) {
     std::printf("%-24s %-10s %4zu labels  %s\n", sheet.Name().c_str(), sheet.paper.c_str(), sheet.Cells().size(),
                 sheet.description.c_str());
   }
@@ -145,7 +145,7 @@ void Convert(const Options& options, JobFiles& files) {
   std::vector<SheetTemplate> templates;
   const SheetTemplate* sheet = nullptr;
   if (options.sheet) {
-    templates = AvailableTemplates();
+    templates = AvailableTemplates(files);
     sheet = FindTemplate(templates, *options.sheet);
     if (!sheet) throw UsageError{"no sheet named \"" + *options.sheet + "\" (labpdf --list-sheets lists them)"};
     if (static_cast<size_t>(options.skip) >= sheet->Cells().size()) {
@@ -208,7 +208,7 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files) {
       return 0;
     }
     if (options.list_sheets) {
-      ListSheets();
+      ListSheets(files);
       return 0;
     }
     Convert(options, files);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "common/cp437.h"
-#include "common/failure.h"
+#include "core/cp437.h"
+#include "core/failure.h"
 
 namespace labels {
 

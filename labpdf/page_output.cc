@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "common/failure.h"
+#include "core/failure.h"
 
 namespace labels {
 namespace {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "common/cp437.h"
+#include "core/cp437.h"
+#include "core/label_job_format.h"
 
 namespace labels {
 namespace {
@@ -31,7 +32,7 @@ void SheetLabels::Add(const PrintedLabel& label) {
 }
 
 void SheetLabels::Place(const PrintedLabel& label, const CellRect& cell) {
-  std::string number(std::max<size_t>(label.number.size(), 4) - label.number.size(), ' ');
+  std::string number(std::max<size_t>(label.number.size(), kNumberWidth) - label.number.size(), ' ');
   std::u32string tag = Glyphs(label.definition + number + label.number);
   std::vector<std::u32string> lines;
   size_t widest = tag.size();

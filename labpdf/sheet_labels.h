@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
+#include "core/label_job_reader.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
 #include "labpdf/sheet_template.h"
-#include "labprint/label_job.h"
 
 namespace labels {
 

@@ -1,11 +1,10 @@
-#include "labprint/label_job.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "labprint/fixture_list.h"
+#include "core/label_job_reader.h"
 #include "labprint/label_text.h"
+#include "labprint/labprint_fixture.h"
 
 namespace labels {
 namespace {

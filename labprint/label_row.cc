@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/dialogue.h"
-#include "common/number_format.h"
+#include "core/dialogue.h"
+#include "core/number_format.h"
 
 namespace labels {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 class RowWriter {
  public:
   // Room for a tag line and four text lines of the longest labels.
-  static constexpr size_t kLongestRow = 2 * (41 + 34 + 2 * 20 + 3) + 4 * (5 + 2 * LabelLines::kLongest + 3);
+  static constexpr size_t kLongestRow =
+      2 * (kTagBlanksLeft + kTagBlanksRight + 2 * 20 + 3) + kTextLines * (kTextIndent + 2 * LabelLines::kLongest + 3);
   // The label definition is 3 characters; a longer one goes through a string.
   static constexpr size_t kLongestDefinition = 8;
 
@@ -48,11 +49,18 @@ class RowWriter {
 };
 
 void PutTagLine(RowWriter& row, std::string_view definition, int64_t left, int64_t right) {
-  row.Blanks(41).Put(definition).Hashes(left).Put("\t").Blanks(34).Put(definition).Hashes(right).Put("\r\n");
+  row.Blanks(kTagBlanksLeft)
+      .Put(definition)
+      .Hashes(left)
+      .Put("\t")
+      .Blanks(kTagBlanksRight)
+      .Put(definition)
+      .Hashes(right)
+      .Put("\r\n");
 }
 
 void PutTextLine(RowWriter& row, std::string_view left, std::string_view right) {
-  row.Blanks(5).Put(left).Put("\t").Put(right).Put("\r\n");
+  row.Blanks(kTextIndent).Put(left).Put("\t").Put(right).Put("\r\n");
 }
 
 }  // namespace
@@ -72,9 +80,9 @@ void PrintLabelRow(Printer& printer, std::string_view definition, const LabelSid
 
 void PrintAlignmentRow(Printer& printer, std::string_view definition) {
   RowWriter row(definition);
-  PutTagLine(row, definition, 1234, 5678);
-  const std::string marks(41, 'x');
-  for (int i = 0; i < 4; ++i) PutTextLine(row, marks, marks);
+  PutTagLine(row, definition, kAlignmentLeftNumber, kAlignmentRightNumber);
+  const std::string marks(kAlignmentMarks, 'x');
+  for (size_t i = 0; i < kTextLines; ++i) PutTextLine(row, marks, marks);
   printer.Print(row.bytes());
 }
 

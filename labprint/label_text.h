@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/label_record.h"
+#include "core/label_record.h"
 
 namespace labels {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/platform.h"
-#include "common/program_info.h"
+#include "core/platform.h"
+#include "core/program_info.h"
 
 namespace labels {
 

@@ -6,14 +6,14 @@
 #include <map>
 #include <optional>
 
-#include "common/failure.h"
-#include "common/key_file.h"
-#include "common/record_counter.h"
-#include "common/testing/key_script.h"
-#include "common/testing/test_platform.h"
-#include "labprint/fixture_list.h"
+#include "core/failure.h"
+#include "core/key_file.h"
+#include "core/record_counter.h"
 #include "labprint/label_row.h"
 #include "labprint/labprint.h"
+#include "labprint/labprint_fixture.h"
+#include "testing/key_script.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

@@ -2,14 +2,14 @@
 // caller, the menu is not started, and no file on the drives is changed.
 #include <gtest/gtest.h>
 
-#include "common/failure.h"
-#include "common/key_file.h"
-#include "common/testing/fault_sweep.h"
-#include "common/testing/key_script.h"
-#include "common/testing/list_rules.h"
-#include "common/testing/test_platform.h"
-#include "labprint/fixture_list.h"
+#include "core/failure.h"
+#include "core/key_file.h"
 #include "labprint/labprint.h"
+#include "labprint/labprint_fixture.h"
+#include "testing/fault_sweep.h"
+#include "testing/key_script.h"
+#include "testing/list_rules.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

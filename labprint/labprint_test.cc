@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/failure.h"
-#include "common/key_file.h"
-#include "common/testing/key_script.h"
-#include "common/testing/test_platform.h"
-#include "labprint/fixture_list.h"
+#include "core/failure.h"
+#include "core/key_file.h"
+#include "labprint/labprint_fixture.h"
+#include "testing/key_script.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

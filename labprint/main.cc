@@ -1,4 +1,4 @@
-#include "common/host_main.h"
+#include "host/host_main.h"
 #include "labprint/labprint.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 #include "labprint/print_loop.h"
 
-#include "common/buffered_printer.h"
-#include "common/failure.h"
-#include "common/number_format.h"
+#include "core/buffered_printer.h"
+#include "core/failure.h"
+#include "core/number_format.h"
 #include "labprint/label_row.h"
 #include "labprint/run_records.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/label_file_reader.h"
-#include "common/label_record.h"
-#include "common/platform.h"
+#include "core/label_file_reader.h"
+#include "core/label_record.h"
+#include "core/platform.h"
 #include "labprint/key_list.h"
 
 namespace labels {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/testing/test_platform.h"
-#include "labprint/fixture_list.h"
 #include "labprint/label_row.h"
+#include "labprint/labprint_fixture.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <string>
 
-#include "common/failure.h"
-#include "common/radix_sort.h"
+#include "core/failure.h"
+#include "core/radix_sort.h"
 
 namespace labels {
 

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <random>
 
-#include "common/testing/faulty_drives.h"
-#include "common/testing/label_list.h"
 #include "labprint/key_list.h"
+#include "testing/faulty_drives.h"
+#include "testing/label_list.h"
 
 namespace labels {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "common/buffered_printer.h"
-#include "common/dialogue.h"
-#include "common/label_file_reader.h"
-#include "common/list_extent.h"
-#include "common/record_counter.h"
+#include "core/buffered_printer.h"
+#include "core/dialogue.h"
+#include "core/label_file_reader.h"
+#include "core/list_extent.h"
+#include "core/record_counter.h"
+#include "core/report_lines.h"
 #include "labreport/report_dialogue.h"
-#include "labreport/report_lines.h"
 #include "labreport/report_pages.h"
 #include "labreport/summaries.h"
 #include "labreport/zip_table.h"

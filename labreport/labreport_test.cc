@@ -8,16 +8,16 @@
 #include <map>
 #include <sstream>
 
-#include "common/dialogue.h"
-#include "common/failure.h"
-#include "common/host_printers.h"
-#include "common/label_record.h"
-#include "common/record_counter.h"
-#include "common/testing/fault_sweep.h"
-#include "common/testing/host_files.h"
-#include "common/testing/list_rules.h"
-#include "common/testing/small_file_system.h"
-#include "common/testing/test_platform.h"
+#include "core/dialogue.h"
+#include "core/failure.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
+#include "host/host_printers.h"
+#include "testing/fault_sweep.h"
+#include "testing/host_files.h"
+#include "testing/list_rules.h"
+#include "testing/small_file_system.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "common/dialogue.h"
+#include "core/dialogue.h"
 
 namespace labels {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/console.h"
-#include "common/printer.h"
+#include "core/console.h"
+#include "core/printer.h"
 
 namespace labels {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "labreport/report_lines.h"
+#include "core/report_lines.h"
 
 namespace labels {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/clock.h"
-#include "common/printer.h"
-#include "labreport/report_lines.h"
+#include "core/clock.h"
+#include "core/printer.h"
+#include "core/report_lines.h"
 
 namespace labels {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "labreport/report_lines.h"
+#include "core/report_lines.h"
 
 namespace labels {
 namespace {
@@ -33,7 +33,7 @@ void PrintSummary(HeadingKind kind, ReportPages& pages, labreport::ZipTable& tab
     char* end = lines;
     int count = 0;
     for (; next < entries.size() && count < pages.LinesLeft(); ++next, ++count) {
-      end = PutSummaryLine(end, entries[next]);
+      end = PutSummaryLine(end, entries[next].zip(), entries[next].city_state(), entries[next].count);
       *end++ = '\r';
       *end++ = '\n';
     }

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "common/radix_sort.h"
+#include "core/radix_sort.h"
+#include "core/zip_key.h"
 
 namespace labels::labreport {
 namespace {
@@ -20,12 +21,7 @@ void CopyPadded(std::string_view from, std::array<char, N>& to) {
   std::memcpy(to.data(), from.data(), from.size());
 }
 
-// The zip's bytes as one number, first byte highest: keys order as the zips do.
-uint64_t KeyOf(const std::array<char, kZipWidth>& zip) {
-  uint64_t key = 0;
-  for (char c : zip) key = key << 8 | static_cast<unsigned char>(c);
-  return key;
-}
+uint64_t KeyOf(const std::array<char, kZipWidth>& zip) { return ZipKey({zip.data(), zip.size()}); }
 
 // An entry's place rides below its zip in one number, for the entries that fit.
 constexpr int kPlaceBits = 64 - 8 * kZipWidth;

@@ -1,10 +1,10 @@
 #include "labsort/labsort.h"
 
-#include "common/checked_counter_name.h"
-#include "common/dialogue.h"
-#include "common/key_file.h"
-#include "common/label_file_reader.h"
-#include "common/list_extent.h"
+#include "core/checked_counter_name.h"
+#include "core/dialogue.h"
+#include "core/key_file.h"
+#include "core/label_file_reader.h"
+#include "core/list_extent.h"
 #include "labsort/zip_table.h"
 
 namespace labels {

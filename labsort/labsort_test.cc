@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/failure.h"
-#include "common/record_counter.h"
-#include "common/testing/fault_sweep.h"
-#include "common/testing/label_list.h"
-#include "common/testing/list_rules.h"
-#include "common/testing/small_file_system.h"
-#include "common/testing/test_platform.h"
+#include "core/failure.h"
+#include "core/record_counter.h"
+#include "testing/fault_sweep.h"
+#include "testing/label_list.h"
+#include "testing/list_rules.h"
+#include "testing/small_file_system.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {

@@ -2,16 +2,9 @@
 
 #include <numeric>
 
-#include "common/radix_sort.h"
+#include "core/radix_sort.h"
 
 namespace labels::labsort {
-
-uint64_t ZipKey(std::string_view zip) {
-  uint64_t key = 0;
-  for (size_t i = 0; i < WidthOf(Field::kZip); ++i)
-    key = key << 8 | static_cast<unsigned char>(i < zip.size() ? zip[i] : 0);
-  return key;
-}
 
 std::vector<uint64_t> LoadZipKeys(LabelFileReader& file, int64_t highest) {
   std::vector<uint64_t> keys;

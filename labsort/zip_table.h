@@ -6,13 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/label_file_reader.h"
+#include "core/label_file_reader.h"
+#include "core/zip_key.h"
 
 namespace labels::labsort {
-
-// The zip's five bytes, first byte highest: comparing keys compares the zips byte by byte as
-// unsigned codes (a blank before a digit).
-uint64_t ZipKey(std::string_view zip);
 
 // The zip keys of records 1 to highest (none when highest is 0 or below), deleted ones
 // included, read in order in blocks of records: element n - 1 is record n's.

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "common/failure.h"
-#include "common/testing/label_list.h"
+#include "core/failure.h"
+#include "testing/label_list.h"
 
 namespace labels::labsort {
 namespace {

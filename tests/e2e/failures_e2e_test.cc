@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "common/label_record.h"
-#include "common/record_counter.h"
-#include "common/testing/host_files.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
+#include "testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

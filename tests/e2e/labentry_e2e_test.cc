@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "common/cp437.h"
-#include "common/failure.h"
-#include "common/label_record.h"
-#include "common/record_counter.h"
-#include "common/testing/host_files.h"
-#include "common/testing/label_list.h"
+#include "core/cp437.h"
+#include "core/failure.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
+#include "testing/host_files.h"
+#include "testing/label_list.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "common/label_record.h"
-#include "common/record_counter.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

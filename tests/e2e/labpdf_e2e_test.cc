@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/record_counter.h"
-#include "common/testing/label_list.h"
-#include "labpdf/pdf_words.h"
+#include "core/record_counter.h"
+#include "testing/label_list.h"
+#include "testing/pdf_words.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/key_file.h"
-#include "common/record_counter.h"
-#include "common/testing/host_files.h"
-#include "common/testing/label_list.h"
+#include "core/key_file.h"
+#include "core/record_counter.h"
+#include "testing/host_files.h"
+#include "testing/label_list.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

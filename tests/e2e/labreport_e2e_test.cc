@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "common/testing/host_files.h"
+#include "testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <vector>
 
-#include "common/testing/host_files.h"
+#include "testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

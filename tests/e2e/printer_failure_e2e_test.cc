@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "common/failure.h"
-#include "common/record_counter.h"
-#include "common/testing/label_list.h"
+#include "core/failure.h"
+#include "core/record_counter.h"
+#include "testing/label_list.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

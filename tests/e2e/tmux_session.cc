@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "common/file_name.h"
-#include "common/testing/host_files.h"
+#include "core/file_name.h"
+#include "testing/host_files.h"
 
 namespace labels::e2e {
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/testing/faulty_drives.h"
+#include "testing/faulty_drives.h"
 #include "tests/e2e/screen_colours.h"
 
 namespace labels::e2e {

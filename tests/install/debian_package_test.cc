@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "common/testing/faulty_drives.h"
+#include "testing/faulty_drives.h"
 #include "tests/install/command.h"
 #include "tests/install/man_page.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "common/testing/faulty_drives.h"
+#include "testing/faulty_drives.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/install/command.h"
 #include "tests/install/man_page.h"

@@ -7,10 +7,10 @@
 
 #include <regex>
 
-#include "common/key_file.h"
-#include "common/label_record.h"
-#include "common/record_counter.h"
-#include "common/testing/label_list.h"
+#include "core/key_file.h"
+#include "core/label_record.h"
+#include "core/record_counter.h"
+#include "testing/label_list.h"
 #include "tests/install/command.h"
 
 namespace labels::install {

@@ -1,0 +1,104 @@
+#include "core/list_find.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/cp437.h"
+#include "core/label_file_reader.h"
+#include "core/list_entry.h"
+#include "core/utf8.h"
+
+namespace labels {
+namespace {
+
+// Upper case onto lower case: ASCII and the letters code page 437 has in both cases.
+struct CaseFold {
+  std::array<char, 256> lower;
+  CaseFold() {
+    for (int byte = 0; byte < 256; ++byte)
+      lower[byte] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+    constexpr std::pair<uint8_t, uint8_t> kPairs[] = {{0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84},
+                                                      {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}};
+    for (auto [upper, lower_byte] : kPairs) lower[upper] = static_cast<char>(lower_byte);
+  }
+};
+
+const CaseFold& Fold() {
+  static const CaseFold fold;
+  return fold;
+}
+
+}  // namespace
+
+std::optional<std::string> FoldedNeedle(std::string_view utf8_text) {
+  std::string bytes;
+  for (size_t at = 0; at < utf8_text.size();) {
+    std::optional<char32_t> code_point = NextCodePoint(utf8_text, at);
+    std::optional<uint8_t> byte = code_point ? ByteOf(*code_point) : std::nullopt;
+    if (!byte) return std::nullopt;
+    bytes += static_cast<char>(*byte);
+  }
+  return FoldedBytes(bytes);
+}
+
+std::string FoldedBytes(std::string_view bytes) {
+  std::string folded;
+  for (char c : bytes) folded += Fold().lower[static_cast<unsigned char>(c)];
+  return folded;
+}
+
+bool RecordMatches(const LabelRecord& record, std::string_view folded_needle) {
+  // The whole record folded once; each field is then a plain search.
+  const std::array<char, 256>& lower = Fold().lower;
+  std::array<char, kRecordLength> folded;
+  std::string_view bytes = record.bytes();
+  for (size_t i = 0; i < kRecordLength; ++i) folded[i] = lower[static_cast<unsigned char>(bytes[i])];
+  std::string_view all(folded.data(), folded.size());
+  auto holds = [&](std::string_view field) { return field.find(folded_needle) != std::string_view::npos; };
+  for (Field field : {Field::kLastName, Field::kFirstName, Field::kAddress1, Field::kAddress2, Field::kCityState}) {
+    FieldLayout layout = LayoutOf(field);
+    if (holds(TextOf(all.substr(layout.offset, layout.width)))) return true;
+  }
+  // Area code, phone number and zip lie together at the end of the record; the first two
+  // are searched together too, so that "2175550143" finds them.
+  FieldLayout area = LayoutOf(Field::kAreaCode), zip = LayoutOf(Field::kZip);
+  return holds(all.substr(area.offset, area.width + LayoutOf(Field::kPhoneNumber).width)) ||
+         holds(all.substr(zip.offset, zip.width));
+}
+
+std::vector<std::string> ListsOnDriveB(Drives& drives) {
+  std::vector<std::string> lists;
+  for (const DirectoryEntry& entry : drives.List('B').entries) {
+    if (entry.name.rfind("LAB.", 0) == 0) lists.push_back("B:" + entry.name);
+  }
+  return lists;
+}
+
+std::vector<FoundRecord> FindInLists(Drives& drives, const std::vector<std::string>& lists,
+                                     std::string_view folded_needle) {
+  std::vector<FoundRecord> found;
+  for (const std::string& list : lists) {
+    LabelFileReader reader = LabelFileReader::OpenForUse(drives, list);
+    int64_t count = reader.RecordCount();
+    std::vector<LabelRecord> records = reader.ReadFirst(count);
+    reader.Close();
+    for (int64_t n = 1; n <= count; ++n) {
+      if (RecordMatches(records[n - 1], folded_needle)) found.push_back({reader.name(), n, records[n - 1]});
+    }
+  }
+  return found;
+}
+
+std::string NameOf(const LabelRecord& record) {
+  std::string last = ExportText(record, Field::kLastName);
+  std::string first = ExportText(record, Field::kFirstName);
+  return first.empty() ? last : last + ", " + first;
+}
+
+std::string FoundLine(const FoundRecord& found) {
+  return found.list + "\t" + std::to_string(found.number) + "\t" +
+         (found.record.status() == kActive ? "active" : "deleted") + "\t" + NameOf(found.record) + "\t" +
+         ExportText(found.record, Field::kCityState) + "\t" + ExportText(found.record, Field::kZip);
+}
+
+}  // namespace labels

@@ -1,0 +1,369 @@
+#include "host/host_printers.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "core/failure.h"
+#include "host/exec_launcher.h"
+#include "host/host_folders.h"
+#include "host/host_settings.h"
+#include "host/stop_signals.h"
+
+extern char** environ;
+
+namespace labels {
+namespace {
+
+const char* kDevice = "LPT1:";
+
+// How often a blocked write looks for a stop signal, and how long a command asked to end by
+// TERM has before it is killed.
+constexpr int kSignalCheckMs = 20;
+constexpr int kCommandEndMs = 500;
+
+[[noreturn]] void Fail(const std::string& reason) { throw Failure(FailureKind::kPrinterFailure, kDevice, reason); }
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Writes all bytes; returns false with errno set when the output will not take them.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Bytes written into the pipe that the command has not read yet.
+size_t Unread(int fd) {
+  int bytes = 0;
+  return ioctl(fd, FIONREAD, &bytes) == 0 && bytes > 0 ? static_cast<size_t>(bytes) : 0;
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+// Ends a job written to a file: closed, or a printer failure naming the file.
+void CloseJob(int& fd, const std::string& path) {
+  if (fd < 0) return;
+  int closing = fd;
+  fd = -1;
+  if (close(closing) != 0) Fail(Reason("cannot close " + path));
+}
+
+}  // namespace
+
+SpoolPrinter::SpoolPrinter(std::string folder) : folder_(std::move(folder)) {}
+
+SpoolPrinter::~SpoolPrinter() { CloseQuietly(fd_); }
+
+int CreateJobFile(const std::string& folder, const std::string& extension, int& jobs, std::string& path) {
+  if (!MakeFolders(folder)) Fail(Reason("cannot make the spool folder " + folder));
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  for (int tries = 0;; ++tries) {
+    path = folder + "/JOB-" + stamp + "-" + std::to_string(getpid()) + "-" + std::to_string(++jobs) + "." + extension;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || tries > 1000) Fail(Reason("cannot create " + path));
+  }
+}
+
+void SpoolPrinter::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (fd_ < 0) fd_ = CreateJobFile(folder_, "PRN", jobs_, job_path_);
+  if (!WriteAll(fd_, bytes)) {
+    // A job that is not whole is not printed: its file goes, so nothing picks up a part.
+    std::string reason = Reason("cannot write " + job_path_);
+    CloseQuietly(fd_);
+    unlink(job_path_.c_str());
+    Fail(reason + "; the job is removed");
+  }
+}
+
+void SpoolPrinter::EndJob() { CloseJob(fd_, job_path_); }
+
+FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
+
+FilePrinter::~FilePrinter() { CloseQuietly(fd_); }
+
+void FilePrinter::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (fd_ < 0) {
+    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) Fail(Reason("cannot open " + path_));
+    job_start_ = lseek(fd_, 0, SEEK_END);
+  }
+  if (!WriteAll(fd_, bytes)) {
+    // The jobs before this one stay as they were; no part of this one is left after them.
+    std::string reason = Reason("cannot write " + path_);
+    if (job_start_ >= 0 && ftruncate(fd_, job_start_) == 0) reason += "; the job is removed";
+    CloseQuietly(fd_);
+    Fail(reason);
+  }
+}
+
+void FilePrinter::EndJob() { CloseJob(fd_, path_); }
+
+PipePrinter::PipePrinter(std::string command) : PipePrinter(command, "|" + command) {}
+
+PipePrinter::PipePrinter(std::string command, std::string shown)
+    : command_(std::move(command)), shown_(std::move(shown)) {}
+
+std::vector<std::string> PipePrinter::JobCommand() {
+  if (command_.empty()) Fail("no command to print to");
+  // The setting is the operator's own: running it through the shell is the job.
+  return {"/bin/sh", "sh", "-c", command_};
+}
+
+PipePrinter::~PipePrinter() {
+  if (child_ > 0) Wait();
+  Reset();
+}
+
+void PipePrinter::Start() {
+  std::vector<std::string> command = JobCommand();  // the program, then argv
+  // A command that stops reading must give an error on write, not end this program.
+  signal(SIGPIPE, SIG_IGN);
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) Fail(Reason("cannot make a pipe"));
+  errors_ = std::tmpfile();
+  if (errors_) fcntl(fileno(errors_), F_SETFD, FD_CLOEXEC);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (errors_) {
+    posix_spawn_file_actions_adddup2(&actions, fileno(errors_), STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int signal_number : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal_number);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  // A group of its own, so that a stop signal ends every process of the command.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+  std::vector<char*> argv;
+  for (size_t i = 1; i < command.size(); ++i) argv.push_back(command[i].data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  int error = posix_spawn(&child, command[0].c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(ends[0]);
+  if (error != 0) {
+    close(ends[1]);
+    Reset();
+    errno = error;
+    Fail(Reason("cannot start " + command[0]));
+  }
+  child_ = child;
+  fd_ = ends[1];
+  // Writes that would block wait in poll, where a stop signal is seen at once.
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+}
+
+bool PipePrinter::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (PendingStopSignal()) return false;
+    ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+    } else if (errno == EAGAIN) {
+      pollfd pipe_end{fd_, POLLOUT, 0};
+      poll(&pipe_end, 1, kSignalCheckMs);
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void PipePrinter::StopIfInterrupted() {
+  if (int signal_number = PendingStopSignal()) {
+    if (child_ > 0) Wait();  // ends the command
+    Reset();
+    throw InterruptedBy(signal_number, kDevice);
+  }
+}
+
+void PipePrinter::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (child_ < 0) Start();
+  if (!Write(bytes)) {
+    std::string reason = Reason("cannot write to " + shown_);
+    StopIfInterrupted();
+    std::string ended = Wait();
+    Reset();
+    Fail(ended.empty() ? reason : shown_ + " stopped taking the job: " + ended);
+  }
+}
+
+void PipePrinter::EndJob() {
+  if (child_ < 0) return;
+  size_t unread = UnreadWhenEnded();
+  StopIfInterrupted();
+  CloseQuietly(fd_);
+  std::string ended = Wait();
+  StopIfInterrupted();
+  Reset();
+  if (!ended.empty()) Fail(shown_ + ": " + ended);
+  // A command that ends well without reading the whole job has not printed it.
+  if (unread > 0) Fail(shown_ + " ended without taking the job (" + std::to_string(unread) + " bytes not read)");
+}
+
+size_t PipePrinter::UnreadWhenEnded() {
+  for (;;) {
+    size_t unread = Unread(fd_);
+    if (unread == 0 || PendingStopSignal()) return unread;
+    siginfo_t info{};
+    // WNOWAIT leaves the ended command to Wait().
+    if (waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child_) {
+      return Unread(fd_);
+    }
+    usleep(2000);
+  }
+}
+
+namespace {
+
+// Waits for the command to end; returns waitpid's result. A stop signal ends the command:
+// TERM to its group, KILL when it has not ended soon.
+pid_t WaitForCommand(pid_t child, int& status) {
+  int waited_ms = -1;  // since the command was asked to end
+  for (;;) {
+    pid_t done = waitpid(child, &status, WNOHANG);
+    if (done != 0 && !(done < 0 && errno == EINTR)) return done;
+    if (PendingStopSignal() && waited_ms < 0) {
+      kill(-child, SIGTERM);
+      waited_ms = 0;
+    }
+    if (waited_ms >= kCommandEndMs) kill(-child, SIGKILL);
+    usleep(2000);
+    if (waited_ms >= 0) waited_ms += 2;
+  }
+}
+
+// How a command that did not succeed ended.
+std::string EndOf(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("ended by signal ") + sigabbrev_np(WTERMSIG(status));
+  return "";
+}
+
+// The first line the command wrote to its standard error, with control bytes as '?'.
+std::string FirstErrorLine(std::FILE* errors) {
+  char line[160] = "";
+  std::rewind(errors);
+  if (!std::fgets(line, sizeof line, errors)) return "";
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string PipePrinter::Wait() {
+  CloseQuietly(fd_);
+  int status = 0;
+  pid_t done = WaitForCommand(child_, status);
+  child_ = -1;
+  if (done < 0) return Reason("cannot wait for the command");
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  std::string reason = EndOf(status);
+  if (std::string text = errors_ ? FirstErrorLine(errors_) : ""; !text.empty()) reason += " (" + text + ")";
+  return reason;
+}
+
+void PipePrinter::Reset() {
+  CloseQuietly(fd_);
+  if (errors_) std::fclose(errors_);
+  errors_ = nullptr;
+}
+
+PdfPrinter::PdfPrinter(std::string folder, std::string sheet, std::string skip)
+    : PipePrinter("", "labpdf for pdf:" + folder),
+      folder_(std::move(folder)),
+      sheet_(std::move(sheet)),
+      skip_(std::move(skip)) {}
+
+std::vector<std::string> PdfPrinter::JobCommand() {
+  std::string labpdf;
+  try {
+    labpdf = ExecLauncher([] {}).Find("labpdf");
+  } catch (const Failure&) {
+    Fail("labpdf not found beside the program or on PATH");
+  }
+  // The name is taken now, so that no other job can have it; labpdf puts the PDF in its place.
+  if (folder_.empty()) Fail("pdf: names no folder");
+  int fd = CreateJobFile(folder_, "PDF", jobs_, job_path_);
+  close(fd);
+  std::vector<std::string> command = {labpdf, "labpdf", "-o", job_path_};
+  if (!sheet_.empty()) {
+    command.insert(command.end(), {"--sheet", sheet_});
+    if (!skip_.empty()) command.insert(command.end(), {"--skip", skip_});
+  }
+  return command;
+}
+
+void PdfPrinter::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  in_job_ = true;
+  try {
+    PipePrinter::Send(bytes);
+  } catch (...) {
+    unlink(job_path_.c_str());
+    in_job_ = false;
+    throw;
+  }
+}
+
+void PdfPrinter::EndJob() {
+  if (!in_job_) return;
+  in_job_ = false;
+  try {
+    PipePrinter::EndJob();
+  } catch (...) {
+    unlink(job_path_.c_str());
+    throw;
+  }
+}
+
+std::unique_ptr<Printer> MakeHostPrinter() {
+  std::string setting = PrinterSetting();
+  if (setting.empty()) return std::make_unique<SpoolPrinter>(SpoolFolder());
+  if (setting[0] == '|') return std::make_unique<PipePrinter>(setting.substr(1));
+  if (setting.rfind("pdf:", 0) == 0)
+    return std::make_unique<PdfPrinter>(setting.substr(4), SheetSetting(), SheetSkipSetting());
+  return std::make_unique<FilePrinter>(setting);
+}
+
+}  // namespace labels

@@ -1,0 +1,129 @@
+// The real printers of "LPT1:", chosen by LABELS_PRINTER (host_settings.h). Each opens its
+// output on the first byte of a job, so a program that prints nothing leaves nothing behind,
+// and each failure is Failure(printer failure, "LPT1:", reason). A job whose bytes cannot all
+// be written (a full disk) is removed from the spool folder or the file, not left in part.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/printer.h"
+
+namespace labels {
+
+// A new file for each job in a folder (made when missing), named
+// JOB-YYYYMMDD-HHMMSS-<pid>-<n>.PRN.
+class SpoolPrinter : public Printer {
+ public:
+  explicit SpoolPrinter(std::string folder);
+  ~SpoolPrinter() override;
+  void EndJob() override;
+  // The file of the current or last job; empty before the first.
+  const std::string& job_path() const { return job_path_; }
+
+ protected:
+  void Send(std::string_view bytes) override;
+
+ private:
+  std::string folder_;
+  std::string job_path_;
+  int fd_ = -1;
+  int jobs_ = 0;
+};
+
+// Every job appended to one file.
+class FilePrinter : public Printer {
+ public:
+  explicit FilePrinter(std::string path);
+  ~FilePrinter() override;
+  void EndJob() override;
+
+ protected:
+  void Send(std::string_view bytes) override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  off_t job_start_ = -1;  // the file's size when the job began
+};
+
+// Each job piped into /bin/sh -c command, started on the first byte. The command's output is
+// kept away from the screen; the first line it writes on its error output is shown in the
+// failure when it fails. A stop signal (HUP, TERM, INT) while the printer waits for the
+// command ends the command (its whole process group) and throws Failure (interrupted).
+class PipePrinter : public Printer {
+ public:
+  explicit PipePrinter(std::string command);
+  ~PipePrinter() override;
+  // Closes the pipe and waits for the command; a non-zero exit, or an end before the command
+  // read the whole job, is a failure.
+  void EndJob() override;
+
+ protected:
+  // shown names the command in failures ("|lp").
+  PipePrinter(std::string command, std::string shown);
+  void Send(std::string_view bytes) override;
+  // The program and its arguments that take the next job; /bin/sh -c command here.
+  virtual std::vector<std::string> JobCommand();
+
+ private:
+  void Start();
+  // Writes every byte into the pipe; false (errno set) when it will not take them, or when a
+  // stop signal has come.
+  bool Write(std::string_view bytes);
+  // After a stop signal: ends the command and throws Failure (interrupted).
+  void StopIfInterrupted();
+  // Waits for the command, ending it first when a stop signal has come; returns why it
+  // failed, empty when it ended well.
+  std::string Wait();
+  // Waits until the command has read every byte sent (0) or has ended; returns the bytes it
+  // left unread.
+  size_t UnreadWhenEnded();
+  void Reset();
+
+  std::string command_;
+  std::string shown_;
+  pid_t child_ = -1;
+  int fd_ = -1;
+  std::FILE* errors_ = nullptr;  // the command's error output
+};
+
+// Each job as its own PDF in a folder (made when missing), named as the spool folder names its
+// jobs but ending in .PDF: the job is piped into labpdf (found beside the running program or
+// on PATH) with -o and that name, and with --sheet and --skip when a sheet is given. A job
+// that labpdf fails on leaves no file.
+class PdfPrinter : public PipePrinter {
+ public:
+  // sheet empty: the jobs on forms of continuous stock.
+  PdfPrinter(std::string folder, std::string sheet, std::string skip);
+  void EndJob() override;
+  // The PDF of the current or last job; empty before the first.
+  const std::string& job_path() const { return job_path_; }
+
+ protected:
+  void Send(std::string_view bytes) override;
+  std::vector<std::string> JobCommand() override;
+
+ private:
+  std::string folder_, sheet_, skip_;
+  std::string job_path_;
+  int jobs_ = 0;
+  bool in_job_ = false;
+};
+
+// A new job file JOB-YYYYMMDD-HHMMSS-<pid>-<n>.<extension> in folder, made when missing,
+// created empty and open for writing; jobs counts the jobs of this program. Throws Failure
+// (printer failure) when it cannot.
+int CreateJobFile(const std::string& folder, const std::string& extension, int& jobs, std::string& path);
+
+// The printer the environment asks for: "|command" a PipePrinter, "pdf:FOLDER" a PdfPrinter
+// (with LABELS_SHEET and LABELS_SHEET_SKIP), another value a FilePrinter, unset a
+// SpoolPrinter in the folder LPT1 of the home.
+std::unique_ptr<Printer> MakeHostPrinter();
+
+}  // namespace labels

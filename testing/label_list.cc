@@ -1,0 +1,32 @@
+#include "testing/label_list.h"
+
+#include "core/record_counter.h"
+
+namespace labels::testing {
+
+LabelRecord MakeRecord(const RecordTexts& texts) {
+  LabelRecord record;
+  record.set_status(texts.status);
+  record.SetText(Field::kLastName, texts.last);
+  record.SetText(Field::kFirstName, texts.first);
+  record.SetText(Field::kAddress1, texts.address1);
+  record.SetText(Field::kAddress2, texts.address2);
+  record.SetText(Field::kCityState, texts.city_state);
+  record.Set(Field::kZip, texts.zip);
+  record.Set(Field::kAreaCode, texts.area_code);
+  record.Set(Field::kPhoneNumber, texts.phone);
+  return record;
+}
+
+std::string Bytes(const std::vector<LabelRecord>& records) {
+  std::string bytes;
+  for (const LabelRecord& record : records) bytes += record.bytes();
+  return bytes;
+}
+
+void WriteLabelList(FaultyDrives& drives, std::string_view nnn, const std::vector<LabelRecord>& records) {
+  drives.WriteAll("B:LAB." + std::string(nnn), Bytes(records));
+  drives.WriteAll("B:" + std::string(nnn), EncodeCounterRecord(static_cast<int16_t>(records.size() + 1)));
+}
+
+}  // namespace labels::testing

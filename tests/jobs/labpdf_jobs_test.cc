@@ -1,0 +1,297 @@
+// labpdf run as a program on real jobs of labprint and labreport, its PDFs read back with
+// pdftotext: every word where the printer would have put it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "core/record_counter.h"
+#include "core/report_lines.h"
+#include "labprint/label_row.h"
+#include "labprint/label_text.h"
+#include "labprint/labprint_fixture.h"
+#include "labprint/print_loop.h"
+#include "labreport/labreport.h"
+#include "testing/label_list.h"
+#include "testing/pdf_words.h"
+#include "testing/test_platform.h"
+
+namespace labels {
+namespace {
+
+using testing::FixtureRecords;
+using testing::MakeRecord;
+using testing::PdfWord;
+using testing::PdfWords;
+using testing::Quoted;
+using testing::RunLabpdf;
+
+constexpr double kPoint = 72;
+constexpr double kLineHeight = kPoint / 6;
+constexpr double kTolerance = 0.5;
+
+// The top of a word that pdftotext gives for text on the line whose top is top.
+double WordTop(double top) { return top + 9 - testing::kDejaVuAscent * 10; }
+
+struct Expected {
+  int page;
+  std::string text;
+  double x, top;  // points
+};
+
+// The words of text starting at column first of a line at pitch cpi.
+void AddWords(std::vector<Expected>& expected, int page, std::string_view text, double first, double cpi, double top) {
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    size_t end = std::min(text.find(' ', at), text.size());
+    expected.push_back({page, std::string(text.substr(at, end - at)), (first + at) / cpi * kPoint, top});
+    at = end;
+  }
+}
+
+// Every expected word is on its page at its place.
+void ExpectEachWordAt(const std::vector<PdfWord>& words, const std::vector<Expected>& expected) {
+  for (const Expected& want : expected) {
+    bool found = false;
+    for (const PdfWord& word : words) {
+      found =
+          found || (word.page == want.page && word.text == want.text && std::abs(word.x_min - want.x) < kTolerance &&
+                    std::abs(word.y_min - WordTop(want.top)) < kTolerance);
+    }
+    EXPECT_TRUE(found) << "\"" << want.text << "\" on page " << want.page << " at x " << want.x << ", top " << want.top;
+  }
+}
+
+// ... and the PDF holds no other word.
+void ExpectWordsAt(const std::vector<PdfWord>& words, const std::vector<Expected>& expected) {
+  ExpectEachWordAt(words, expected);
+  EXPECT_EQ(words.size(), expected.size());
+}
+
+struct LabelJobTest : ::testing::Test {
+  // The fixture list and one more record whose every line is as long as a line can be.
+  LabelJobTest() {
+    records = FixtureRecords();
+    records.push_back(MakeRecord({.last = std::string(13, 'L'),
+                                  .first = std::string(27, 'F'),
+                                  .address1 = std::string(41, '1'),
+                                  .address2 = std::string(41, '2'),
+                                  .city_state = std::string(31, 'C'),
+                                  .zip = "99999"}));
+    job = dir.path() + "/job.prn";
+  }
+
+  std::string PrintJob(const KeyList* key_list) {
+    testing::TestPlatform fakes;
+    fakes.printer.SetWidth(kLabelPrinterWidth);
+    PrintRun run{"ABC",      &records, key_list, 0, static_cast<int64_t>(key_list ? key_list->size() : records.size()),
+                 "B:LAB.000"};
+    RunPrintLoop(fakes.platform, run);
+    return fakes.printer.bytes_;
+  }
+
+  // Each label's tag and lines (number 0: an empty side): the left label from column 5, the right from the tab stop at
+  // column 55, both at 20 cpi; a row of six lines (one inch), eleven rows to a form.
+  std::vector<Expected> ExpectedLabels(const std::vector<int>& numbers) {
+    std::vector<Expected> expected;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      int row = static_cast<int>(i / 2) % 11, page = static_cast<int>(i / 22) + 1;
+      bool right = i % 2 == 1;
+      double row_top = row * kPoint;
+      std::string number = std::to_string(numbers[i]);
+      AddWords(expected, page, "ABC" + std::string(4 - number.size(), ' ') + number, right ? 89 : 41, 20,
+               row_top + kLineHeight);
+      if (numbers[i] == 0) continue;  // an empty right side shows its tag alone
+      LabelText text = ComposeLabel(records[numbers[i] - 1]);
+      for (int k = 0; k < 4; ++k)
+        AddWords(expected, page, text[k], right ? 55 : 5, 20, row_top + (2 + k) * kLineHeight);
+    }
+    return expected;
+  }
+
+  testing::TempDir dir;
+  std::vector<LabelRecord> records;
+  std::string job;
+};
+
+TEST_F(LabelJobTest, EveryLabelLineAtItsPlaceInRecordAndZipOrder) {
+  KeyList zip_order(std::vector<int32_t>{7, 2, 4, 5, 3, 1, 6, 8});
+  struct Case {
+    const KeyList* key_list;
+    std::vector<int> printed;  // records 4 and 5 are deleted
+  } cases[] = {{nullptr, {1, 2, 3, 6, 7, 8}}, {&zip_order, {7, 2, 3, 1, 6, 8}}};
+  for (const Case& c : cases) {
+    testing::WriteWhole(job, PrintJob(c.key_list));
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(dir.path() + "/labels.pdf")), 0);
+    std::vector<PdfWord> words = PdfWords(dir.path() + "/labels.pdf");
+    ExpectWordsAt(words, ExpectedLabels(c.printed));
+    EXPECT_EQ(testing::PdfPageSizes(dir.path() + "/labels.pdf"), std::vector<std::string>{"612 x 792"});
+
+    // As a print filter: the job on standard input, the PDF on standard output.
+    ASSERT_EQ(RunLabpdf("<" + Quoted(job) + " >" + Quoted(dir.path() + "/filtered.pdf")), 0);
+    ExpectWordsAt(PdfWords(dir.path() + "/filtered.pdf"), ExpectedLabels(c.printed));
+  }
+}
+
+TEST_F(LabelJobTest, ALongRunGoesOnToTheNextForm) {
+  std::vector<int> printed;
+  std::vector<LabelRecord> many;
+  for (int i = 0; i < 25; ++i) {
+    many.push_back(records[i % 3]);
+    printed.push_back(i + 1);
+  }
+  printed.push_back(0);
+  records = many;
+  testing::WriteWhole(job, PrintJob(nullptr));
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(dir.path() + "/labels.pdf")), 0);
+  EXPECT_EQ(testing::PdfPageSizes(dir.path() + "/labels.pdf"), (std::vector<std::string>{"612 x 792", "612 x 792"}));
+  ExpectWordsAt(PdfWords(dir.path() + "/labels.pdf"), ExpectedLabels(printed));
+}
+
+// A full report made by labreport itself from a fixture list, as the printer gets it.
+std::string ReportJob(const std::string& fixture, const std::string& company, std::vector<LabelRecord>& records) {
+  std::string list = testing::ReadWhole(std::string(LABREPORT_TESTDATA) + "/" + fixture + ".lab");
+  for (size_t at = 0; at + kRecordLength <= list.size(); at += kRecordLength) {
+    records.emplace_back(std::string_view(list).substr(at, kRecordLength));
+  }
+  testing::TestPlatform t;
+  t.drives.WriteAll("B:LAB.001", list);
+  t.drives.WriteAll("B:001", EncodeCounterRecord(static_cast<int16_t>(records.size() + 1)));
+  t.console.Keys("y<Enter>" + company + "<Enter>LAB.001<Enter>F<Enter>");
+  EXPECT_EQ(RunLabreport(t.platform, {}), 0);
+  return t.printer.bytes_;
+}
+
+// Each page of a report is one form of wide stock that starts with the heading: nothing is
+// broken at the carriage, nothing runs over to a form of its own.
+TEST(LabpdfReportTest, EveryPageOnWideStockStartsWithItsHeading) {
+  constexpr double kCondensed = 120.0 / 7;
+  struct Case {
+    const char* fixture;
+    const char* company;
+    // What each page of the report holds below its heading: the listing's first and last
+    // record (the last page of the listing also "END OF FILE"), or a summary's heading.
+    struct Page {
+      int first = 0, last = 0;
+      const char* summary = nullptr;
+    };
+    std::vector<Page> pages;
+  } cases[] = {
+      // a listing of two pages; a company name that is centred
+      {"records58", "ACME MAILING CO", {{1, 57}, {58, 58}, {0, 0, "CITY SUMMARY"}, {0, 0, "ZIP CODE SUMMARY"}}},
+      // one full listing page; each summary runs over to a second page
+      {"records57",
+       "",
+       {{1, 57},
+        {0, 0, "CITY SUMMARY"},
+        {0, 0, "CITY SUMMARY"},
+        {0, 0, "ZIP CODE SUMMARY"},
+        {0, 0, "ZIP CODE SUMMARY"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    testing::TempDir dir;
+    std::vector<LabelRecord> records;
+    std::string job = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
+    testing::WriteWhole(job, ReportJob(c.fixture, c.company, records));
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(pdf)), 0);
+    std::vector<PdfWord> words = PdfWords(pdf);
+
+    // The test line alone on a letter-size form, then one wide form for each report page.
+    std::vector<std::string> sizes = {"612 x 792"};
+    std::vector<Expected> expected;
+    AddWords(expected, 1, "THIS IS THE FIRST LINE", 0, 10, 0);
+    for (size_t i = 0; i < c.pages.size(); ++i) {
+      int page = static_cast<int>(i) + 2, number = static_cast<int>(i) + 1;
+      sizes.push_back("1071 x 792");
+      AddWords(expected, page, TitleLine(c.company), 0, 5, 0);
+      AddWords(expected, page, PreparedByLine("12-23-2026", "10:30:00", number), 0, kCondensed, kLineHeight);
+      const auto& content = c.pages[i];
+      if (content.summary) {
+        AddWords(expected, page, content.summary, 0, 10, 2 * kLineHeight);
+        continue;
+      }
+      double top = 4 * kLineHeight;
+      for (int record = content.first; record <= content.last; ++record, top += kLineHeight) {
+        AddWords(expected, page, ListingLine(record, records[record - 1]), 0, kCondensed, top);
+      }
+      if (content.last == static_cast<int>(records.size()))
+        AddWords(expected, page, "END OF FILE", 0, kCondensed, top + kLineHeight);
+    }
+    ExpectEachWordAt(words, expected);
+    EXPECT_EQ(testing::PdfPageSizes(pdf), sizes);
+    // The heading is at the top: no word of a page stands above its title.
+    for (const PdfWord& word : words)
+      EXPECT_GE(word.y_min, WordTop(0) - kTolerance) << word.text << " on page " << word.page;
+    // The page numbers of the headings: 1 to n in order, on the pages after the test line.
+    std::vector<std::pair<int, std::string>> page_numbers, want;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+      if (words[i].text == "PAGE") page_numbers.emplace_back(words[i].page, words[i + 1].text);
+    }
+    for (size_t i = 0; i < c.pages.size(); ++i) want.emplace_back(static_cast<int>(i) + 2, std::to_string(i + 1));
+    EXPECT_EQ(page_numbers, want);
+  }
+}
+
+TEST(LabpdfTest, FailuresGiveTheirCodesAndLeaveNoOutput) {
+  testing::TempDir dir;
+  std::string out = dir.path() + "/out.pdf";
+  std::string empty = dir.path() + "/empty.prn";
+  testing::WriteWhole(empty, "");
+  std::string job = std::string(LABPRINT_TESTDATA) + "/record_order.prn";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {Quoted(dir.path() + "/missing.prn") + " -o " + Quoted(out), 53, "missing.prn: file not found"},
+      {Quoted(empty) + " -o " + Quoted(out), 62, "empty print job"},
+      {"</dev/null -o " + Quoted(out), 62, "standard input"},
+      {Quoted(dir.path()) + " -o " + Quoted(out), 57, "cannot read the job"},
+      {Quoted(job) + " -o " + Quoted(dir.path() + "/no/such/folder.pdf"), 53, "cannot create"},
+      {Quoted(job) + " --bogus", 2, "unknown option --bogus"},
+      {Quoted(job) + " " + Quoted(job), 2, "one job at a time"},
+      {Quoted(job) + " --sheet 'avery 9999' -o " + Quoted(out), 2, "no sheet named"},
+      {Quoted(job) + " --sheet 'avery 5160' --skip 30 -o " + Quoted(out), 2, "has 30 labels a sheet"},
+      {Quoted(job) + " --skip 1 -o " + Quoted(out), 2, "--skip goes with --sheet"},
+      {Quoted(job) + " --sheet 'avery 5160' --skip x1", 2, "--skip needs a number"},
+      {Quoted(job) + " -o", 2, "-o needs a value"},
+  };
+  for (const Case& c : cases) {
+    std::string errors = dir.path() + "/errors";
+    EXPECT_EQ(RunLabpdf(c.arguments, errors), c.status) << c.arguments;
+    EXPECT_NE(testing::ReadWhole(errors).find(c.message), std::string::npos) << testing::ReadWhole(errors);
+    struct stat info;
+    EXPECT_NE(stat(out.c_str(), &info), 0) << c.arguments;
+  }
+  EXPECT_EQ(RunLabpdf("--help >" + Quoted(dir.path() + "/help")), 0);
+  EXPECT_NE(testing::ReadWhole(dir.path() + "/help").find("Usage: labpdf [JOB] [-o OUT]"), std::string::npos);
+  EXPECT_EQ(RunLabpdf("--version >" + Quoted(dir.path() + "/version")), 0);
+  EXPECT_EQ(testing::ReadWhole(dir.path() + "/version").rfind("labpdf (label suite) ", 0), 0u);
+}
+
+TEST(LabpdfTest, PngImagesOnePerPage) {
+  testing::TempDir dir;
+  std::string job = dir.path() + "/job.prn";
+  testing::WriteWhole(job, "PAGE ONE\x0cPAGE TWO\r\n");
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(dir.path() + "/look.png")), 0);
+  for (const char* name : {"/look-1.png", "/look-2.png"}) {
+    std::string png = testing::ReadWhole(dir.path() + name);
+    ASSERT_GE(png.size(), 24u) << name;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    auto big_endian = [&](size_t at) {
+      return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) |
+             uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(big_endian(16), 816);   // 8.5 in at 96 dots per inch
+    EXPECT_EQ(big_endian(20), 1056);  // 11 in
+  }
+  struct stat info;
+  EXPECT_NE(stat((dir.path() + "/look-3.png").c_str(), &info), 0);
+}
+
+}  // namespace
+}  // namespace labels

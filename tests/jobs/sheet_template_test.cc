@@ -1,0 +1,307 @@
+// Sheet templates (built in and from gLabels XML) and labels placed on them by labpdf.
+#include "labpdf/sheet_template.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "labpdf/glabels_templates.h"
+#include "labpdf/host_job_files.h"
+#include "labprint/label_row.h"
+#include "labprint/label_text.h"
+#include "labprint/print_loop.h"
+#include "testing/label_list.h"
+#include "testing/pdf_words.h"
+#include "testing/test_platform.h"
+
+namespace labels {
+namespace {
+
+using testing::MakeRecord;
+using testing::PdfWord;
+using testing::Quoted;
+using testing::RunLabpdf;
+
+constexpr double kMm = 72 / 25.4;
+
+TEST(SheetTemplateTest, BuiltInSheetsHaveTheirPublishedGeometry) {
+  struct Case {
+    const char* name;
+    double page_width, page_height, label_width, label_height;
+    size_t cells;
+    CellRect first, last;
+  } cases[] = {
+      {"avery 5160", 612, 792, 189, 72, 30, {13.5, 36, 189, 72}, {409.5, 684, 189, 72}},
+      {"AVERY 5161", 612, 792, 288, 72, 20, {11.25, 36, 288, 72}, {312.75, 684, 288, 72}},
+      {"Avery 5162", 612, 792, 288, 96, 14, {11.25, 60, 288, 96}, {312.75, 636, 288, 96}},
+      {"Avery 5163", 612, 792, 288, 144, 10, {11.25, 36, 288, 144}, {312.75, 612, 288, 144}},
+      {"avery l7160",
+       210 * kMm,
+       297 * kMm,
+       63.5 * kMm,
+       38.1 * kMm,
+       21,
+       {7.21 * kMm, 15.15 * kMm, 63.5 * kMm, 38.1 * kMm},
+       {(7.21 + 2 * 66.04) * kMm, (15.15 + 6 * 38.1) * kMm, 63.5 * kMm, 38.1 * kMm}},
+      {"avery L7163",
+       210 * kMm,
+       297 * kMm,
+       99.1 * kMm,
+       38.1 * kMm,
+       14,
+       {4.65 * kMm, 15.15 * kMm, 99.1 * kMm, 38.1 * kMm},
+       {(4.65 + 101.6) * kMm, (15.15 + 6 * 38.1) * kMm, 99.1 * kMm, 38.1 * kMm}},
+  };
+  std::vector<SheetTemplate> sheets = BuiltInTemplates();
+  for (const Case& c : cases) {
+    const SheetTemplate* sheet = FindTemplate(sheets, c.name);
+    ASSERT_NE(sheet, nullptr) << c.name;
+    EXPECT_NEAR(sheet->page_width, c.page_width, 0.01);
+    EXPECT_NEAR(sheet->page_height, c.page_height, 0.01);
+    std::vector<CellRect> cells = sheet->Cells();
+    ASSERT_EQ(cells.size(), c.cells) << c.name;
+    for (auto [got, want] : {std::pair{cells.front(), c.first}, {cells.back(), c.last}}) {
+      EXPECT_NEAR(got.x, want.x, 0.01) << c.name;
+      EXPECT_NEAR(got.y, want.y, 0.01) << c.name;
+      EXPECT_NEAR(got.width, want.width, 0.01) << c.name;
+      EXPECT_NEAR(got.height, want.height, 0.01) << c.name;
+    }
+    // Every label on the sheet, and none over its neighbour.
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const CellRect& cell = cells[i];
+      EXPECT_TRUE(cell.x >= 0 && cell.y >= 0 && cell.x + cell.width <= sheet->page_width + 0.01 &&
+                  cell.y + cell.height <= sheet->page_height + 0.01)
+          << c.name << " cell " << i;
+      if (i > 0) {
+        EXPECT_TRUE(cells[i - 1].x + cell.width <= cell.x + 0.01 || cells[i - 1].y + cell.height <= cell.y + 0.01);
+      }
+    }
+  }
+  EXPECT_EQ(FindTemplate(sheets, "avery 9999"), nullptr);
+  EXPECT_EQ(FindTemplate(sheets, "avery5160"), nullptr);
+}
+
+TEST(SheetTemplateTest, Lengths) {
+  struct Case {
+    const char* text;
+    bool read;
+    double points;
+  } cases[] = {{"72", true, 72},         {"1in", true, 72},  {"25.4mm", true, 72}, {"2.54cm", true, 72},
+               {"6pc", true, 72},        {" 9pt ", true, 9}, {"-1in", true, -72},  {"in", false, 0},
+               {"3 furlongs", false, 0}, {"", false, 0}};
+  for (const Case& c : cases) {
+    double points = 0;
+    EXPECT_EQ(ParseLength(c.text, points), c.read) << c.text;
+    if (c.read) {
+      EXPECT_NEAR(points, c.points, 1e-9) << c.text;
+    }
+  }
+}
+
+TEST(SheetTemplateTest, TheInstalledGlabelsDatabaseIsRead) {
+  const char* folder = "/usr/share/libglabels-3.0/templates";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "glabels-data is not installed";
+  unsetenv("LABELS_TEMPLATES");
+  HostJobFiles files(0, 1);
+  std::vector<SheetTemplate> sheets = AvailableTemplates(files);
+  EXPECT_GT(sheets.size(), 1000u);
+  // gLabels' own geometry comes first: its Avery 5160 is 0.15625 in from the left, 2.78125 in apart.
+  const SheetTemplate* avery = FindTemplate(sheets, "avery 5160");
+  ASSERT_NE(avery, nullptr);
+  ASSERT_EQ(avery->Cells().size(), 30u);
+  EXPECT_NEAR(avery->Cells()[1].x, (0.15625 + 2.78125) * 72, 0.01);
+  EXPECT_EQ(avery->description, "Address Labels");
+  for (const char* name : {"avery 5161", "avery 5162", "avery 5163", "avery l7160", "avery l7163"}) {
+    EXPECT_NE(FindTemplate(sheets, name), nullptr) << name;
+  }
+}
+
+struct SheetLabelsTest : ::testing::Test {
+  SheetLabelsTest() {
+    // Only the built-in sheets, whatever this machine has installed.
+    std::string no_templates = dir.path() + "/no-templates";
+    mkdir(no_templates.c_str(), 0777);
+    setenv("LABELS_TEMPLATES", no_templates.c_str(), 1);
+    // Forty labels, every fifth one deleted, one with every line as long as a line can be.
+    for (int i = 1; i <= 40; ++i) {
+      std::string n = std::to_string(i);
+      records.push_back(i == 7 ? MakeRecord({.last = std::string(13, 'L'),
+                                             .first = std::string(27, 'F'),
+                                             .address1 = std::string(41, 'A'),
+                                             .address2 = std::string(41, 'B'),
+                                             .city_state = std::string(31, 'C'),
+                                             .zip = "99999"})
+                               : MakeRecord({.last = "LAST" + n,
+                                             .first = "FIRST" + n,
+                                             .address1 = n + " MAIN ST",
+                                             .address2 = i % 3 ? "" : "APT " + n,
+                                             .city_state = "TOWN" + n + " ST",
+                                             .zip = "1000" + n.substr(0, 1),
+                                             .status = i % 5 ? ' ' : 'D'}));
+    }
+    job = dir.path() + "/job.prn";
+    testing::WriteWhole(job, LabelJob());
+    for (int i = 1; i <= 40; ++i) {
+      if (i % 5 == 0) continue;
+      std::vector<std::string> words = {"TAG", std::to_string(i)};
+      for (const std::string& line : ComposeLabel(records[i - 1])) {
+        for (size_t at = 0; at < line.size();) {
+          size_t end = std::min(line.find(' ', at), line.size());
+          if (end > at) words.push_back(line.substr(at, end - at));
+          at = end + 1;
+        }
+      }
+      labels.push_back(words);
+    }
+  }
+
+  // The job labprint prints for the records; with alignment, the two rows of alignment
+  // marks it prints first.
+  std::string LabelJob(bool alignment = false) {
+    testing::TestPlatform fakes;
+    fakes.printer.SetWidth(kLabelPrinterWidth);
+    for (int row = 0; alignment && row < 2; ++row) {
+      SendPrinterSetup(fakes.printer, fakes.console, fakes.clock);
+      PrintAlignmentRow(fakes.printer, "TAG");
+    }
+    PrintRun run{"TAG", &records, nullptr, 0, static_cast<int64_t>(records.size()), "B:LAB.000"};
+    RunPrintLoop(fakes.platform, run);
+    return fakes.printer.bytes_;
+  }
+
+  // Runs labpdf --sheet and checks that every word lies inside a cell and that the cells,
+  // from the first after the skipped ones, hold the words of the labels in order: the tag,
+  // then the four lines.
+  void ExpectLabelsInCells(const std::string& name, int skip, const SheetTemplate& sheet) {
+    std::string pdf = dir.path() + "/sheet.pdf";
+    ASSERT_EQ(
+        RunLabpdf(Quoted(job) + " --sheet " + Quoted(name) + " --skip " + std::to_string(skip) + " -o " + Quoted(pdf)),
+        0);
+    std::vector<CellRect> cells = sheet.Cells();
+    std::map<std::pair<int, size_t>, std::vector<PdfWord>> in_cell;
+    for (const PdfWord& word : testing::PdfWords(pdf)) {
+      auto cell = std::find_if(cells.begin(), cells.end(), [&](const CellRect& c) {
+        return word.x_min >= c.x && word.x_max <= c.x + c.width && word.y_min >= c.y && word.y_max <= c.y + c.height;
+      });
+      ASSERT_NE(cell, cells.end()) << "\"" << word.text << "\" on page " << word.page << " lies in no cell";
+      in_cell[{word.page, cell - cells.begin()}].push_back(word);
+    }
+    ASSERT_EQ(in_cell.size(), labels.size());
+    size_t position = skip;
+    for (const std::vector<std::string>& want : labels) {
+      std::pair<int, size_t> cell{static_cast<int>(position / cells.size()) + 1, position % cells.size()};
+      ++position;
+      std::vector<PdfWord>& words = in_cell[cell];
+      // Reading order: lines from the top (words less than a point apart in height share a
+      // line), each from the left.
+      std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.y_min < b.y_min; });
+      double line_top = -1;
+      for (PdfWord& word : words) {
+        if (word.y_min - line_top > 1) line_top = word.y_min;
+        word.y_min = line_top;
+      }
+      std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.y_min != b.y_min ? a.y_min < b.y_min : a.x_min < b.x_min;
+      });
+      std::vector<std::string> got;
+      for (const PdfWord& word : words) got.push_back(word.text);
+      EXPECT_EQ(got, want) << name << ": cell " << cell.second << " of page " << cell.first;
+    }
+    EXPECT_EQ(testing::PdfPages(pdf), static_cast<int>((skip + labels.size() + cells.size() - 1) / cells.size()));
+  }
+
+  ~SheetLabelsTest() override { unsetenv("LABELS_TEMPLATES"); }
+
+  testing::TempDir dir;
+  std::vector<LabelRecord> records;
+  std::vector<std::vector<std::string>> labels;  // the words of each printed label
+  std::string job;
+};
+
+TEST_F(SheetLabelsTest, LetterAndA4SheetsWithFiveCellsSkipped) {
+  std::vector<SheetTemplate> sheets = BuiltInTemplates();
+  ExpectLabelsInCells("avery 5160", 5, *FindTemplate(sheets, "avery 5160"));
+  ExpectLabelsInCells("Avery L7163", 5, *FindTemplate(sheets, "avery l7163"));
+}
+
+TEST_F(SheetLabelsTest, ATemplateFromAGlabelsFile) {
+  std::string folder = dir.path() + "/templates";
+  ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+  testing::WriteWhole(folder + "/test-templates.xml", R"(<?xml version="1.0"?>
+<Glabels-templates xmlns="http://glabels.org/xmlns/3.0/">
+  <Template brand="Testco" part="T-6" size="A4" description="Six big labels">
+    <Label-rectangle id="0" width="90mm" height="80mm" round="2mm">
+      <Markup-margin size="5pt"/>
+      <Layout nx="2" ny="3" x0="10mm" y0="20mm" dx="100mm" dy="90mm"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Testco" part="T-6B" equiv="T-6"/>
+  <Template brand="Testco" part="Odd" size="Other" width="4in" height="3in">
+    <Label-round id="0" radius="0.5in"><Layout nx="3" ny="2" x0="0.25in" y0="0.25in" dx="1.25in" dy="1.25in"/></Label-round>
+  </Template>
+  <Template brand="Testco" part="Broken" size="A4"><Label-rectangle width="wide" height="1in"/></Template>
+</Glabels-templates>
+)");
+  std::vector<SheetTemplate> read =
+      ReadGlabelsTemplates(*HostJobFiles(0, 1).ReadTemplateFile(folder + "/test-templates.xml"));
+  ASSERT_EQ(read.size(), 3u);
+  const SheetTemplate* odd = FindTemplate(read, "testco odd");
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->page_width, 288);
+  EXPECT_EQ(odd->page_height, 216);
+  EXPECT_EQ(odd->label_width, 72);
+  ASSERT_EQ(odd->Cells().size(), 6u);
+  EXPECT_EQ(odd->Cells()[4].x, 108);
+  EXPECT_EQ(odd->Cells()[4].y, 108);
+  ASSERT_NE(FindTemplate(read, "TESTCO T-6B"), nullptr);
+  EXPECT_EQ(FindTemplate(read, "TESTCO T-6B")->Cells().size(), 6u);
+
+  setenv("LABELS_TEMPLATES", folder.c_str(), 1);
+  std::string listing = dir.path() + "/listing";
+  EXPECT_EQ(RunLabpdf("--list-sheets >" + Quoted(listing)), 0);
+  std::string names = testing::ReadWhole(listing);
+  for (const char* name : {"Testco T-6 ", "Testco T-6B ", "Testco Odd ", "Avery 5160 ", "Avery L7163 "}) {
+    EXPECT_NE(names.find(name), std::string::npos) << name << " in\n" << names;
+  }
+  EXPECT_EQ(names.find("Broken"), std::string::npos);
+  ExpectLabelsInCells("testco t-6", 5, *FindTemplate(read, "testco t-6"));
+}
+
+TEST_F(SheetLabelsTest, AlignmentRowsAreLabelsToo) {
+  // Alone, as labprint sends them for a look at the alignment, and before the labels.
+  std::vector<std::vector<std::string>> marks;
+  const std::string x(41, 'x');
+  for (int row = 0; row < 2; ++row) {
+    for (const char* tag : {"TAG1234", "TAG5678"}) marks.push_back({tag, x, x, x, x});
+  }
+  std::vector<SheetTemplate> sheets = BuiltInTemplates();
+  std::string with_labels = LabelJob(true);
+  testing::WriteWhole(job, with_labels.substr(0, with_labels.size() - LabelJob().size()));
+  std::vector<std::vector<std::string>> job_labels = labels;
+  labels = marks;
+  ExpectLabelsInCells("avery 5160", 0, *FindTemplate(sheets, "avery 5160"));
+  testing::WriteWhole(job, with_labels);
+  labels.insert(labels.end(), job_labels.begin(), job_labels.end());
+  ExpectLabelsInCells("avery 5160", 3, *FindTemplate(sheets, "avery 5160"));
+}
+
+TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnForms) {
+  std::string report = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
+  // A report; and a job that starts as a label job but holds no row that reads as labels.
+  for (std::string stream :
+       {std::string("THIS IS THE FIRST LINE\r\n"), std::string(kPrinterSetup) + "THIS IS THE FIRST LINE\r\n"}) {
+    testing::WriteWhole(report, stream);
+    ASSERT_EQ(RunLabpdf(Quoted(report) + " --sheet 'avery 5160' -o " + Quoted(pdf)), 0);
+    std::vector<PdfWord> words = testing::PdfWords(pdf);
+    ASSERT_EQ(words.size(), 5u) << ::testing::PrintToString(stream);
+    EXPECT_EQ(words[0].text, "THIS");
+    EXPECT_NEAR(words[0].x_min, 0, 0.5);
+    EXPECT_EQ(testing::PdfPages(pdf), 1);
+  }
+}
+
+}  // namespace
+}  // namespace labels
