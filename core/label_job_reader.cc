@@ -1,5 +1,7 @@
 #include "core/label_job_reader.h"
 
+#include <string>
+
 #include "core/label_job_format.h"
 
 namespace labels {
@@ -19,6 +21,13 @@ bool ReadTag(std::string_view tag, size_t blanks, PrintedLabel& label) {
 }
 
 }  // namespace
+
+bool IsAlignmentLabel(const PrintedLabel& label) {
+  const std::string marks(kAlignmentMarks, 'x');
+  return (label.number == std::to_string(kAlignmentLeftNumber) ||
+          label.number == std::to_string(kAlignmentRightNumber)) &&
+         label.lines[0] == marks;
+}
 
 bool LabelJobReader::StartsLabelJob(std::string_view start) {
   size_t length = std::min(start.size(), kPrinterSetup.size());

@@ -20,6 +20,10 @@ struct PrintedLabel {
   std::array<std::string, 4> lines;
 };
 
+// An alignment label: the numbers 1234 and 5678 over lines of "x", which show where the labels
+// of the job will be.
+bool IsAlignmentLabel(const PrintedLabel& label);
+
 class LabelJobReader {
  public:
   using LabelSink = std::function<void(const PrintedLabel&)>;

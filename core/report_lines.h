@@ -4,6 +4,7 @@
 //                        (27), address 1 (41), address 2 (41), city state (31), zip (5),
 //                        2 blanks, area code (3), 1 blank, phone number as "NNN-NNNN" (8)
 //   summary line (46):   zip (5), 3 blanks, city state (31), 3 blanks, count "####" (4)
+//   alignment line:      "THIS IS THE FIRST LINE", before the report, as often as asked for
 //   title line:          blanks that centre it about column 34, company, " MAILING LIST "
 //   prepared-by line:    88 blanks, the preparer, 50 blanks, date, " / ", time,
 //                        "   PAGE ", the page number as a plain number
@@ -32,6 +33,8 @@ constexpr uint8_t kSummaryMode = 24;         // emphasized, double-strike
 
 constexpr size_t kListingLineLength = 178;  // with a record number of at most 4 digits
 constexpr size_t kSummaryLineLength = 46;   // with a count of at most 4 digits
+// The line labreport prints first, for the operator to line up continuous forms.
+constexpr std::string_view kAlignmentLine = "THIS IS THE FIRST LINE";
 constexpr std::string_view kPreparer = "PREPARED BY ZELTRAMONIX COMPUTER SERVICES (555) 010-3344";
 
 // Blanks before the company name; a name too long to centre gets none.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/dialogue.h"
+#include "core/report_lines.h"
 
 namespace labels {
 namespace {
@@ -23,7 +24,7 @@ void AlignFirstLine(Console& console, Printer& printer) {
     console.Write(std::string(Screen::kColumns, ' '));
     console.Locate(3, 1);
     console.ShowCursor(true);
-    printer.PrintLine("THIS IS THE FIRST LINE");
+    printer.PrintLine(kAlignmentLine);
     std::string answer =
         AskText(console, "IS THE FIRST LINE CORRECT Y OR N ", PromptForm::kQuestion, AfterAnswer::kStayOnLine);
     if (IsYes(answer)) return;
