@@ -8,6 +8,7 @@
 #include "lablist/list_check.h"
 #include "lablist/list_export.h"
 #include "lablist/list_import.h"
+#include "lablist/list_standardize.h"
 
 namespace labels {
 namespace {
@@ -23,6 +24,7 @@ constexpr const char* kSummary =
     "  import FILE LIST     add the records of a CSV or vCard file to the list\n"
     "  find TEXT [LIST...]  show the records that hold the text\n"
     "  check LIST           report what is wrong with the list (--repair mends it)\n"
+    "  standardize LIST     show the standard postal form of the addresses (--apply writes it)\n"
     "\n"
     "LIST is a label file such as B:LAB.004 (drive B when none is given). 'lablist COMMAND --help'\n"
     "tells more of each command.\n"
@@ -37,6 +39,7 @@ constexpr const char* kSummary =
     "  --dry-run      import: report what would be added, and write nothing\n"
     "  --truncate     import: cut values too long for their field, and say which\n"
     "  --repair       check: mend the counter and a torn last record, after a backup\n"
+    "  --apply        standardize: write the standard forms that fit, after a backup\n"
     "  -h, --help     show this text (after a command: that command's)\n"
     "  -V, --version  show the version\n"
     "\n"
@@ -144,6 +147,25 @@ const std::map<std::string, Command>& Commands() {
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
           return CheckList(drives, outside, {operands[0], Has(flags, "--repair")});
         }}},
+      {"standardize",
+       {"lablist standardize LIST [--apply]",
+        "Shows, for each active record, the standard form (USPS Publication 28) of its address\n"
+        "lines and city line where it differs from what the record holds: upper case, no\n"
+        "punctuation but a hyphen or slash between digits, the street suffix, directionals and\n"
+        "unit designator abbreviated (123 NORTH MAIN STREET APARTMENT 4 is 123 N MAIN ST APT 4),\n"
+        "the state as its two letters. Nothing that needs the postal files is done: no ZIP+4,\n"
+        "delivery point or certified (CASS) address check.\n"
+        "\n"
+        "Options:\n"
+        "  --apply     write the standard forms that fit their field, after copying the list to\n"
+        "              B:LABnnn.BAK and its counter to B:nnn.BAK\n"
+        "  -h, --help  show this text\n",
+        {"--apply"},
+        1,
+        1,
+        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+          return StandardizeList(drives, outside, {operands[0], Has(flags, "--apply")});
+        }}},
   };
   return commands;
 }
@@ -156,7 +178,8 @@ int UsageError(Outside& outside, const std::string& message, const char* usage) 
 }  // namespace
 
 int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>& args) {
-  if (args.empty()) return UsageError(outside, "no command", "lablist export|import|find|check ... (lablist --help)");
+  if (args.empty())
+    return UsageError(outside, "no command", "lablist export|import|find|check|standardize ... (lablist --help)");
   if (args[0] == "--help" || args[0] == "-h") {
     outside.Print(kSummary);
     return 0;
@@ -167,7 +190,8 @@ int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>&
   }
   auto it = Commands().find(args[0]);
   if (it == Commands().end()) {
-    return UsageError(outside, "no command " + args[0], "lablist export|import|find|check ... (lablist --help)");
+    return UsageError(outside, "no command " + args[0],
+                      "lablist export|import|find|check|standardize ... (lablist --help)");
   }
   const Command& command = it->second;
   std::vector<std::string> operands, flags;

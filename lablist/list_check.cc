@@ -9,6 +9,7 @@
 #include "core/label_record.h"
 #include "core/list_entry.h"
 #include "core/record_counter.h"
+#include "lablist/list_backup.h"
 #include "lablist/list_names.h"
 
 namespace labels {
@@ -69,20 +70,7 @@ void FindDuplicates(const std::vector<LabelRecord>& records, Findings& findings)
   }
 }
 
-void CopyTo(Drives& drives, const std::string& name, const std::string& bytes) {
-  std::unique_ptr<File> copy = drives.Open(name, OpenMode::kCreate);
-  copy->WriteAt(0, bytes);
-  copy->Sync();
-  copy->Close();
-}
-
 }  // namespace
-
-std::string BackupNameOf(const std::string& name) {
-  std::string base = name.substr(2);
-  base.erase(std::remove(base.begin(), base.end(), '.'), base.end());
-  return name.substr(0, 2) + base.substr(0, 8) + ".BAK";
-}
 
 int CheckList(Drives& drives, Outside& outside, const CheckOptions& options) {
   ListNames names = NamesOfList(options.list);
@@ -126,10 +114,7 @@ int CheckList(Drives& drives, Outside& outside, const CheckOptions& options) {
 
   size_t mendable = (counter_fits ? 0 : 1) + (torn ? 1 : 0);
   if (options.repair && mendable > 0 && whole + 1 <= 32767) {
-    std::string list_backup = BackupNameOf(names.list), counter_backup = BackupNameOf(names.counter);
-    CopyTo(drives, list_backup, bytes);
-    if (counter_bytes) CopyTo(drives, counter_backup, *counter_bytes);
-    outside.Print(names.list + ": copied to " + list_backup + (counter_bytes ? " and " + counter_backup : "") + "\n");
+    outside.Print(BackUpList(drives, names, bytes, counter_bytes));
     if (torn) {
       file->Truncate(static_cast<uint64_t>(whole) * kRecordLength);
       file->Sync();

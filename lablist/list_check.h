@@ -27,8 +27,4 @@ struct CheckOptions {
 // Prints the findings; returns 0 when no fault is left, else the code of "list has faults".
 int CheckList(Drives& drives, Outside& outside, const CheckOptions& options);
 
-// The backup name of a drive file: its name without the dot, cut to 8 characters, ".BAK"
-// ("B:LAB.004" gives "B:LAB004.BAK", "B:004" gives "B:004.BAK").
-std::string BackupNameOf(const std::string& name);
-
 }  // namespace labels

@@ -1,0 +1,88 @@
+#include "lablist/list_standardize.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/address_standard.h"
+#include "core/cp437.h"
+#include "core/failure.h"
+#include "core/label_record.h"
+#include "core/list_entry.h"
+#include "lablist/list_backup.h"
+#include "lablist/list_names.h"
+
+namespace labels {
+namespace {
+
+constexpr Field kAddressFields[] = {Field::kAddress1, Field::kAddress2, Field::kCityState};
+
+std::string Utf8(std::string_view bytes) {
+  std::string text;
+  for (char byte : bytes) text += Utf8Of(static_cast<uint8_t>(byte));
+  return text;
+}
+
+std::string RecordNumber(int64_t n) {
+  std::string digits = std::to_string(n);
+  return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+}
+
+}  // namespace
+
+int StandardizeList(Drives& drives, Outside& outside, const StandardizeOptions& options) {
+  ListNames names = NamesOfList(options.list);
+  drives.Open(names.list, OpenMode::kReadExisting)->Close();
+  std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kRandomAccess);
+  if (options.apply && !file->TryLock()) throw Failure(FailureKind::kFileInUse, names.list);
+  std::string bytes(file->Size(), '\0');
+  bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+  size_t whole = bytes.size() / kRecordLength;
+
+  std::string report, changed = bytes;
+  int64_t differ = 0, fit = 0;
+  for (size_t i = 0; i < whole; ++i) {
+    LabelRecord record(std::string_view(bytes).substr(i * kRecordLength, kRecordLength));
+    if (record.status() != kActive) continue;
+    bool record_changed = false;
+    for (Field field : kAddressFields) {
+      std::string_view text = TextOf(record.Get(field));
+      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+      std::string standard = field == Field::kCityState ? StandardCityLine(text) : StandardAddressLine(text);
+      if (standard == text) continue;
+      ++differ;
+      bool fits = standard.size() <= WidthOf(field);
+      report += RecordNumber(static_cast<int64_t>(i) + 1) + "  " + std::string(FieldTitleOf(field)) + "  \"" +
+                Utf8(text) + "\" -> \"" + Utf8(standard) + "\"";
+      if (fits) {
+        ++fit;
+        record.SetText(field, standard);
+        record_changed = true;
+      } else {
+        report += " (" + std::to_string(standard.size()) + " characters, the field holds " +
+                  std::to_string(WidthOf(field)) + ": left as it is)";
+      }
+      report += "\n";
+    }
+    if (record_changed) changed.replace(i * kRecordLength, kRecordLength, record.bytes());
+  }
+  report += names.list + ": " + std::to_string(differ) +
+            (differ == 1 ? " line differs from its" : " lines differ from their") + " standard form";
+  if (fit != differ) report += ", " + std::to_string(differ - fit) + " of them too long for the field";
+  report += "\n";
+  outside.Print(report);
+
+  if (options.apply && fit > 0) {
+    std::optional<std::string> counter_bytes = ReadIfExists(drives, names.counter);
+    outside.Print(BackUpList(drives, names, bytes, counter_bytes));
+    std::unique_ptr<File> replacement = drives.Open(names.list, OpenMode::kReplace);
+    replacement->WriteAt(0, changed);
+    replacement->Close();
+    outside.Print(names.list + ": wrote the standard form of " + std::to_string(fit) +
+                  (fit == 1 ? " line\n" : " lines\n"));
+  }
+  file->Close();
+  return 0;
+}
+
+}  // namespace labels
