@@ -107,27 +107,58 @@ std::optional<std::pair<size_t, std::string>> LeadingForm(const std::vector<std:
   return std::nullopt;
 }
 
-}  // namespace
-
-StandardWords StandardAddressWords(std::string_view line) {
+StandardWords StandardWordsOf(std::vector<std::string> words) {
   StandardWords result;
-  std::vector<std::string>& words = result.words;
-  words = Words(line);
   if (std::optional<std::pair<size_t, std::string>> lead = LeadingForm(words)) {
     words.erase(words.begin(), words.begin() + static_cast<long>(lead->first));
     words.insert(words.begin(), lead->second);
+    result.words = std::move(words);
     return result;
   }
   size_t unit = UnitAt(words);
   bool house_number = !words.empty() && IsDigit(words[0][0]);
-  if (!house_number && unit != 0) return result;  // not a delivery line
-  if (unit != std::string::npos) {
-    if (words[unit] != "#") words[unit] = std::string(StandardUnitDesignator(words[unit])->standard);
-    result.unit = unit;
+  if (house_number || unit == 0) {
+    if (unit != std::string::npos) {
+      if (words[unit] != "#") words[unit] = std::string(StandardUnitDesignator(words[unit])->standard);
+      result.unit = unit;
+    }
+    if (house_number) StandardStreet(words, 1, unit == std::string::npos ? words.size() : unit);
   }
-  if (house_number) StandardStreet(words, 1, unit == std::string::npos ? words.size() : unit);
+  result.words = std::move(words);
   return result;
 }
+
+// The street forms for comparing addresses (contact_match.h): the standard words, every
+// unit designator as "#", and a range left alone at the end after a suffix or directional
+// taken as a unit, as the folded words of "123 MAIN ST #4" are "123 main st 4".
+class StandardForms : public AddressForms {
+ public:
+  void Standardize(std::vector<std::string>& words) const override {
+    for (std::string& word : words) {
+      for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    StandardWords standard = StandardWordsOf(std::move(words));
+    words = std::move(standard.words);
+    if (standard.unit != std::string::npos) {
+      words[standard.unit] = "#";
+    } else if (words.size() >= 3 && IsDigit(words[0][0]) && IsRange(words.back()) &&
+               (IsSuffix(words[words.size() - 2]) || StandardDirectional(words[words.size() - 2]))) {
+      words.insert(words.end() - 1, "#");
+    }
+    for (std::string& word : words) {
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+};
+
+}  // namespace
+
+const AddressForms& StandardAddressForms() {
+  static const StandardForms forms;
+  return forms;
+}
+
+StandardWords StandardAddressWords(std::string_view line) { return StandardWordsOf(Words(line)); }
 
 std::string StandardAddressLine(std::string_view line) { return Joined(StandardAddressWords(line).words); }
 
@@ -161,19 +192,6 @@ std::string StandardCityLine(std::string_view line) {
   words.insert(words.end(), state.begin(), state.end());
   if (!zip.empty()) words.push_back(zip);
   return Joined(words);
-}
-
-std::string AddressKey(std::string_view address1, std::string_view address2) {
-  std::string key;
-  for (std::string_view line : {address1, address2}) {
-    StandardWords standard = StandardAddressWords(line);
-    if (standard.unit != std::string::npos) standard.words[standard.unit] = "#";
-    for (const std::string& word : standard.words) {
-      if (!key.empty()) key += ' ';
-      key += word;
-    }
-  }
-  return key;
 }
 
 }  // namespace labels

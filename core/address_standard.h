@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/contact_match.h"
+
 namespace labels {
 
 // A delivery line's words in their standard forms, and where its unit designator is.
@@ -43,8 +45,9 @@ StandardWords StandardAddressWords(std::string_view line);
 std::string StandardAddressLine(std::string_view line);
 std::string StandardCityLine(std::string_view line);
 
-// One comparable text of an address (both lines): their standard words, every unit
-// designator as "#" (so "APT 4", "APARTMENT 4" and "#4" are the same unit).
-std::string AddressKey(std::string_view address1, std::string_view address2);
+// The street forms that make two writings of one address equal (contact_match.h): the
+// standard words, every unit designator as "#", so "123 North Main Street Apt 4",
+// "123 N MAIN ST #4" and "123 N. Main St., Apartment 4" have one key.
+const AddressForms& StandardAddressForms();
 
 }  // namespace labels

@@ -83,14 +83,21 @@ TEST(AddressStandardTest, CityLines) {
   for (const Case& c : cases) EXPECT_EQ(StandardCityLine(c.typed), c.standard) << c.typed;
 }
 
-TEST(AddressStandardTest, OneAddressWrittenThreeWaysHasOneKey) {
-  std::string key = AddressKey("123 North Main Street Apt 4", "");
-  EXPECT_EQ(key, "123 N MAIN ST # 4");
-  EXPECT_EQ(AddressKey("123 N MAIN ST #4", ""), key);
-  EXPECT_EQ(AddressKey("123 N. Main St., Apartment 4", ""), key);
-  EXPECT_EQ(AddressKey("123 N Main St", "Unit 4"), key);
-  EXPECT_NE(AddressKey("125 N Main St", "Apt 4"), key);
-  EXPECT_NE(AddressKey("123 N Main St", "Apt 5"), key);
+TEST(AddressStandardTest, OneAddressWrittenManyWaysHasOneKey) {
+  auto key = [](const char* line1, const char* line2) {
+    return AddressKeyOf({.address_1 = line1, .address_2 = line2, .zip = "62704"}, StandardAddressForms());
+  };
+  std::string one = key("123 North Main Street Apt 4", "");
+  EXPECT_EQ(one, "123 n main st # 4 \n62704");
+  for (auto [line1, line2] : {std::pair{"123 N MAIN ST #4", ""},
+                              {"123 N. Main St., Apartment 4", ""},
+                              {"123 N Main St", "Unit 4"},
+                              {"123 NORTH MAIN ST", "# 4"}}) {
+    EXPECT_EQ(key(line1, line2), one) << line1;
+  }
+  EXPECT_NE(key("125 N Main St", "Apt 4"), one);
+  EXPECT_NE(key("123 N Main St", "Apt 5"), one);
+  EXPECT_NE(key("123 Main St", "Apt 4"), one);
 }
 
 TEST(PostalTablesTest, StandardsWinOverVariantsOfOtherRows) {
