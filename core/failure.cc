@@ -96,10 +96,11 @@ constexpr ErrnoKind kErrnoKinds[] = {
     {EDQUOT, FailureKind::kDiskFull},         {EFBIG, FailureKind::kDiskFull},
     {EACCES, FailureKind::kAccessDenied},     {EPERM, FailureKind::kAccessDenied},
     {EROFS, FailureKind::kAccessDenied},      {ENAMETOOLONG, FailureKind::kBadFileName},
-    {EINVAL, FailureKind::kBadFileName},      {EISDIR, FailureKind::kBadFileName},
-    {ENOTDIR, FailureKind::kBadFileName},     {ELOOP, FailureKind::kBadFileName},
-    {ENXIO, FailureKind::kBadFileName},       {EWOULDBLOCK, FailureKind::kFileInUse},
+    {EISDIR, FailureKind::kBadFileName},      {ENOTDIR, FailureKind::kBadFileName},
+    {ELOOP, FailureKind::kBadFileName},       {ENXIO, FailureKind::kDriveNotReady},
     {ENOMEDIUM, FailureKind::kDriveNotReady}, {ENODEV, FailureKind::kDriveNotReady},
+    // EWOULDBLOCK is "in use" only from a lock call, which tells it apart itself; from a
+    // read or write it is a device that could not take the bytes, as EINVAL is.
 };
 
 }  // namespace

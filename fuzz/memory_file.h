@@ -25,6 +25,8 @@ class MemoryFile : public File {
   uint64_t Size() override { return bytes_.size(); }
   void Truncate(uint64_t size) override { bytes_.resize(static_cast<size_t>(std::min<uint64_t>(size, bytes_.size()))); }
   void Sync() override {}
+  bool StillNamed() override { return true; }
+  void PutInPlace() override {}
   bool TryLock() override { return true; }
   void Close() override {}
   const std::string& name() const override { return name_; }

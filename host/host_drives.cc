@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -40,9 +42,22 @@ auto RetryInterrupted(Call call) {
   return result;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Forces a folder's entries (a file made, renamed or removed in it) onto the disk.
+void SyncFolder(const std::string& folder, const std::string& subject) {
+  int fd = RetryInterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) ThrowErrno(subject, errno);
+  int synced = RetryInterrupted([&] { return ::fsync(fd); });
+  int error_number = errno;
+  ::close(fd);
+  if (synced != 0 && error_number != EINVAL) ThrowErrno(subject, error_number);
+}
+
 class HostFile : public File {
  public:
-  HostFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  // path is where the file's name leads on the host.
+  HostFile(int fd, std::string name, std::string path) : fd_(fd), name_(std::move(name)), path_(std::move(path)) {}
   ~HostFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -75,12 +90,21 @@ class HostFile : public File {
     if (RetryInterrupted([&] { return ::ftruncate(fd_, static_cast<off_t>(size)); }) != 0) ThrowErrno(name_, errno);
   }
 
-  // What was written to a file that is no longer in its folder is lost with it: that is a
-  // failure, found at the sync that should have made it last.
+  // What was written to a file that is no longer under its name is lost to the programs
+  // with it: that is a failure, found at the sync that should have made it last.
   void Sync() override {
     if (RetryInterrupted([&] { return ::fsync(fd_); }) != 0 && errno != EINVAL) ThrowErrno(name_, errno);
     if (Status().st_nlink == 0) throw Failure(FailureKind::kFileNotFound, name_, "removed while in use");
+    if (!StillNamed()) throw Failure(FailureKind::kFileNotFound, name_, "moved or replaced while in use");
   }
+
+  bool StillNamed() override {
+    struct stat named {};
+    if (::lstat(path_.c_str(), &named) != 0) return false;
+    return SameFile(named, Status());
+  }
+
+  void PutInPlace() override {}
 
   bool TryLock() override {
     if (RetryInterrupted([&] { return ::flock(fd_, LOCK_EX | LOCK_NB); }) == 0) return true;
@@ -97,6 +121,9 @@ class HostFile : public File {
 
   const std::string& name() const override { return name_; }
 
+ protected:
+  void set_path(std::string path) { path_ = std::move(path); }
+
  private:
   struct stat Status() {
     struct stat info {};
@@ -106,62 +133,111 @@ class HostFile : public File {
 
   int fd_;
   std::string name_;
+  std::string path_;
 };
 
-// A file written beside the one it replaces, renamed over it when closed.
+// Gives the file at temporary the name final_path, failing with EEXIST when that name is
+// taken. A file system without the no-replace rename gets the same from a hard link.
+int RenameNoReplace(const std::string& temporary, const std::string& final_path) {
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, final_path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(temporary.c_str(), final_path.c_str()) != 0) return -1;
+  ::unlink(temporary.c_str());
+  return 0;
+}
+
+// A file written beside the one it replaces (or creates), given its name when put in place.
 class ReplacingFile : public HostFile {
  public:
-  ReplacingFile(int fd, std::string name, std::string folder, std::string temporary, std::string final_path)
-      : HostFile(fd, std::move(name)),
+  ReplacingFile(int fd, std::string name, std::string folder, std::string temporary, std::string final_path,
+                bool only_new)
+      : HostFile(fd, std::move(name), temporary),
         folder_(std::move(folder)),
         temporary_(std::move(temporary)),
-        final_path_(std::move(final_path)) {}
+        final_path_(std::move(final_path)),
+        only_new_(only_new) {}
   ~ReplacingFile() override {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
   }
 
-  void Close() override {
+  void PutInPlace() override {
+    if (temporary_.empty()) return;
     try {
       Sync();
-      HostFile::Close();
-      if (::rename(temporary_.c_str(), final_path_.c_str()) != 0) ThrowErrno(name(), errno);
+      int renamed =
+          only_new_ ? RenameNoReplace(temporary_, final_path_) : ::rename(temporary_.c_str(), final_path_.c_str());
+      if (renamed != 0 && errno == EEXIST) throw Failure(FailureKind::kFileInUse, name(), "made meanwhile");
+      if (renamed != 0) ThrowErrno(name(), errno);
     } catch (const Failure&) {
       ::unlink(temporary_.c_str());
       temporary_.clear();
       throw;
     }
     temporary_.clear();
+    set_path(final_path_);
     // The rename itself lasts only once the folder is on the disk.
-    int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) ThrowErrno(name(), errno);
-    int synced = RetryInterrupted([&] { return ::fsync(folder); });
-    int error_number = errno;
-    ::close(folder);
-    if (synced != 0 && error_number != EINVAL) ThrowErrno(name(), error_number);
+    SyncFolder(folder_, name());
+  }
+
+  void Close() override {
+    PutInPlace();
+    HostFile::Close();
   }
 
  private:
   std::string folder_;
-  std::string temporary_;
+  std::string temporary_;  // empty once put in place or given up
   std::string final_path_;
+  bool only_new_;
 };
 
 // A name beside the file that no drive file name can take, distinct for every file a
-// process makes.
+// process makes: ".~NAME.PID.N".
+std::string TemporaryPrefixFor(const std::string& name) { return ".~" + name + "."; }
+
 std::string TemporaryNameFor(const std::string& name) {
   static std::atomic<unsigned> made{0};
-  return ".~" + name + "." + std::to_string(::getpid()) + "." + std::to_string(++made);
+  return TemporaryPrefixFor(name) + std::to_string(::getpid()) + "." + std::to_string(++made);
 }
 
-std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string& name, const std::string& subject) {
+// The temporaries of name left in folder by processes that are gone (killed before they
+// could put their file in place or remove it) are removed. The temporary of a live process,
+// or of one whose life cannot be told, is left alone.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefixFor(name);
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view entry_name = entry->d_name;
+    if (entry_name.substr(0, prefix.size()) != prefix) continue;
+    std::string_view rest = entry_name.substr(prefix.size());
+    size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos) continue;
+    std::string pid_text(rest.substr(0, dot));
+    if (pid_text.find_first_not_of("0123456789") != std::string::npos || pid_text.size() > 9) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(pid_text));
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string& name, const std::string& subject,
+                                    bool only_new) {
   std::string path = folder + "/" + name;
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) ThrowNotAPlainFile(subject);
+  bool exists = ::lstat(path.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) ThrowNotAPlainFile(subject);
+  // A write-protected file stays as it is, as it would under a write in place.
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(subject, errno);
+  RemoveStaleTemporaries(folder, name);
   std::string temporary = folder + "/" + TemporaryNameFor(name);
   int fd = RetryInterrupted(
-      [&] { return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
+      [&] { return ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
   if (fd < 0) ThrowErrno(subject, errno);
-  return std::make_unique<ReplacingFile>(fd, subject, folder, temporary, path);
+  // The new content keeps the old file's permissions.
+  if (exists) ::fchmod(fd, info.st_mode & 07777);
+  return std::make_unique<ReplacingFile>(fd, subject, folder, temporary, path, only_new);
 }
 
 }  // namespace
@@ -184,7 +260,8 @@ std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
   DriveFileName parsed = ParseFileName(name);
   std::string subject = parsed.ToString();
   std::string folder = ReadyFolder(parsed.drive, subject);
-  if (mode == OpenMode::kReplace) return OpenReplacing(folder, parsed.name, subject);
+  if (mode == OpenMode::kReplace || mode == OpenMode::kCreateNew)
+    return OpenReplacing(folder, parsed.name, subject, mode == OpenMode::kCreateNew);
   std::string path = folder + "/" + parsed.name;
   // Links are not followed, and nothing that is not a plain file is opened for use: the open
   // does not wait (a FIFO would block it) and the type is checked before any byte is read.
@@ -200,6 +277,7 @@ std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
       flags |= O_WRONLY | O_CREAT;
       break;
     case OpenMode::kReplace:
+    case OpenMode::kCreateNew:
       break;
   }
   auto open_path = [&](int with) { return RetryInterrupted([&] { return ::open(path.c_str(), with, 0666); }); };
@@ -229,7 +307,7 @@ std::unique_ptr<File> HostDrives::Open(std::string_view name, OpenMode mode) {
     ::close(fd);
     ThrowErrno(subject, error_number);
   }
-  return std::make_unique<HostFile>(fd, subject);
+  return std::make_unique<HostFile>(fd, subject, path);
 }
 
 DriveListing HostDrives::List(char drive) {

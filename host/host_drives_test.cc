@@ -5,6 +5,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -223,6 +224,80 @@ TEST_F(HostDrivesTest, AFileRemovedWhileInUseFailsItsNextSync) {
   fs::remove(Folder('B') + "/LAB.000");
   file->WriteAt(3, "def");
   EXPECT_EQ(KindOf([&] { file->Sync(); }), FailureKind::kFileNotFound);
+}
+
+// A list moved away, or replaced by another file under its name, while open: what is
+// written to it no longer reaches the list, which the next sync reports as a removed file.
+TEST_F(HostDrivesTest, AFileMovedOrReplacedWhileInUseFailsItsNextSync) {
+  HostDrives drives = Drives();
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "moved");
+    std::unique_ptr<File> file = drives.Open("B:LAB.000", OpenMode::kRandomAccess);
+    file->WriteAt(0, "abc");
+    file->Sync();
+    EXPECT_TRUE(file->StillNamed());
+    fs::rename(Folder('B') + "/LAB.000", Folder('B') + "/LAB.001");
+    if (replaced) std::ofstream(Folder('B') + "/LAB.000") << "other";
+    file->WriteAt(3, "def");
+    EXPECT_FALSE(file->StillNamed());
+    EXPECT_EQ(KindOf([&] { file->Sync(); }), FailureKind::kFileNotFound);
+    fs::remove(Folder('B') + "/LAB.000");
+  }
+}
+
+// A new file is put in place only under a free name: the later of two fails "in use", its
+// temporary is gone, and the first one's content stays.
+TEST_F(HostDrivesTest, ANewFileNeverTakesTheNameOfAnotherMadeMeanwhile) {
+  HostDrives drives = Drives();
+  std::unique_ptr<File> first = drives.Open("B:LAB.004", OpenMode::kCreateNew);
+  std::unique_ptr<File> second = drives.Open("B:LAB.004", OpenMode::kCreateNew);
+  first->WriteAt(0, "first");
+  second->WriteAt(0, "second");
+  ASSERT_TRUE(first->TryLock());
+  first->PutInPlace();
+  EXPECT_TRUE(first->StillNamed());
+  EXPECT_EQ(KindOf([&] { second->PutInPlace(); }), FailureKind::kFileInUse);
+  std::unique_ptr<File> third = drives.Open("B:LAB.004", OpenMode::kRandomAccess);
+  EXPECT_FALSE(third->TryLock()) << "the lock taken before the rename holds the file under its name";
+  first->Close();
+  second.reset();
+  std::ifstream kept(Folder('B') + "/LAB.004");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "first");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder('B')), fs::directory_iterator()), 1);
+}
+
+// The temporaries of a process killed before it put its file in place are removed by the
+// next program that replaces the same file; those of a live process are left to it.
+TEST_F(HostDrivesTest, TemporariesOfGoneProcessesAreRemovedByTheNextReplacement) {
+  HostDrives drives = Drives();
+  drives.List('A');
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  std::string stale = Folder('A') + "/.~SRTLAB.KEY." + std::to_string(gone) + ".1";
+  std::string live = Folder('A') + "/.~SRTLAB.KEY." + std::to_string(::getppid()) + ".1";
+  std::string other = Folder('A') + "/.~LAB.000." + std::to_string(gone) + ".1";
+  for (const std::string& path : {stale, live, other}) std::ofstream(path) << "left";
+  std::unique_ptr<File> file = drives.Open("A:SRTLAB.KEY", OpenMode::kReplace);
+  file->WriteAt(0, "key");
+  file->Close();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+}
+
+// A write-protected file is not replaced behind its protection; a replaced file keeps the
+// permissions it had.
+TEST_F(HostDrivesTest, AReplacementKeepsTheOldFilesProtection) {
+  HostDrives drives = Drives();
+  drives.Open("A:SRTLAB.KEY", OpenMode::kCreate)->Close();
+  fs::permissions(Folder('A') + "/SRTLAB.KEY", fs::perms::owner_read | fs::perms::owner_write);
+  std::unique_ptr<File> file = drives.Open("A:SRTLAB.KEY", OpenMode::kReplace);
+  file->Close();
+  EXPECT_EQ(fs::status(Folder('A') + "/SRTLAB.KEY").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  if (::geteuid() == 0) return;  // root writes a write-protected file
+  fs::permissions(Folder('A') + "/SRTLAB.KEY", fs::perms::owner_read);
+  EXPECT_EQ(KindOf([&] { drives.Open("A:SRTLAB.KEY", OpenMode::kReplace); }), FailureKind::kAccessDenied);
 }
 
 TEST_F(HostDrivesTest, AMissingFileOnAWriteProtectedDriveIsTheWriteProtection) {

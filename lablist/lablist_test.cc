@@ -213,9 +213,11 @@ TEST_F(LablistTest, ImportWaitsForNoLabentry) {
   EXPECT_EQ(Run({"import", "in.csv", "B:LAB.003"}), 0);
 }
 
-TEST_F(LablistTest, ADiskFullTakesTheWholeImportBack) {
+// A failure before the list is put in place leaves it as it was; one at the counter, after
+// it, leaves every record in place beside the counter as it was, which the readers give way to.
+TEST_F(LablistTest, ADiskFullLeavesTheListAsItWasOrWithEveryRecord) {
   for (FailureKind kind : {FailureKind::kDiskFull, FailureKind::kDeviceIo}) {
-    for (long write : {1, 2}) {  // the records, then the counter
+    for (long write : {1, 2}) {  // the list with its records, then the counter
       TestPlatform test;
       FakeOutside outside;
       WriteLabelList(test.drives, "003", {MakeRecord({.last = "X"})});
@@ -226,7 +228,8 @@ TEST_F(LablistTest, ADiskFullTakesTheWholeImportBack) {
       test.drives.fail_kind_ = kind;
       EXPECT_EQ(RunLablist(test.drives, outside, {"import", "in.csv", "B:LAB.003"}), CodeOf(kind));
       EXPECT_TRUE(test.drives.failed_);
-      EXPECT_EQ(test.drives.ReadAll("B:LAB.003"), list) << write;
+      EXPECT_EQ(test.drives.ReadAll("B:LAB.003").size(), (write == 1 ? 1 : 3) * kRecordLength) << write;
+      EXPECT_EQ(test.drives.ReadAll("B:LAB.003").substr(0, list.size()), list) << write;
       EXPECT_EQ(test.drives.ReadAll("B:003"), counter) << write;
     }
   }

@@ -8,6 +8,7 @@
 #include "core/label_record.h"
 #include "core/record_counter.h"
 #include "lablist/csv_layouts.h"
+#include "lablist/list_commit.h"
 #include "lablist/list_export.h"
 #include "lablist/list_names.h"
 #include "lablist/vcard_reader.h"
@@ -49,8 +50,8 @@ Parsed ParseFile(const std::string& text, bool vcard, bool truncate) {
     for (const ListEntry& entry : read.entries) parsed.Add(entry, truncate);
     return parsed;
   }
-  // Row by row: a list of thousands is never held as rows or entries.
-  parsed.records.reserve((std::count(text.begin(), text.end(), '\n') + 1) * kRecordLength);
+  // Row by row: a list of thousands is never held as rows or entries. Nothing is reserved
+  // ahead by line: a line takes room only once it has made a record.
   std::optional<CsvMapper> mapper;
   ListEntry entry;
   ReadCsvRows(
@@ -68,52 +69,6 @@ Parsed ParseFile(const std::string& text, bool vcard, bool truncate) {
 
 std::string Records(int64_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
-// The list as it stands before the import.
-struct ListState {
-  std::unique_ptr<File> file;  // open and locked, when the list exists
-  bool exists = false;
-  bool in_use = false;
-  uint64_t size = 0;
-  std::optional<std::string> counter_bytes;
-};
-
-ListState OpenList(Drives& drives, const ListNames& names) {
-  ListState state;
-  try {
-    drives.Open(names.list, OpenMode::kReadExisting)->Close();
-    state.exists = true;
-  } catch (const Failure& failure) {
-    if (failure.kind() != FailureKind::kFileNotFound) throw;
-  }
-  if (state.exists) {
-    state.file = drives.Open(names.list, OpenMode::kRandomAccess);
-    state.in_use = !state.file->TryLock();
-    state.size = state.file->Size();
-  }
-  state.counter_bytes = ReadIfExists(drives, names.counter);
-  return state;
-}
-
-// Puts the list back as it was after a write that failed; each step is tried.
-void TakeBack(File& file, uint64_t size, Drives& drives, const ListNames& names,
-              const std::optional<std::string>& counter) {
-  try {
-    file.Truncate(size);
-    file.Sync();
-  } catch (const Failure&) {
-  }
-  // A counter file the import had to create is left empty, which reads as no counter.
-  std::string before = counter.value_or("");
-  try {
-    std::unique_ptr<File> counter_file = drives.Open(names.counter, OpenMode::kRandomAccess);
-    counter_file->WriteAt(0, before);
-    counter_file->Truncate(before.size());
-    counter_file->Sync();
-    counter_file->Close();
-  } catch (const Failure&) {
-  }
-}
-
 }  // namespace
 
 int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
@@ -123,7 +78,7 @@ int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
   int64_t count = parsed.count;
   const std::vector<Problem>& notes = parsed.notes;
 
-  ListState state = OpenList(drives, names);
+  ListToAppend state = OpenListToAppend(drives, names);
   int64_t whole = static_cast<int64_t>(state.size / kRecordLength);
   int next = DecodeCounter(state.counter_bytes.value_or(""));
   if (next == 0) next = 1;
@@ -164,21 +119,7 @@ int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
     outside.Print("would add " + Records(count) + " to " + names.list + span + "\n");
     return 0;
   }
-  if (!state.exists) {
-    state.file = drives.Open(names.list, OpenMode::kRandomAccess);  // created empty, as labnew does
-    if (!state.file->TryLock()) throw Failure(FailureKind::kFileInUse, names.list);
-  }
-  try {
-    state.file->WriteAt(state.size, parsed.records);
-    state.file->Sync();
-    CounterFile counter = CounterFile::Open(drives, names.counter);
-    counter.Write(static_cast<int16_t>(whole + count + 1));
-    counter.Close();
-  } catch (const Failure&) {
-    TakeBack(*state.file, state.size, drives, names, state.counter_bytes);
-    throw;
-  }
-  state.file->Close();
+  AppendToList(drives, names, state, parsed.records, static_cast<int16_t>(whole + count + 1));
   outside.Print("added " + Records(count) + " to " + names.list + span + "\n");
   return 0;
 }

@@ -6,8 +6,8 @@
 //
 // The list is locked as labentry locks it for the whole import, so neither runs while the
 // other writes. Its counter must fit its file (lablist check --repair mends one that does
-// not). The records go in one write, forced to the disk, then the counter; when either fails
-// the file is cut back and the counter put back as it was.
+// not). The records are put in place as list_commit.h tells: whole or not at all, for every
+// program at every instant.
 #pragma once
 
 #include <string>

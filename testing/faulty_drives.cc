@@ -70,7 +70,21 @@ class FaultyFile : public File {
     drives_.Count(FileOp::kSync, name(), "sync " + name());
     inner_->Sync();
   }
-  bool TryLock() override { return inner_->TryLock(); }
+  bool StillNamed() override {
+    drives_.Count(FileOp::kStat, name(), "stat name " + name());
+    return inner_->StillNamed();
+  }
+  void PutInPlace() override {
+    drives_.Count(FileOp::kRename, name(), "rename " + name());
+    inner_->PutInPlace();
+    drives_.RecordState(name());
+  }
+  // Logged and watched, not counted: a lock fails only as "in use".
+  bool TryLock() override {
+    drives_.log_.push_back("lock " + name());
+    if (drives_.before_op_) drives_.before_op_("lock " + name());
+    return inner_->TryLock();
+  }
   void Close() override {
     drives_.Count(FileOp::kClose, name(), "close " + name());
     inner_->Close();

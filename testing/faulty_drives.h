@@ -1,6 +1,6 @@
 // Drives over a temporary host folder (drive X is the folder X inside it) that can fail on
-// demand: the n-th file operation (open, read, write, sync, close, size) throws the chosen
-// failure.
+// demand: the n-th file operation (open, read, write, sync, close, size, the rename that
+// puts a replacing file in place) throws the chosen failure.
 // A failing write can be torn as on a full disk: the bytes up to the next block boundary are
 // written before it fails.
 #pragma once
@@ -35,7 +35,7 @@ class TempDir {
 // folder cannot be read.
 std::vector<std::string> FilesIn(const std::string& folder);
 
-enum class FileOp { kOpen, kRead, kWrite, kSync, kClose, kStat };
+enum class FileOp { kOpen, kRead, kWrite, kSync, kClose, kStat, kRename };
 
 class FaultyDrives : public Drives {
  public:
