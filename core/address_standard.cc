@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/postal_tables.h"
+#include "core/upper_case.h"
 
 namespace labels {
 namespace {
@@ -145,9 +146,7 @@ class StandardForms : public AddressForms {
                (IsSuffix(words[words.size() - 2]) || StandardDirectional(words[words.size() - 2]))) {
       words.insert(words.end() - 1, "#");
     }
-    for (std::string& word : words) {
-      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    for (std::string& word : words) word = Lower(word);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "core/cp437.h"
 #include "core/label_file_reader.h"
 #include "core/list_entry.h"
+#include "core/upper_case.h"
 #include "core/utf8.h"
 
 namespace labels {
@@ -16,7 +17,7 @@ struct CaseFold {
   std::array<char, 256> lower;
   CaseFold() {
     for (int byte = 0; byte < 256; ++byte)
-      lower[byte] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+      lower[byte] = byte < 128 ? Lower(static_cast<char>(byte)) : static_cast<char>(byte);
     constexpr std::pair<uint8_t, uint8_t> kPairs[] = {{0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84},
                                                       {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}};
     for (auto [upper, lower_byte] : kPairs) lower[upper] = static_cast<char>(lower_byte);

@@ -1,6 +1,6 @@
 // What a program says about itself on its command line: its name, usage line, summary and
 // the operands it takes. Each program's header defines its own; its main.cc hands it to
-// RunProgram (common/host_main.h).
+// RunProgram (host/host_main.h).
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/cp437.h"
+#include "core/upper_case.h"
 #include "core/utf8.h"
 
 namespace labels {
@@ -14,15 +15,14 @@ struct FoldTable {
   std::array<std::string, 256> forms;
   FoldTable() {
     for (int byte = 0; byte < 128; ++byte) {
-      if (std::isalnum(byte)) forms[byte] = std::string(1, static_cast<char>(std::tolower(byte)));
+      if (std::isalnum(byte)) forms[byte] = std::string(1, Lower(static_cast<char>(byte)));
     }
     for (int byte = 128; byte < 256; ++byte) {
       std::string form = kAsciiFormsOfHighBytes[byte - 128];
       bool word =
           !form.empty() && std::all_of(form.begin(), form.end(), [](unsigned char c) { return std::isalnum(c); });
       if (!word) continue;
-      for (char& c : form) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      forms[byte] = form;
+      forms[byte] = Lower(form);
     }
   }
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/failure.h"
+#include "core/upper_case.h"
 #include "host/host_settings.h"
 
 namespace labels {
@@ -45,8 +46,7 @@ ExecLauncher::ExecLauncher(std::function<void()> before_exec, std::string own_fo
 
 std::string ExecLauncher::Find(const std::string& program) const {
   if (!IsPlainName(program)) throw Failure(FailureKind::kProgramNotFound, program, "not a plain program name");
-  std::string name;
-  for (unsigned char c : program) name += static_cast<char>(std::tolower(c));
+  std::string name = Lower(program);
   std::vector<std::string> folders;
   if (!own_folder_.empty()) folders.push_back(own_folder_);
   for (size_t start = 0; start <= path_.size();) {

@@ -1,14 +1,15 @@
 #include "host/host_main.h"
 
-#include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "core/command_line.h"
 #include "core/failure.h"
 #include "host/exec_launcher.h"
 #include "host/host_drives.h"
 #include "host/host_printers.h"
+#include "host/host_streams.h"
 #include "host/local_clock.h"
 #include "host/menu_return.h"
 #include "host/stop_signals.h"
@@ -17,24 +18,30 @@
 namespace labels {
 namespace {
 
-void PrintHelp(const ProgramInfo& info) {
-  std::printf(
-      "Usage: %s\n"
-      "%s\n"
-      "\n"
-      "Part of the label suite; it runs full screen on a terminal of at least 80x25.\n"
-      "\n"
-      "Settings (environment):\n"
-      "  LABELS_HOME     the suite's home (default $XDG_DATA_HOME/labels or ~/.local/share/labels)\n"
-      "  LABELS_DRIVE_X  the folder of drive X (default the folder X in the home)\n"
-      "  LABELS_PRINTER  a file to append print jobs to, |command to pipe each job into, or\n"
-      "                  pdf:FOLDER for a PDF of each job (LABELS_SHEET: label jobs on a sheet)\n"
-      "                  (default a new file per job in the folder LPT1 of the home)\n"
-      "\n"
-      "Options:\n"
-      "  -h, --help     show this text\n"
-      "  -V, --version  show the version\n",
-      info.usage, info.summary);
+std::string Help(const ProgramInfo& info) {
+  return std::string("Usage: ") + info.usage + "\n" + info.summary +
+         "\n"
+         "\n"
+         "Part of the label suite; it runs full screen on a terminal of at least 80x25.\n"
+         "\n"
+         "Settings (environment):\n"
+         "  LABELS_HOME     the suite's home (default $XDG_DATA_HOME/labels or ~/.local/share/labels)\n"
+         "  LABELS_DRIVE_X  the folder of drive X (default the folder X in the home)\n"
+         "  LABELS_PRINTER  a file to append print jobs to, |command to pipe each job into, or\n"
+         "                  pdf:FOLDER for a PDF of each job (LABELS_SHEET: label jobs on a sheet)\n"
+         "                  (default a new file per job in the folder LPT1 of the home)\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help     show this text\n"
+         "  -V, --version  show the version\n";
+}
+
+CommandSyntax SyntaxOf(const ProgramInfo& info) {
+  return {.program = info.name,
+          .usage = info.usage,
+          .help = Help(info),
+          .least_operands = info.operands,
+          .most_operands = info.operands};
 }
 
 // Whether a failure goes back to the menu: only in a program the menu started, and not for
@@ -58,21 +65,9 @@ void EndJobQuietly(Printer* printer) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFunction& entry) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  CommandLine line = ReadCommandLine(args, info.operands);
-  switch (line.action) {
-    case CommandLineAction::kHelp:
-      PrintHelp(info);
-      return 0;
-    case CommandLineAction::kVersion:
-      std::printf("%s (label suite) %s\n", info.name, LABELS_VERSION);
-      return 0;
-    case CommandLineAction::kUsageError:
-      std::fprintf(stderr, "%s: %s\nusage: %s\nTry '%s --help' for more information.\n", info.name,
-                   line.problem.c_str(), info.usage, info.name);
-      return 2;
-    case CommandLineAction::kRun:
-      break;
-  }
+  CommandSyntax syntax = SyntaxOf(info);
+  HostStreams streams;
+  if (std::optional<int> status = AnswerCommandLine(syntax, ReadCommandLine(syntax, args), streams)) return *status;
 
   std::unique_ptr<TerminalConsole> console;
   std::unique_ptr<Printer> printer;
@@ -105,17 +100,17 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
       }
     }
     if (console) console->RestoreAfterFailure();
-    std::fprintf(stderr, "%s\n", line.c_str());
+    streams.Complain(line + "\n");
     return failure.code();
   } catch (const std::exception& error) {
     restore();
     EndJobQuietly(printer.get());
-    std::fprintf(stderr, "%s: unexpected error: %s\n", info.name, error.what());
+    streams.Complain(std::string(info.name) + ": unexpected error: " + error.what() + "\n");
     return 1;
   } catch (...) {
     restore();
     EndJobQuietly(printer.get());
-    std::fprintf(stderr, "%s: unexpected error\n", info.name);
+    streams.Complain(std::string(info.name) + ": unexpected error\n");
     return 1;
   }
 }

@@ -1,6 +1,6 @@
-// main() of every program: answers -h/--help and -V/--version, and refuses an unknown option
-// or a wrong number of operands (usage line on standard error, status 2), all without touching
-// the terminal;
+// main() of every terminal program: reads its command line (core/command_line.h), answering
+// -h/--help and -V/--version and refusing an unknown option or a wrong number of operands,
+// all without touching the terminal;
 // makes the real ports (TerminalConsole, LocalClock, HostDrives, the configured printer,
 // ExecLauncher), runs the program's entry function and handles a Failure that reaches it:
 // terminal restored, one line on standard error, the failure's code as exit status.

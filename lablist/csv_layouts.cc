@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/upper_case.h"
 #include "lablist/phone_split.h"
 
 namespace labels {
@@ -60,9 +61,7 @@ const BookLayout kThunderbird = {
 std::string Folded(std::string_view name) {
   size_t first = name.find_first_not_of(' ');
   size_t last = name.find_last_not_of(' ');
-  std::string folded(first == std::string_view::npos ? std::string_view() : name.substr(first, last - first + 1));
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
+  return Lower(first == std::string_view::npos ? std::string_view() : name.substr(first, last - first + 1));
 }
 
 }  // namespace

@@ -8,21 +8,13 @@
 #include <cstring>
 
 #include "core/failure.h"
+#include "host/host_streams.h"
 
 namespace labels {
 namespace {
 
 [[noreturn]] void ThrowErrno(const std::string& path, int error_number) {
   throw Failure(KindFromErrno(error_number), path, std::strerror(error_number));
-}
-
-void WriteAll(int fd, const std::string& path, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowErrno(path, errno);
-    bytes.remove_prefix(static_cast<size_t>(put));
-  }
 }
 
 }  // namespace
@@ -51,13 +43,13 @@ std::string HostOutside::ReadFile(const std::string& path) {
 
 void HostOutside::WriteFile(const std::string& path, std::string_view bytes) {
   if (path == "-") {
-    WriteAll(STDOUT_FILENO, "standard output", bytes);
+    HostStreams().Print(bytes);
     return;
   }
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) ThrowErrno(path, errno);
   try {
-    WriteAll(fd, path, bytes);
+    WriteAllTo(fd, path, bytes);
   } catch (...) {
     ::close(fd);
     throw;
@@ -65,13 +57,8 @@ void HostOutside::WriteFile(const std::string& path, std::string_view bytes) {
   if (::close(fd) != 0) ThrowErrno(path, errno);
 }
 
-void HostOutside::Print(std::string_view text) { WriteAll(STDOUT_FILENO, "standard output", text); }
+void HostOutside::Print(std::string_view text) { HostStreams().Print(text); }
 
-void HostOutside::Complain(std::string_view text) {
-  try {
-    WriteAll(STDERR_FILENO, "standard error", text);
-  } catch (const Failure&) {
-  }
-}
+void HostOutside::Complain(std::string_view text) { HostStreams().Complain(text); }
 
 }  // namespace labels

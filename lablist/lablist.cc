@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
+#include "core/command_line.h"
 #include "core/failure.h"
 #include "core/list_find.h"
 #include "lablist/list_check.h"
@@ -12,8 +14,6 @@
 
 namespace labels {
 namespace {
-
-constexpr int kUsageStatus = 2;
 
 constexpr const char* kSummary =
     "Usage: lablist COMMAND ...\n"
@@ -52,13 +52,8 @@ struct Command {
   const char* help;
   std::vector<std::string> flags;
   size_t least, most;  // operands
-  std::function<int(Drives&, Outside&, const std::vector<std::string>& operands, const std::vector<std::string>& flags)>
-      run;
+  std::function<int(Drives&, Outside&, const std::vector<std::string>& operands, const CommandLine& flags)> run;
 };
-
-bool Has(const std::vector<std::string>& flags, const std::string& flag) {
-  return std::find(flags.begin(), flags.end(), flag) != flags.end();
-}
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
@@ -77,8 +72,8 @@ const std::map<std::string, Command>& Commands() {
         1,
         2,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          ExportOptions options{operands[0], operands.size() > 1 ? operands[1] : "-", Has(flags, "--vcard"),
-                                Has(flags, "--all")};
+          ExportOptions options{operands[0], operands.size() > 1 ? operands[1] : "-", flags.Has("--vcard"),
+                                flags.Has("--all")};
           ExportList(drives, outside, options);
           return 0;
         }}},
@@ -101,8 +96,8 @@ const std::map<std::string, Command>& Commands() {
         2,
         2,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          ImportOptions options{operands[0], operands[1], Has(flags, "--vcard"), Has(flags, "--dry-run"),
-                                Has(flags, "--truncate")};
+          ImportOptions options{operands[0], operands[1], flags.Has("--vcard"), flags.Has("--dry-run"),
+                                flags.Has("--truncate")};
           return ImportList(drives, outside, options);
         }}},
       {"find",
@@ -145,7 +140,7 @@ const std::map<std::string, Command>& Commands() {
         1,
         1,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          return CheckList(drives, outside, {operands[0], Has(flags, "--repair")});
+          return CheckList(drives, outside, {operands[0], flags.Has("--repair")});
         }}},
       {"standardize",
        {"lablist standardize LIST [--apply]",
@@ -164,61 +159,48 @@ const std::map<std::string, Command>& Commands() {
         1,
         1,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          return StandardizeList(drives, outside, {operands[0], Has(flags, "--apply")});
+          return StandardizeList(drives, outside, {operands[0], flags.Has("--apply")});
         }}},
   };
   return commands;
 }
 
-int UsageError(Outside& outside, const std::string& message, const char* usage) {
-  outside.Complain("lablist: " + message + "\nusage: " + usage + "\n");
-  return kUsageStatus;
+// The command line before the command: help, version, or the command's name.
+const CommandSyntax kLablistSyntax{.program = "lablist",
+                                   .usage = "lablist export|import|find|check|standardize ...",
+                                   .help = kSummary,
+                                   .least_operands = 1,
+                                   .most_operands = 1,
+                                   .words = {.unknown_option = "no command {}", .too_few_operands = "no command"}};
+
+CommandSyntax SyntaxOf(const std::string& name, const Command& command) {
+  CommandSyntax syntax{.program = "lablist",
+                       .usage = command.usage,
+                       .help = std::string("Usage: ") + command.usage + "\n" + command.help,
+                       .least_operands = command.least,
+                       .most_operands = command.most,
+                       .words = {.unknown_option = "no option {} for " + name,
+                                 .too_few_operands = "too few arguments",
+                                 .too_many_operands = "too many arguments"}};
+  for (const std::string& flag : command.flags) syntax.options.push_back({flag});
+  return syntax;
 }
 
 }  // namespace
 
 int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>& args) {
-  if (args.empty())
-    return UsageError(outside, "no command", "lablist export|import|find|check|standardize ... (lablist --help)");
-  if (args[0] == "--help" || args[0] == "-h") {
-    outside.Print(kSummary);
-    return 0;
-  }
-  if (args[0] == "--version" || args[0] == "-V") {
-    outside.Print(std::string("lablist (label suite) ") + LABELS_VERSION + "\n");
-    return 0;
-  }
+  std::vector<std::string> first(args.begin(), args.begin() + (args.empty() ? 0 : 1));
+  if (std::optional<int> status = AnswerCommandLine(kLablistSyntax, ReadCommandLine(kLablistSyntax, first), outside))
+    return *status;
   auto it = Commands().find(args[0]);
-  if (it == Commands().end()) {
-    return UsageError(outside, "no command " + args[0],
-                      "lablist export|import|find|check|standardize ... (lablist --help)");
-  }
-  const Command& command = it->second;
-  std::vector<std::string> operands, flags;
-  bool options_ended = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!options_ended && arg == "--") {
-      options_ended = true;
-    } else if (!options_ended && (arg == "--help" || arg == "-h")) {
-      outside.Print(std::string("Usage: ") + command.usage + "\n" + command.help);
-      return 0;
-    } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {
-      if (!Has(command.flags, arg)) return UsageError(outside, "no option " + arg + " for " + args[0], command.usage);
-      flags.push_back(arg);
-    } else {
-      operands.push_back(arg);
-    }
-  }
-  if (operands.size() < command.least || operands.size() > command.most) {
-    return UsageError(outside, operands.size() < command.least ? "too few arguments" : "too many arguments",
-                      command.usage);
-  }
+  if (it == Commands().end()) return ReportUsageError(kLablistSyntax, "no command " + args[0], outside);
+  CommandSyntax syntax = SyntaxOf(it->first, it->second);
+  CommandLine line = ReadCommandLine(syntax, std::vector<std::string>(args.begin() + 1, args.end()));
+  if (std::optional<int> status = AnswerCommandLine(syntax, line, outside)) return *status;
   try {
-    return command.run(drives, outside, operands, flags);
+    return it->second.run(drives, outside, line.operands, line);
   } catch (const Failure& failure) {
-    outside.Complain(FailureLine("lablist", failure) + "\n");
-    return failure.code();
+    return ReportFailure(outside, "lablist", failure);
   }
 }
 

@@ -9,16 +9,12 @@
 #include "core/label_record.h"
 #include "core/list_entry.h"
 #include "core/record_counter.h"
+#include "core/upper_case.h"
 #include "lablist/list_backup.h"
 #include "lablist/list_names.h"
 
 namespace labels {
 namespace {
-
-std::string Folded(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 struct Findings {
   std::vector<std::string> faults;
@@ -58,7 +54,7 @@ void FindDuplicates(const std::vector<LabelRecord>& records, Findings& findings)
     std::string last = ExportText(record, Field::kLastName), first = ExportText(record, Field::kFirstName);
     std::string address = ExportText(record, Field::kAddress1);
     auto note = [&](std::map<std::string, int64_t>& seen, const std::string& key, const std::string& what) {
-      auto [it, fresh] = seen.emplace(Folded(key), n);
+      auto [it, fresh] = seen.emplace(Lower(key), n);
       if (!fresh) {
         findings.notes.push_back("records " + std::to_string(it->second) + " and " + std::to_string(n) + ": same " +
                                  what);

@@ -6,14 +6,14 @@
 #include "core/label_file_reader.h"
 #include "core/list_extent.h"
 #include "core/record_counter.h"
+#include "core/upper_case.h"
 #include "lablist/list_names.h"
 #include "lablist/list_writers.h"
 
 namespace labels {
 
 bool NamesVcard(const std::string& path) {
-  std::string lower = path;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string lower = Lower(path);
   auto ends_with = [&](std::string_view end) {
     return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
   };

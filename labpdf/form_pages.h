@@ -7,10 +7,10 @@
 #include "core/escp_page_model.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
+#include "labpdf/paper.h"
 
 namespace labels {
 
-constexpr double kPointsPerInch = 72;
 constexpr double kGlyphHeight = 10;
 constexpr double kBaselineBelowTop = 9;
 

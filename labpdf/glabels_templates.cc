@@ -7,22 +7,11 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/upper_case.h"
+#include "labpdf/paper.h"
+
 namespace labels {
 namespace {
-
-struct Paper {
-  std::string_view id, name;
-  double width, height;  // points
-};
-
-constexpr double kMm = 72 / 25.4;
-constexpr Paper kPapers[] = {
-    {"US-Letter", "US Letter", 612, 792},       {"US-Legal", "US Legal", 612, 1008},
-    {"US-Executive", "US Executive", 522, 756}, {"A3", "A3", 297 * kMm, 420 * kMm},
-    {"A4", "A4", 210 * kMm, 297 * kMm},         {"A5", "A5", 148 * kMm, 210 * kMm},
-    {"A6", "A6", 105 * kMm, 148 * kMm},         {"B4", "B4", 250 * kMm, 353 * kMm},
-    {"SRA3", "SRA3", 320 * kMm, 450 * kMm},
-};
 
 bool Length(const pugi::xml_node& node, const char* attribute, double& points) {
   pugi::xml_attribute value = node.attribute(attribute);
@@ -30,14 +19,11 @@ bool Length(const pugi::xml_node& node, const char* attribute, double& points) {
 }
 
 bool ReadPaper(const pugi::xml_node& node, SheetTemplate& sheet) {
-  std::string_view size = node.attribute("size").value();
-  for (const Paper& paper : kPapers) {
-    if (size == paper.id) {
-      sheet.paper = paper.name;
-      sheet.page_width = paper.width;
-      sheet.page_height = paper.height;
-      return true;
-    }
+  if (const Paper* paper = FindPaper(node.attribute("size").value())) {
+    sheet.paper = paper->name;
+    sheet.page_width = paper->width;
+    sheet.page_height = paper->height;
+    return true;
   }
   if (!Length(node, "width", sheet.page_width) || !Length(node, "height", sheet.page_height)) return false;
   sheet.paper =
@@ -112,9 +98,7 @@ std::vector<SheetTemplate> AvailableTemplates(JobFiles& files) {
   std::vector<SheetTemplate> templates;
   std::unordered_set<std::string> names;
   auto add = [&](SheetTemplate& sheet) {
-    std::string name = sheet.Name();
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (names.insert(name).second) templates.push_back(std::move(sheet));
+    if (names.insert(Lower(sheet.Name())).second) templates.push_back(std::move(sheet));
   };
   for (const std::string& file : files.TemplateFiles()) {
     if (std::optional<std::string> xml = files.ReadTemplateFile(file)) {

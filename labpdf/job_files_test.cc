@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "labpdf/labpdf.h"
+#include "testing/fakes.h"
 
 namespace labels {
 namespace {
@@ -73,7 +74,11 @@ bool WholePdf(const std::string& bytes) {
   return bytes.rfind("%PDF-", 0) == 0 && bytes.find("%%EOF", bytes.size() - 8) != std::string::npos;
 }
 
-TEST(JobFilesTest, ThePdfGoesWholeToItsOutputAndIsCommittedOnce) {
+struct JobFilesTest : ::testing::Test {
+  testing::FakeStreams streams_;
+};
+
+TEST_F(JobFilesTest, ThePdfGoesWholeToItsOutputAndIsCommittedOnce) {
   struct Case {
     std::vector<std::string> args;
     OutputLog MemoryJobFiles::*written;
@@ -82,34 +87,47 @@ TEST(JobFilesTest, ThePdfGoesWholeToItsOutputAndIsCommittedOnce) {
                {{}, &MemoryJobFiles::standard_output}};
   for (const Case& c : cases) {
     MemoryJobFiles files;
-    ASSERT_EQ(RunLabpdf(c.args, files), 0) << testing::PrintToString(c.args);
+    ASSERT_EQ(RunLabpdf(c.args, files, streams_), 0) << ::testing::PrintToString(c.args);
     const OutputLog& written = files.*c.written;
-    EXPECT_TRUE(WholePdf(written.bytes)) << testing::PrintToString(c.args);
+    EXPECT_TRUE(WholePdf(written.bytes)) << ::testing::PrintToString(c.args);
     EXPECT_EQ(written.commits, 1);
     EXPECT_EQ(files.file.bytes.size() + files.standard_output.bytes.size(), written.bytes.size());
   }
 }
 
-TEST(JobFilesTest, AFailingOutputIsNeverCommitted) {
+TEST_F(JobFilesTest, AFailingOutputIsNeverCommitted) {
   std::string long_job;
   for (int page = 1; page <= 400; ++page) long_job += "PAGE " + std::to_string(page) + " OF A LONG JOB\r\n\f";
   for (int fail_at : {0, 1}) {
     MemoryJobFiles files;
     files.jobs["job.prn"] = long_job;
     files.file.fail_at_write = fail_at;
-    EXPECT_EQ(RunLabpdf({"job.prn", "-o", "out.pdf"}, files), CodeOf(FailureKind::kDiskFull)) << fail_at;
+    EXPECT_EQ(RunLabpdf({"job.prn", "-o", "out.pdf"}, files, streams_), CodeOf(FailureKind::kDiskFull)) << fail_at;
     EXPECT_GT(files.file.writes, fail_at) << "the output was written up to its failure";
     EXPECT_EQ(files.file.commits, 0) << fail_at;
   }
 }
 
-TEST(JobFilesTest, AJobThatCannotBeOpenedCreatesNoOutput) {
+TEST_F(JobFilesTest, AJobThatCannotBeOpenedCreatesNoOutput) {
   MemoryJobFiles files;
-  EXPECT_EQ(RunLabpdf({"missing.prn", "-o", "out.pdf"}, files), CodeOf(FailureKind::kFileNotFound));
+  EXPECT_EQ(RunLabpdf({"missing.prn", "-o", "out.pdf"}, files, streams_), CodeOf(FailureKind::kFileNotFound));
   EXPECT_EQ(files.created, 0);
   files.jobs["empty.prn"] = "";
-  EXPECT_EQ(RunLabpdf({"empty.prn", "-o", "out.pdf"}, files), CodeOf(FailureKind::kInputPastEnd));
+  EXPECT_EQ(RunLabpdf({"empty.prn", "-o", "out.pdf"}, files, streams_), CodeOf(FailureKind::kInputPastEnd));
   EXPECT_EQ(files.created, 0);
+}
+
+TEST_F(JobFilesTest, TheSheetListGoesToStandardOutputAndItsFailureIsLabpdfs) {
+  MemoryJobFiles files;
+  EXPECT_EQ(RunLabpdf({"--list-sheets"}, files, streams_), 0);
+  EXPECT_NE(streams_.out_.find("Avery 5160               US Letter    30 labels  Address labels, 30 a sheet\n"),
+            std::string::npos)
+      << streams_.out_;
+  EXPECT_EQ(files.created, 0);
+
+  streams_.print_failure_ = Failure(FailureKind::kDiskFull, "standard output", "No space left on device");
+  EXPECT_EQ(RunLabpdf({"--list-sheets"}, files, streams_), 61);
+  EXPECT_EQ(streams_.err_, "labpdf: standard output: disk full (No space left on device) (error 61)\n");
 }
 
 }  // namespace

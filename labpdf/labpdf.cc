@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 
+#include "core/command_line.h"
 #include "core/escp_page_model.h"
 #include "core/failure.h"
 #include "core/label_job_reader.h"
+#include "core/upper_case.h"
 #include "labpdf/form_pages.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/job_files.h"
@@ -18,13 +19,10 @@
 namespace labels {
 namespace {
 
-constexpr int kUsageError = 2;
 constexpr double kPngDotsPerInch = 96;
 // The set-up line, the tag line and the four text lines of a label job's first row.
 constexpr long kFirstRowLines = 6;
 constexpr size_t kLongestStart = 1 << 14;
-
-constexpr const char* kUsage = "usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | -h | -V\n";
 
 constexpr const char* kHelp =
     "Usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]]\n"
@@ -53,11 +51,17 @@ constexpr const char* kHelp =
     "Exit status: 0 done, 2 bad command line, 53 no such job, 62 empty job, 70 access denied,\n"
     "57 the job or the output cannot be read or written.\n";
 
+const CommandSyntax kLabpdfSyntax{
+    .program = "labpdf",
+    .usage = "labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | -h | -V",
+    .help = kHelp,
+    .options = {{"-o", true}, {"--sheet", true}, {"--skip", true}, {"--list-sheets"}},
+    .most_operands = 1,
+    .words = {.unknown_option = "unknown option {}", .too_many_operands = "one job at a time"}};
+
 struct Options {
-  std::optional<std::string> job, out, sheet;
+  std::optional<std::string> job = {}, out = {}, sheet = {};
   int skip = 0;
-  bool skip_given = false;
-  bool list_sheets = false, help = false, version = false;
 };
 
 struct UsageError {
@@ -73,44 +77,19 @@ int ParseCount(const std::string& text) {
   return std::stoi(text);
 }
 
-Options Parse(const std::vector<std::string>& args) {
-  Options options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
-      return args[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version" || arg == "-V") {
-      options.version = true;
-    } else if (arg == "--list-sheets") {
-      options.list_sheets = true;
-    } else if (arg == "-o") {
-      options.out = value();
-    } else if (arg == "--sheet") {
-      options.sheet = value();
-    } else if (arg == "--skip") {
-      options.skip = ParseCount(value());
-      options.skip_given = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option " + arg};
-    } else if (options.job) {
-      throw UsageError{"one job at a time"};
-    } else {
-      options.job = arg;
-    }
+Options OptionsOf(const CommandLine& line) {
+  Options options{.out = line.Value("-o"), .sheet = line.Value("--sheet")};
+  if (!line.operands.empty()) options.job = line.operands[0];
+  if (std::optional<std::string> skip = line.Value("--skip")) {
+    if (!options.sheet) throw UsageError{"--skip goes with --sheet"};
+    options.skip = ParseCount(*skip);
   }
-  if (options.skip_given && !options.sheet) throw UsageError{"--skip goes with --sheet"};
   return options;
 }
 
 bool EndsWithPng(const std::string& path) {
   if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return end == ".png";
+  return Lower(path.substr(path.size() - 4)) == ".png";
 }
 
 // The start of the job: its first lines, as far as the first row of a label job goes.
@@ -134,11 +113,20 @@ bool ReadsAsLabels(std::string_view start) {
   return read;
 }
 
-void ListSheets(JobFiles& files) {
+// text, with blanks after it up to width.
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+void ListSheets(JobFiles& files, Streams& streams) {
+  std::string listing;
   for (const SheetTemplate& sheet : AvailableTemplates(files)) {
-    std::printf("%-24s %-10s %4zu labels  %s\n", sheet.Name().c_str(), sheet.paper.c_str(), sheet.Cells().size(),
-                sheet.description.c_str());
+    std::string count = std::to_string(sheet.Cells().size());
+    listing += Padded(sheet.Name(), 24) + " " + Padded(sheet.paper, 10) + " " +
+               std::string(4 - std::min<size_t>(4, count.size()), ' ') + count + " labels  " + sheet.description + "\n";
   }
+  streams.Print(listing);
 }
 
 void Convert(const Options& options, JobFiles& files) {
@@ -196,29 +184,21 @@ void Convert(const Options& options, JobFiles& files) {
 
 }  // namespace
 
-int RunLabpdf(const std::vector<std::string>& args, JobFiles& files) {
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Streams& streams) {
+  CommandLine line = ReadCommandLine(kLabpdfSyntax, args);
+  if (std::optional<int> status = AnswerCommandLine(kLabpdfSyntax, line, streams)) return *status;
   try {
-    Options options = Parse(args);
-    if (options.help) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (options.version) {
-      std::printf("labpdf (label suite) %s\n", LABELS_VERSION);
-      return 0;
-    }
-    if (options.list_sheets) {
-      ListSheets(files);
+    Options options = OptionsOf(line);
+    if (line.Has("--list-sheets")) {
+      ListSheets(files, streams);
       return 0;
     }
     Convert(options, files);
     return 0;
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "labpdf: %s\n%s", error.message.c_str(), kUsage);
-    return kUsageError;
+    return ReportUsageError(kLabpdfSyntax, error.message, streams);
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "%s\n", FailureLine("labpdf", failure).c_str());
-    return failure.code();
+    return ReportFailure(streams, "labpdf", failure);
   }
 }
 

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "core/streams.h"
 #include "labpdf/job_files.h"
 
 namespace labels {
 
-// The job is read and the PDF written through files.
-int RunLabpdf(const std::vector<std::string>& args, JobFiles& files);
+// The job is read and the PDF written through files; the sheet list, help and messages go
+// to streams.
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Streams& streams);
 
 }  // namespace labels

@@ -1,9 +1,11 @@
 #include <unistd.h>
 
+#include "host/host_streams.h"
 #include "labpdf/host_job_files.h"
 #include "labpdf/labpdf.h"
 
 int main(int argc, char** argv) {
   labels::HostJobFiles files(STDIN_FILENO, STDOUT_FILENO);
-  return labels::RunLabpdf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), files);
+  labels::HostStreams streams;
+  return labels::RunLabpdf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), files, streams);
 }

@@ -1,39 +1,32 @@
 #include "labpdf/sheet_template.h"
 
-#include <cctype>
 #include <charconv>
+
+#include "core/upper_case.h"
+#include "labpdf/paper.h"
 
 namespace labels {
 namespace {
 
-constexpr double kInch = 72;
-constexpr double kMillimetre = 72 / 25.4;
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-struct Paper {
-  const char* name;
-  double width, height;
+// Avery's sheets on US Letter, sized in inches, and on A4, sized in millimetres.
+struct AveryPaper {
+  const Paper& paper;
   double unit;  // points per unit of the sizes given for the sheet
 };
 
-constexpr Paper kLetter = {"US Letter", 8.5, 11, kInch};
-constexpr Paper kA4 = {"A4", 210, 297, kMillimetre};
+const AveryPaper kLetter = {*FindPaper("US-Letter"), kPointsPerInch};
+const AveryPaper kA4 = {*FindPaper("A4"), kPointsPerMillimetre};
 
 // An Avery sheet on its paper, every size in the paper's unit.
-SheetTemplate Avery(const Paper& paper, std::string part, std::string description, double width, double height,
+SheetTemplate Avery(const AveryPaper& paper, std::string part, std::string description, double width, double height,
                     SheetLayout layout) {
   double u = paper.unit;
   return {"Avery",
           std::move(part),
           std::move(description),
-          paper.name,
-          paper.width * u,
-          paper.height * u,
+          std::string(paper.paper.name),
+          paper.paper.width,
+          paper.paper.height,
           width * u,
           height * u,
           {{layout.nx, layout.ny, layout.x0 * u, layout.y0 * u, layout.dx * u, layout.dy * u}}};
@@ -82,9 +75,9 @@ bool ParseLength(std::string_view text, double& points) {
   if (error != std::errc() || end == text.data()) return false;
   std::string unit = Lower(std::string_view(end, text.data() + text.size() - end));
   double scale = unit == "" || unit == "pt" ? 1
-                 : unit == "in"             ? kInch
-                 : unit == "mm"             ? kMillimetre
-                 : unit == "cm"             ? 10 * kMillimetre
+                 : unit == "in"             ? kPointsPerInch
+                 : unit == "mm"             ? kPointsPerMillimetre
+                 : unit == "cm"             ? 10 * kPointsPerMillimetre
                  : unit == "pc"             ? 12
                                             : 0;
   if (scale == 0) return false;

@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "core/label_file_reader.h"
+#include "labprint/print_loop.h"
 #include "testing/host_files.h"
 #include "testing/label_list.h"
+#include "testing/test_platform.h"
 
 namespace labels::testing {
 
@@ -50,6 +53,16 @@ inline std::vector<LabelRecord> FixtureRecords() {
                   .zip = "90210"}),
       MakeRecord({.last = "LEE", .first = "TOM", .address1 = "5 PINE RD", .city_state = "HARTFORD CT", .zip = "0601 "}),
   };
+}
+
+// A print run of records from position current to last: they become the list B:LAB.000 on
+// the fakes' drives, which the run reads as labprint's does.
+inline void RunPrintLoopOn(TestPlatform& fakes, const std::vector<LabelRecord>& records, const std::string& definition,
+                           const KeyList* key_list, int64_t current, int64_t last) {
+  WriteLabelList(fakes.drives, "000", records);
+  LabelFileReader file = LabelFileReader::OpenForUse(fakes.drives, "B:LAB.000");
+  PrintRun run{definition, key_list, current, last, "B:LAB.000", &file};
+  RunPrintLoop(fakes.platform, run);
 }
 
 inline const std::vector<int32_t> kFixtureZipOrder = {7, 2, 4, 5, 3, 1, 6};

@@ -14,8 +14,6 @@ namespace labels {
 
 struct PrintRun {
   std::string definition;
-  // The records the run may take, record n at index n - 1; used when label_file is not set.
-  const std::vector<LabelRecord>* records = nullptr;
   // Zip order takes the records in the key list's order; without one, in record order.
   const KeyList* key_list = nullptr;
   // Positions: record numbers in record order, key list positions in zip order. current is

@@ -23,9 +23,7 @@ struct PrintLoopTest : ::testing::Test {
   }
 
   std::string Print(const KeyList* key_list, int64_t current, int64_t last) {
-    std::vector<LabelRecord> records = FixtureRecords();
-    PrintRun run{"ABC", &records, key_list, current, last, "B:LAB.000"};
-    RunPrintLoop(fakes.platform, run);
+    testing::RunPrintLoopOn(fakes, FixtureRecords(), "ABC", key_list, current, last);
     return fakes.printer.bytes_;
   }
 

@@ -44,13 +44,6 @@ void RunRecords::LoadWindow(int64_t first_position) {
   first_ = first_position;
 }
 
-LabelRecord RunRecords::Fetch(int64_t record_number) {
-  if (run_.label_file) return run_.label_file->Read(record_number);
-  if (record_number < 1 || record_number > static_cast<int64_t>(run_.records->size())) {
-    throw Failure(FailureKind::kBadRecordNumber, run_.label_file_name,
-                  "record " + std::to_string(record_number) + " is not in the list");
-  }
-  return (*run_.records)[static_cast<size_t>(record_number - 1)];
-}
+LabelRecord RunRecords::Fetch(int64_t record_number) { return run_.label_file->Read(record_number); }
 
 }  // namespace labels

@@ -73,4 +73,9 @@ void FakeLauncher::Start(const std::string& program, const std::vector<std::stri
   ++starts_;
 }
 
+void FakeStreams::Print(std::string_view text) {
+  if (print_failure_) throw *print_failure_;
+  out_ += text;
+}
+
 }  // namespace labels::testing

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "core/console.h"
 #include "core/launcher.h"
 #include "core/printer.h"
+#include "core/streams.h"
 
 namespace labels::testing {
 
@@ -91,6 +93,17 @@ class FakeLauncher : public Launcher {
   std::string program_;
   std::vector<std::string> args_;
   int starts_ = 0;
+};
+
+// Standard output and error in memory. Print can be made to fail as a real stream does.
+class FakeStreams : public Streams {
+ public:
+  void Print(std::string_view text) override;
+  void Complain(std::string_view text) override { err_ += text; }
+
+  std::string out_;
+  std::string err_;
+  std::optional<Failure> print_failure_;  // thrown by every Print when set
 };
 
 }  // namespace labels::testing

@@ -1,5 +1,6 @@
 #include "tests/install/command.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,17 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const CommandOpti
     std::FILE* null = std::fopen("/dev/null", "r");
     if (null) ::dup2(::fileno(null), 0);
     ::dup2(::fileno(out), 1);
+    if (options.output == Output::kFullDevice) {
+      std::FILE* full = std::fopen("/dev/full", "w");
+      if (!full) ::_exit(126);
+      ::dup2(::fileno(full), 1);
+    } else if (options.output == Output::kReaderGone) {
+      int ends[2];
+      if (::pipe(ends) != 0) ::_exit(126);
+      ::close(ends[0]);
+      ::dup2(ends[1], 1);
+      ::signal(SIGPIPE, SIG_IGN);
+    }
     ::dup2(::fileno(err), 2);
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

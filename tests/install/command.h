@@ -12,11 +12,17 @@
 
 namespace labels::install {
 
+// Where the command's standard output goes: kept for the result, a device that is always full
+// (/dev/full), or a pipe whose reader has gone, with SIGPIPE ignored so that the write fails
+// with EPIPE.
+enum class Output { kKept, kFullDevice, kReaderGone };
+
 struct CommandOptions {
-  std::string folder;  // empty: the test's own folder
+  std::string folder = {};  // empty: the test's own folder
   // Names set for the command; with clean_environment, the only names it has.
-  std::map<std::string, std::string> environment;
+  std::map<std::string, std::string> environment = {};
   bool clean_environment = false;
+  Output output = Output::kKept;
 };
 
 struct CommandResult {

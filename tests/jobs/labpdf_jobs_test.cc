@@ -87,9 +87,8 @@ struct LabelJobTest : ::testing::Test {
   std::string PrintJob(const KeyList* key_list) {
     testing::TestPlatform fakes;
     fakes.printer.SetWidth(kLabelPrinterWidth);
-    PrintRun run{"ABC",      &records, key_list, 0, static_cast<int64_t>(key_list ? key_list->size() : records.size()),
-                 "B:LAB.000"};
-    RunPrintLoop(fakes.platform, run);
+    testing::RunPrintLoopOn(fakes, records, "ABC", key_list, 0,
+                            static_cast<int64_t>(key_list ? key_list->size() : records.size()));
     return fakes.printer.bytes_;
   }
 

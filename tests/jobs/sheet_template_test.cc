@@ -10,8 +10,10 @@
 
 #include "labpdf/glabels_templates.h"
 #include "labpdf/host_job_files.h"
+#include "labpdf/paper.h"
 #include "labprint/label_row.h"
 #include "labprint/label_text.h"
+#include "labprint/labprint_fixture.h"
 #include "labprint/print_loop.h"
 #include "testing/label_list.h"
 #include "testing/pdf_words.h"
@@ -25,7 +27,7 @@ using testing::PdfWord;
 using testing::Quoted;
 using testing::RunLabpdf;
 
-constexpr double kMm = 72 / 25.4;
+constexpr double kMm = kPointsPerMillimetre;
 
 TEST(SheetTemplateTest, BuiltInSheetsHaveTheirPublishedGeometry) {
   struct Case {
@@ -167,8 +169,7 @@ struct SheetLabelsTest : ::testing::Test {
       SendPrinterSetup(fakes.printer, fakes.console, fakes.clock);
       PrintAlignmentRow(fakes.printer, "TAG");
     }
-    PrintRun run{"TAG", &records, nullptr, 0, static_cast<int64_t>(records.size()), "B:LAB.000"};
-    RunPrintLoop(fakes.platform, run);
+    testing::RunPrintLoopOn(fakes, records, "TAG", nullptr, 0, static_cast<int64_t>(records.size()));
     return fakes.printer.bytes_;
   }
 
