@@ -26,7 +26,7 @@ std::vector<std::string> Words(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     if (IsWordByte(c)) {
-      word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      word += Upper(c);
     } else if (c == '.' || c == '\'') {
       continue;
     } else if ((c == '-' || c == '/') && !word.empty() && IsDigit(word.back()) && i + 1 < line.size() &&
@@ -135,9 +135,7 @@ StandardWords StandardWordsOf(std::vector<std::string> words) {
 class StandardForms : public AddressForms {
  public:
   void Standardize(std::vector<std::string>& words) const override {
-    for (std::string& word : words) {
-      for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    for (std::string& word : words) word = Upper(word);
     StandardWords standard = StandardWordsOf(std::move(words));
     words = std::move(standard.words);
     if (standard.unit != std::string::npos) {

@@ -6,17 +6,12 @@
 #include <string>
 
 #include "core/cp437.h"
+#include "core/upper_case.h"
 #include "core/utf8.h"
 #include "lablist/phone_split.h"
 
 namespace labels {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
 
 struct PhysicalLine {
   std::string_view text;
