@@ -6,10 +6,8 @@
 #include "core/printed_bytes.h"
 
 namespace labels {
-namespace {
 
-// The piece as a line: printed bytes, blanks at the ends dropped, inner runs one blank.
-std::string Tidy(std::string_view piece) {
+std::string ShownText(std::string_view piece) {
   std::string line;
   bool blank = false;
   for (char byte : piece) {
@@ -24,6 +22,8 @@ std::string Tidy(std::string_view piece) {
   }
   return line;
 }
+
+namespace {
 
 std::string FiveDigits(const std::string& zip) {
   bool digits = zip.size() == 5 && std::all_of(zip.begin(), zip.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -47,15 +47,15 @@ AddressBlock Assemble(const std::string& first, const std::string& last, std::ve
 }  // namespace
 
 AddressBlock AddressBlockOf(const LabelRecord& record) {
-  auto text = [&](Field field) { return Tidy(TextOf(record.Get(field))); };
+  auto text = [&](Field field) { return ShownText(TextOf(record.Get(field))); };
   return Assemble(text(Field::kFirstName), text(Field::kLastName), {text(Field::kAddress1), text(Field::kAddress2)},
-                  text(Field::kCityState), Tidy(record.Get(Field::kZip)));
+                  text(Field::kCityState), ShownText(record.Get(Field::kZip)));
 }
 
 AddressBlock AddressBlockOf(const PrintedLabel& label) {
   std::vector<std::string_view> rest;
   for (size_t i = 1; i < label.lines.size(); ++i) {
-    if (!Tidy(label.lines[i]).empty()) rest.push_back(label.lines[i]);
+    if (!ShownText(label.lines[i]).empty()) rest.push_back(label.lines[i]);
   }
   std::string city_state, zip;
   if (!rest.empty()) {
@@ -65,15 +65,15 @@ AddressBlock AddressBlockOf(const PrintedLabel& label) {
     size_t end = city_line.find_last_not_of(' ');
     size_t gap = end == std::string_view::npos ? std::string_view::npos : city_line.rfind("  ", end);
     if (gap == std::string_view::npos) {
-      city_state = Tidy(city_line);
+      city_state = ShownText(city_line);
     } else {
-      city_state = Tidy(city_line.substr(0, gap));
-      zip = Tidy(city_line.substr(gap));
+      city_state = ShownText(city_line.substr(0, gap));
+      zip = ShownText(city_line.substr(gap));
     }
   }
   std::vector<std::string> addresses;
-  for (std::string_view line : rest) addresses.push_back(Tidy(line));
-  return Assemble(Tidy(label.lines[0]), "", std::move(addresses), city_state, zip);
+  for (std::string_view line : rest) addresses.push_back(ShownText(line));
+  return Assemble(ShownText(label.lines[0]), "", std::move(addresses), city_state, zip);
 }
 
 }  // namespace labels

@@ -52,6 +52,8 @@ class ReportReader {
   void Feed(std::string_view bytes);
   // True when the whole stream read as a report with at least one heading.
   bool Finish();
+  // True once the stream has shown it is no report: the rest need not be fed.
+  bool failed() const { return failed_; }
 
  private:
   void Line(std::string_view line);

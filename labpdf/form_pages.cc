@@ -1,12 +1,14 @@
 #include "labpdf/form_pages.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 namespace labels {
 
-void DrawForm(const EscpPage& page, MonoFont& font, PageOutput& output) {
-  cairo_t* cr = output.BeginPage(page.width * kPointsPerInch, page.length * kPointsPerInch);
+namespace {
+
+void DrawGlyphs(const EscpPage& page, MonoFont& font, cairo_t* cr) {
   // One drawing call for each style of the page (weight and pitch) is far cheaper in cairo
   // than one for each run.
   std::map<std::pair<bool, double>, std::vector<MonoFont::PlacedGlyph>> styles;
@@ -20,6 +22,25 @@ void DrawForm(const EscpPage& page, MonoFont& font, PageOutput& output) {
   }
   for (const auto& [style, glyphs] : styles)
     font.Draw(cr, style.second * kPointsPerInch, kGlyphHeight, style.first, glyphs);
+}
+
+}  // namespace
+
+void DrawForm(const EscpPage& page, MonoFont& font, PageOutput& output) {
+  DrawGlyphs(page, font, output.BeginPage(page.width * kPointsPerInch, page.length * kPointsPerInch));
+  output.EndPage();
+}
+
+void DrawFormToFit(const EscpPage& page, MonoFont& font, PageOutput& output, double paper_width, double paper_height,
+                   double margin) {
+  double width = page.width * kPointsPerInch, length = page.length * kPointsPerInch;
+  double scale = std::min({1.0, (paper_width - 2 * margin) / width, (paper_height - 2 * margin) / length});
+  cairo_t* cr = output.BeginPage(paper_width, paper_height);
+  cairo_save(cr);
+  cairo_translate(cr, margin, margin);
+  cairo_scale(cr, scale, scale);
+  DrawGlyphs(page, font, cr);
+  cairo_restore(cr);
   output.EndPage();
 }
 

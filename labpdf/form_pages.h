@@ -16,4 +16,10 @@ constexpr double kBaselineBelowTop = 9;
 
 void DrawForm(const EscpPage& page, MonoFont& font, PageOutput& output);
 
+// A form on a page of paper: scaled as a whole (never enlarged) to fit inside margin on every
+// side, its top left corner at the margins.
+constexpr double kFormMargin = 36;
+void DrawFormToFit(const EscpPage& page, MonoFont& font, PageOutput& output, double paper_width, double paper_height,
+                   double margin);
+
 }  // namespace labels

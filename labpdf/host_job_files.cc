@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "core/failure.h"
 
@@ -17,33 +18,6 @@ namespace labels {
 namespace {
 
 constexpr size_t kReadSize = 1 << 16;
-
-class FdJobInput : public JobInput {
- public:
-  FdJobInput(int fd, bool owned, std::string subject) : subject_(std::move(subject)), fd_(fd), owned_(owned) {}
-  ~FdJobInput() override {
-    if (owned_) close(fd_);
-  }
-  FdJobInput(const FdJobInput&) = delete;
-  FdJobInput& operator=(const FdJobInput&) = delete;
-
-  std::string_view Next() override {
-    ssize_t got;
-    do {
-      got = read(fd_, buffer_, sizeof buffer_);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-      throw Failure(errno == EISDIR ? FailureKind::kDeviceIo : KindFromErrno(errno), subject_, "cannot read the job");
-    return std::string_view(buffer_, static_cast<size_t>(got));
-  }
-  const std::string& subject() const override { return subject_; }
-
- private:
-  std::string subject_;
-  int fd_;
-  bool owned_;
-  char buffer_[kReadSize];
-};
 
 // Writes all of bytes to fd; a write that takes nothing is a device failure.
 void WriteAll(int fd, const std::string& subject, std::string_view bytes) {
@@ -56,6 +30,70 @@ void WriteAll(int fd, const std::string& subject, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(written));
   }
 }
+
+class FdJobInput : public JobInput {
+ public:
+  FdJobInput(int fd, bool owned, std::string subject) : subject_(std::move(subject)), fd_(fd), owned_(owned) {}
+  ~FdJobInput() override {
+    if (owned_) close(fd_);
+    if (spool_ >= 0) close(spool_);
+  }
+  FdJobInput(const FdJobInput&) = delete;
+  FdJobInput& operator=(const FdJobInput&) = delete;
+
+  std::string_view Next() override {
+    ssize_t got;
+    do {
+      got = read(fd_, buffer_, sizeof buffer_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+      throw Failure(errno == EISDIR ? FailureKind::kDeviceIo : KindFromErrno(errno), subject_, "cannot read the job");
+    std::string_view piece(buffer_, static_cast<size_t>(got));
+    if (!owned_ && !rewound_ && !spool_failure_) Spool(piece);
+    return piece;
+  }
+  void Rewind() override {
+    if (spool_failure_) throw *spool_failure_;
+    if (owned_ ? lseek(fd_, 0, SEEK_SET) != 0 : lseek(spool_, 0, SEEK_SET) != 0) Fail();
+    if (!owned_) {
+      // Standard input is done with; the spool is read in its place from now on.
+      fd_ = spool_;
+      spool_ = -1;
+      owned_ = true;
+    }
+    rewound_ = true;
+  }
+  const std::string& subject() const override { return subject_; }
+
+ private:
+  [[noreturn]] void Fail() { throw Failure(KindFromErrno(errno), subject_, "cannot read the job"); }
+  // Keeps what standard input gave in an unnamed temporary file, so the job can be read again.
+  // A job read once never needs it: a failure here is kept for Rewind.
+  void Spool(std::string_view piece) {
+    try {
+      if (spool_ < 0) {
+        const char* folder = std::getenv("TMPDIR");
+        std::string name = std::string(folder && *folder ? folder : "/tmp") + "/labpdf-job-XXXXXX";
+        spool_ = mkostemp(name.data(), O_CLOEXEC);
+        if (spool_ < 0) throw Failure(KindFromErrno(errno), name, "cannot create");
+        unlink(name.c_str());
+      }
+      WriteAll(spool_, subject_, piece);
+    } catch (const Failure& failure) {
+      spool_failure_ = Failure(failure.kind(), subject_, "cannot keep the job for a second reading");
+      if (spool_ >= 0) close(spool_);
+      spool_ = -1;
+    }
+  }
+
+  std::string subject_;
+  int fd_;
+  bool owned_;
+  int spool_ = -1;
+  bool rewound_ = false;
+  std::optional<Failure> spool_failure_;
+  char buffer_[kReadSize];
+};
 
 class StandardOutputSink : public PdfSink {
  public:

@@ -17,6 +17,9 @@ class JobInput {
   virtual ~JobInput() = default;
   // The next piece of the job; empty at its end. Fails with "cannot read the job".
   virtual std::string_view Next() = 0;
+  // Reads the job again from its first byte. Standard input is kept in a temporary file as
+  // it is read, for this. Fails with "cannot read the job".
+  virtual void Rewind() = 0;
   // The job's name in failures: its path, or "standard input".
   virtual const std::string& subject() const = 0;
 };

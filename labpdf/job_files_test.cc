@@ -43,6 +43,7 @@ class MemoryJob : public JobInput {
     at_ += piece.size();
     return piece;
   }
+  void Rewind() override { at_ = 0; }
   const std::string& subject() const override { return subject_; }
 
  private:
@@ -69,6 +70,20 @@ struct MemoryJobFiles : JobFiles {
   OutputLog file, standard_output;
   int created = 0;
 };
+
+struct NoSettings : Settings {
+  std::optional<std::string> Variable(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> LocalePaper() override { return std::nullopt; }
+  std::optional<std::string> SystemPaper() override { return std::nullopt; }
+  std::string ProfilesPath() override { return "printers.conf"; }
+  std::optional<std::string> ReadProfiles() override { return std::nullopt; }
+  void WriteProfiles(const std::string&) override {}
+};
+
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Streams& streams) {
+  NoSettings settings;
+  return labels::RunLabpdf(args, files, settings, streams);
+}
 
 bool WholePdf(const std::string& bytes) {
   return bytes.rfind("%PDF-", 0) == 0 && bytes.find("%%EOF", bytes.size() - 8) != std::string::npos;

@@ -8,13 +8,18 @@
 #include "core/escp_page_model.h"
 #include "core/failure.h"
 #include "core/label_job_reader.h"
+#include "core/report_lines.h"
+#include "core/report_reader.h"
 #include "core/upper_case.h"
 #include "labpdf/form_pages.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/job_files.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
+#include "labpdf/paper.h"
+#include "labpdf/report_document.h"
 #include "labpdf/sheet_labels.h"
+#include "labpdf/text_font.h"
 
 namespace labels {
 namespace {
@@ -55,13 +60,21 @@ const CommandSyntax kLabpdfSyntax{
     .program = "labpdf",
     .usage = "labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | -h | -V",
     .help = kHelp,
-    .options = {{"-o", true}, {"--sheet", true}, {"--skip", true}, {"--list-sheets"}},
+    .options = {{"-o", true},
+                {"--sheet", true},
+                {"--skip", true},
+                {"--paper", true},
+                {"--stock"},
+                {"--landscape"},
+                {"--list-sheets"}},
     .most_operands = 1,
     .words = {.unknown_option = "unknown option {}", .too_many_operands = "one job at a time"}};
 
 struct Options {
   std::optional<std::string> job = {}, out = {}, sheet = {};
+  const Paper* paper = nullptr;
   int skip = 0;
+  bool stock = false, landscape = false;
 };
 
 struct UsageError {
@@ -84,6 +97,15 @@ Options OptionsOf(const CommandLine& line) {
     if (!options.sheet) throw UsageError{"--skip goes with --sheet"};
     options.skip = ParseCount(*skip);
   }
+  if (std::optional<std::string> paper = line.Value("--paper")) {
+    options.paper = PaperNamed(*paper);
+    if (!options.paper) throw UsageError{"--paper takes letter, a4 or legal, not \"" + *paper + "\""};
+  }
+  options.stock = line.Has("--stock");
+  options.landscape = line.Has("--landscape");
+  if (options.paper && options.sheet) throw UsageError{"--paper and --sheet: a sheet has its own paper"};
+  if (options.stock && (options.paper || options.sheet))
+    throw UsageError{"--stock goes with neither --paper nor --sheet"};
   return options;
 }
 
@@ -129,7 +151,56 @@ void ListSheets(JobFiles& files, Streams& streams) {
   streams.Print(listing);
 }
 
-void Convert(const Options& options, JobFiles& files) {
+// Feeds the whole job to feed, from its first byte; stops early when stop says so.
+template <typename Feed, typename Stop>
+void ReadJob(JobInput& job, std::string_view start, Feed feed, Stop stop) {
+  for (std::string_view piece = start; !piece.empty() && !stop(); piece = job.Next()) feed(piece);
+}
+
+// A labreport job starts with its alignment line or with a page of the report.
+bool MayBeReport(std::string_view start) {
+  return start.starts_with(kAlignmentLine) || start.starts_with("\f") || start.starts_with(" \r\n");
+}
+
+// A job on paper: a report laid out again as a document (a first pass reads it and counts the
+// pages, a second draws them), any other job's forms each scaled to fit inside the margins.
+void ConvertOnPaper(const Options& options, const Paper& paper, JobInput& job, std::string_view start, MonoFont& mono,
+                    PageOutput& output) {
+  double width = options.landscape ? paper.height : paper.width;
+  double height = options.landscape ? paper.width : paper.height;
+  TextFont font;
+  ReportDocument counting(width, height, font, nullptr, 0);
+  ReportReader counter(counting);
+  bool report = false;
+  if (MayBeReport(start)) {
+    ReadJob(
+        job, start, [&](std::string_view piece) { counter.Feed(piece); }, [&] { return counter.failed(); });
+    counting.Finish();
+    report = counter.Finish();
+    job.Rewind();
+    start = {};
+  }
+  auto first = [&]() { return start.empty() ? job.Next() : start; };
+  if (report) {
+    ReportDocument document(width, height, font, &output, counting.pages());
+    ReportReader reader(document);
+    ReadJob(
+        job, first(), [&](std::string_view piece) { reader.Feed(piece); }, [] { return false; });
+    reader.Finish();
+    document.Finish();
+  } else {
+    EscpPageModel model([&](const EscpPage& page) { DrawFormToFit(page, mono, output, width, height, kFormMargin); });
+    ReadJob(
+        job, first(), [&](std::string_view piece) { model.Feed(piece); }, [] { return false; });
+    model.Finish();
+  }
+  if (output.pages() == 0) {
+    output.BeginPage(width, height);
+    output.EndPage();
+  }
+}
+
+void Convert(const Options& options, JobFiles& files, Settings& settings) {
   std::vector<SheetTemplate> templates;
   const SheetTemplate* sheet = nullptr;
   if (options.sheet) {
@@ -158,25 +229,31 @@ void Convert(const Options& options, JobFiles& files) {
     output = MakePdfOutput(*sink, "standard output");
   }
 
-  double blank_width = EscpPageModel::kLetterWidth * kPointsPerInch;
-  double blank_height = EscpPageModel::kFormLength * kPointsPerInch;
-  if (sheet && ReadsAsLabels(start)) {
-    SheetLabels labels(*sheet, options.skip, font, *output);
-    LabelJobReader reader([&](const PrintedLabel& label) { labels.Add(label); });
-    for (std::string_view piece = start; !piece.empty(); piece = job->Next()) reader.Feed(piece);
+  bool labels = ReadsAsLabels(start);
+  if (sheet && labels) {
+    SheetLabels sheet_labels(*sheet, options.skip, font, *output);
+    LabelJobReader reader([&](const PrintedLabel& label) { sheet_labels.Add(label); });
+    ReadJob(
+        *job, start, [&](std::string_view piece) { reader.Feed(piece); }, [] { return false; });
     reader.Finish();
-    labels.Finish();
-    blank_width = sheet->page_width;
-    blank_height = sheet->page_height;
-  } else {
+    sheet_labels.Finish();
+    if (output->pages() == 0) {
+      output->BeginPage(sheet->page_width, sheet->page_height);
+      output->EndPage();
+    }
+  } else if (options.stock || (labels && !options.paper)) {
+    // Continuous stock, as the printer prints it.
     EscpPageModel model([&](const EscpPage& page) { DrawForm(page, font, *output); });
-    for (std::string_view piece = start; !piece.empty(); piece = job->Next()) model.Feed(piece);
+    ReadJob(
+        *job, start, [&](std::string_view piece) { model.Feed(piece); }, [] { return false; });
     model.Finish();
-  }
-  // A job that prints nothing still makes a document: one blank page.
-  if (output->pages() == 0) {
-    output->BeginPage(blank_width, blank_height);
-    output->EndPage();
+    // A job that prints nothing still makes a document: one blank page.
+    if (output->pages() == 0) {
+      output->BeginPage(EscpPageModel::kLetterWidth * kPointsPerInch, EscpPageModel::kFormLength * kPointsPerInch);
+      output->EndPage();
+    }
+  } else {
+    ConvertOnPaper(options, options.paper ? *options.paper : DefaultPaper(settings), *job, start, font, *output);
   }
   output->Finish();
   if (sink) sink->Commit();
@@ -184,7 +261,7 @@ void Convert(const Options& options, JobFiles& files) {
 
 }  // namespace
 
-int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Streams& streams) {
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& settings, Streams& streams) {
   CommandLine line = ReadCommandLine(kLabpdfSyntax, args);
   if (std::optional<int> status = AnswerCommandLine(kLabpdfSyntax, line, streams)) return *status;
   try {
@@ -193,7 +270,7 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Streams& st
       ListSheets(files, streams);
       return 0;
     }
-    Convert(options, files);
+    Convert(options, files, settings);
     return 0;
   } catch (const UsageError& error) {
     return ReportUsageError(kLabpdfSyntax, error.message, streams);

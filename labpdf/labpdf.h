@@ -17,11 +17,12 @@
 
 #include "core/streams.h"
 #include "labpdf/job_files.h"
+#include "labpdf/settings.h"
 
 namespace labels {
 
-// The job is read and the PDF written through files; the sheet list, help and messages go
-// to streams.
-int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Streams& streams);
+// The job is read and the PDF written through files; the paper, sheet and printer settings
+// come from settings; the sheet list, help and messages go to streams.
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& settings, Streams& streams);
 
 }  // namespace labels

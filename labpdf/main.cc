@@ -2,10 +2,12 @@
 
 #include "host/host_streams.h"
 #include "labpdf/host_job_files.h"
+#include "labpdf/host_settings.h"
 #include "labpdf/labpdf.h"
 
 int main(int argc, char** argv) {
   labels::HostJobFiles files(STDIN_FILENO, STDOUT_FILENO);
   labels::HostStreams streams;
-  return labels::RunLabpdf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), files, streams);
+  labels::HostSettings settings;
+  return labels::RunLabpdf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), files, settings, streams);
 }

@@ -1,7 +1,10 @@
-// The units of labpdf's pages and the paper sizes it knows, all in PDF points (1/72 in).
+// The units of labpdf's pages and the paper sizes it knows, all in PDF points (1/72 in); the
+// papers documents are laid out on, and which one is meant when none is named.
 #pragma once
 
 #include <string_view>
+
+#include "labpdf/settings.h"
 
 namespace labels {
 
@@ -30,5 +33,15 @@ constexpr const Paper* FindPaper(std::string_view id) {
   }
   return nullptr;
 }
+
+// Nothing is drawn nearer an edge of paper than this (inside every printer's margin).
+constexpr double kUnprintableEdge = 18;  // 0.25 in
+
+// The papers of documents: "letter", "a4" or "legal" in any case; nothing for another name.
+const Paper* PaperNamed(std::string_view name);
+// The paper meant when none is named: LABELS_PAPER, then PAPERSIZE, then the locale's paper
+// (Settings::LocalePaper), then /etc/papersize, else Letter; a name that is none of the
+// papers of documents is passed over.
+const Paper& DefaultPaper(Settings& settings);
 
 }  // namespace labels

@@ -164,7 +164,7 @@ std::string ReportJob(const std::string& fixture, const std::string& company, st
   return t.printer.bytes_;
 }
 
-// Each page of a report is one form of wide stock that starts with the heading: nothing is
+// With --stock, each page of a report is one form of wide stock that starts with the heading: nothing is
 // broken at the carriage, nothing runs over to a form of its own.
 TEST(LabpdfReportTest, EveryPageOnWideStockStartsWithItsHeading) {
   constexpr double kCondensed = 120.0 / 7;
@@ -196,7 +196,7 @@ TEST(LabpdfReportTest, EveryPageOnWideStockStartsWithItsHeading) {
     std::vector<LabelRecord> records;
     std::string job = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
     testing::WriteWhole(job, ReportJob(c.fixture, c.company, records));
-    ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(pdf)), 0);
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " --stock -o " + Quoted(pdf)), 0);
     std::vector<PdfWord> words = PdfWords(pdf);
 
     // The test line alone on a letter-size form, then one wide form for each report page.
@@ -233,6 +233,123 @@ TEST(LabpdfReportTest, EveryPageOnWideStockStartsWithItsHeading) {
     for (size_t i = 0; i < c.pages.size(); ++i) want.emplace_back(static_cast<int>(i) + 2, std::to_string(i + 1));
     EXPECT_EQ(page_numbers, want);
   }
+}
+
+// The words of a PDF's text, without the blanks between them.
+std::string Squeezed(const std::vector<PdfWord>& words) {
+  std::string text;
+  for (const PdfWord& word : words) text += word.text;
+  return text;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string Shown(std::string_view field) {
+  std::string text(TextOf(field));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A report on paper is a document: each page inside its margins, with its heading and its
+// number of the document's pages; each record once, without end markers; type of 8 pt and up.
+TEST(LabpdfReportTest, OnLetterAndA4PortraitAndLandscapeInsideTheMargins) {
+  struct Paper {
+    const char* option;
+    double width, height;
+  } papers[] = {{"--paper letter", 612, 792},
+                {"--paper LETTER --landscape", 792, 612},
+                {"--paper a4", 595.276, 841.89},
+                {"--paper A4 --landscape", 841.89, 595.276}};
+  constexpr double kMargin = 36;
+  for (const char* fixture : {"mixed", "records58"}) {
+    std::vector<LabelRecord> records;
+    testing::TempDir dir;
+    std::string job = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
+    testing::WriteWhole(job, ReportJob(fixture, "ACME MAILING CO", records));
+    for (const Paper& paper : papers) {
+      SCOPED_TRACE(std::string(fixture) + " " + paper.option);
+      ASSERT_EQ(RunLabpdf(Quoted(job) + " " + paper.option + " -o " + Quoted(pdf)), 0);
+      std::vector<std::string> sizes = testing::PdfPageSizes(pdf);
+      ASSERT_FALSE(sizes.empty());
+      char size[64];
+      std::snprintf(size, sizeof size, "%g x %g", paper.width, paper.height);
+      for (const std::string& page_size : sizes) EXPECT_EQ(page_size, size);
+      int pages = static_cast<int>(sizes.size());
+
+      std::vector<PdfWord> words = PdfWords(pdf);
+      std::vector<PdfWord> listing;  // the words of the pages before the summaries
+      int first_summary = pages + 1;
+      for (const PdfWord& word : words) {
+        EXPECT_GE(word.x_min, kMargin - kTolerance) << word.text;
+        EXPECT_LE(word.x_max, paper.width - kMargin + kTolerance) << word.text;
+        EXPECT_GE(word.y_min, kMargin - kTolerance) << word.text;
+        EXPECT_LE(word.y_max, paper.height - kMargin + kTolerance) << word.text;
+        EXPECT_GE(word.y_max - word.y_min, 8) << word.text;
+        EXPECT_EQ(word.text.find('*'), std::string::npos) << word.text;
+        if (word.text == "SUMMARY") first_summary = std::min(first_summary, word.page);
+      }
+      for (const PdfWord& word : words) {
+        if (word.page < first_summary) listing.push_back(word);
+      }
+      EXPECT_EQ(first_summary, pages - 1) << "the city summary and the zip-code summary, a page each";
+      // Each page: the title, and "PAGE n OF m" with the document's numbers.
+      for (int page = 1; page <= pages; ++page) {
+        std::vector<PdfWord> on_page;
+        for (const PdfWord& word : words) {
+          if (word.page == page) on_page.push_back(word);
+        }
+        std::string text = Squeezed(on_page);
+        EXPECT_EQ(text.rfind("ACMEMAILINGCOMAILINGLIST", 0), 0u) << "page " << page;
+        EXPECT_EQ(CountOf(text, "PAGE" + std::to_string(page) + "OF" + std::to_string(pages)), 1u) << "page " << page;
+      }
+      // Every record's name ("LAST, FIRST") and zip, once each in the listing.
+      std::string listed = Squeezed(listing);
+      for (const LabelRecord& record : records) {
+        std::string last = Shown(record.Get(Field::kLastName)), first = Shown(record.Get(Field::kFirstName));
+        std::string name = first.empty() ? last : last + "," + first;
+        std::erase(name, ' ');
+        EXPECT_EQ(CountOf(listed, name), 1u) << name;
+        std::string zip = Shown(record.Get(Field::kZip));
+        if (zip.empty()) continue;
+        int want = 0, got = 0;
+        for (const LabelRecord& other : records) want += Shown(other.Get(Field::kZip)) == zip;
+        for (const PdfWord& word : listing) got += word.text == zip;
+        EXPECT_EQ(got, want) << zip;
+      }
+      EXPECT_EQ(CountOf(Squeezed(words), std::string(kAlignmentLine).substr(0, 4) + "IS"), 0u)
+          << "the alignment line is left out";
+    }
+  }
+}
+
+// A stream labpdf cannot read as a report is scaled as a whole to fit inside the margins.
+TEST(LabpdfReportTest, AStreamThatIsNoReportIsScaledToFit) {
+  std::vector<LabelRecord> records;
+  testing::TempDir dir;
+  std::string job = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
+  // A report with a line no report has.
+  testing::WriteWhole(job, ReportJob("mixed", "ACME", records) +
+                               "\x1b"
+                               "E" +
+                               std::string(200, 'W') + "\r\n");
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --paper letter -o " + Quoted(pdf)), 0);
+  std::vector<PdfWord> words = PdfWords(pdf);
+  ASSERT_FALSE(words.empty());
+  bool long_line = false;
+  for (const PdfWord& word : words) {
+    EXPECT_GE(word.x_min, 36 - kTolerance) << word.text;
+    EXPECT_LE(word.x_max, 612 - 36 + kTolerance) << word.text;
+    EXPECT_GE(word.y_min, 36 - kTolerance) << word.text;
+    EXPECT_LE(word.y_max, 792 - 36 + kTolerance) << word.text;
+    long_line = long_line || word.text.find("WWWWWWWWWW") != std::string::npos;
+  }
+  EXPECT_TRUE(long_line);
+  EXPECT_EQ(words[0].text, "THIS");  // the alignment line stays: this is the stream as printed
+  for (const std::string& size : testing::PdfPageSizes(pdf)) EXPECT_EQ(size, "612 x 792");
 }
 
 TEST(LabpdfTest, FailuresGiveTheirCodesAndLeaveNoOutput) {
@@ -276,7 +393,7 @@ TEST(LabpdfTest, PngImagesOnePerPage) {
   testing::TempDir dir;
   std::string job = dir.path() + "/job.prn";
   testing::WriteWhole(job, "PAGE ONE\x0cPAGE TWO\r\n");
-  ASSERT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(dir.path() + "/look.png")), 0);
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --stock -o " + Quoted(dir.path() + "/look.png")), 0);
   for (const char* name : {"/look-1.png", "/look-2.png"}) {
     std::string png = testing::ReadWhole(dir.path() + name);
     ASSERT_GE(png.size(), 24u) << name;

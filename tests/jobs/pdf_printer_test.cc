@@ -50,10 +50,11 @@ TEST(PdfPrinterTest, EachJobIsItsOwnPdfNamedAsASpoolJob) {
   EXPECT_EQ(testing::PdfPageSizes(folder + "/" + files[1]), std::vector<std::string>{"612 x 792"});
 }
 
-TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnForms) {
+TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnPaper) {
   PdfFolder pdf("avery l7163", "3");
   auto& [dir, folder, printer] = pdf;
   setenv("LABELS_TEMPLATES", dir.path().c_str(), 1);  // the built-in sheets alone
+  setenv("LABELS_PAPER", "letter", 1);
   printer.Print(LabelJob());
   printer.EndJob();
   printer.Print("A REPORT\r\n");
@@ -68,6 +69,7 @@ TEST(PdfPrinterTest, ASheetPutsLabelJobsOnItsLabelsAndOtherJobsOnForms) {
   EXPECT_GT(words[0].y_min, (15.15 + 38.1) * 72 / 25.4);
   EXPECT_EQ(testing::PdfPageSizes(folder + "/" + files[1]), std::vector<std::string>{"612 x 792"});
   unsetenv("LABELS_TEMPLATES");
+  unsetenv("LABELS_PAPER");
 }
 
 TEST(PdfPrinterTest, AJobLabpdfRefusesIsAPrinterFailureAndLeavesNoFile) {

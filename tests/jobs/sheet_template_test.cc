@@ -289,7 +289,8 @@ TEST_F(SheetLabelsTest, AlignmentRowsAreLabelsToo) {
   ExpectLabelsInCells("avery 5160", 3, *FindTemplate(sheets, "avery 5160"));
 }
 
-TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnForms) {
+TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnPaper) {
+  setenv("LABELS_PAPER", "letter", 1);
   std::string report = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
   // A report; and a job that starts as a label job but holds no row that reads as labels.
   for (std::string stream :
@@ -299,9 +300,10 @@ TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnForms) {
     std::vector<PdfWord> words = testing::PdfWords(pdf);
     ASSERT_EQ(words.size(), 5u) << ::testing::PrintToString(stream);
     EXPECT_EQ(words[0].text, "THIS");
-    EXPECT_NEAR(words[0].x_min, 0, 0.5);
-    EXPECT_EQ(testing::PdfPages(pdf), 1);
+    EXPECT_NEAR(words[0].x_min, 36, 0.5);  // the form, scaled to fit inside the margins
+    EXPECT_EQ(testing::PdfPageSizes(pdf), std::vector<std::string>{"612 x 792"});
   }
+  unsetenv("LABELS_PAPER");
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "labpdf/host_settings.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/failure.h"
+
+namespace labels {
+
+std::optional<std::string> HostSettings::Variable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+std::optional<std::string> HostSettings::LocalePaper() {
+  std::optional<std::string> name = Variable("LC_ALL");
+  if (!name) name = Variable("LC_PAPER");
+  if (!name) name = Variable("LANG");
+  if (!name || *name == "C" || *name == "POSIX" || name->rfind("C.", 0) == 0) return std::nullopt;
+  locale_t locale = newlocale(LC_PAPER_MASK, name->c_str(), static_cast<locale_t>(nullptr));
+  if (!locale) return std::nullopt;
+  // glibc gives the paper's width in millimetres.
+  auto width = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, locale)));
+  freelocale(locale);
+  if (width == 210) return "a4";
+  if (width == 216) return "letter";
+  return std::nullopt;
+}
+
+std::optional<std::string> HostSettings::SystemPaper() {
+  std::ifstream file("/etc/papersize");
+  std::string word;
+  // Lines starting with "#" are comments.
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    if (words >> word && word[0] != '#') return word;
+  }
+  return std::nullopt;
+}
+
+std::string HostSettings::ProfilesPath() {
+  std::optional<std::string> config = Variable("XDG_CONFIG_HOME");
+  if (!config) config = Variable("HOME").value_or("") + "/.config";
+  return *config + "/labels/printers.conf";
+}
+
+std::optional<std::string> HostSettings::ReadProfiles() {
+  std::ifstream file(ProfilesPath(), std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return text;
+}
+
+void HostSettings::WriteProfiles(const std::string& text) {
+  std::string path = ProfilesPath();
+  // The folders on the way, as far as they are missing.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    if (mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST)
+      throw Failure(KindFromErrno(errno), path, "cannot create");
+  }
+  std::string temporary = path + ".part-" + std::to_string(getpid());
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw Failure(KindFromErrno(errno), path, "cannot create");
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    ssize_t written = write(fd, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      int error = written < 0 ? errno : EIO;
+      close(fd);
+      unlink(temporary.c_str());
+      throw Failure(KindFromErrno(error), path, "cannot write");
+    }
+    rest.remove_prefix(static_cast<size_t>(written));
+  }
+  if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    unlink(temporary.c_str());
+    throw Failure(KindFromErrno(error), path, "cannot write");
+  }
+}
+
+}  // namespace labels

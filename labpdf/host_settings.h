@@ -1,0 +1,19 @@
+// The real settings: the environment, the locale database, /etc/papersize and the printer
+// profiles file.
+#pragma once
+
+#include "labpdf/settings.h"
+
+namespace labels {
+
+class HostSettings : public Settings {
+ public:
+  std::optional<std::string> Variable(const std::string& name) override;
+  std::optional<std::string> LocalePaper() override;
+  std::optional<std::string> SystemPaper() override;
+  std::string ProfilesPath() override;
+  std::optional<std::string> ReadProfiles() override;
+  void WriteProfiles(const std::string& text) override;
+};
+
+}  // namespace labels

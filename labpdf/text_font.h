@@ -1,0 +1,60 @@
+// DejaVu Sans, regular and bold, found through fontconfig and drawn through cairo: the
+// proportional type of documents and mailing labels. Widths are the glyphs' advances without
+// hinting or kerning, so a line measured is the line drawn, at any size.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace labels {
+
+class TextFont {
+ public:
+  static constexpr const char* kFamily = "DejaVu Sans";
+  // The top of a line's glyphs and the bottom of its descenders, as fractions of the size
+  // above and below the baseline (what text extraction gives as a word's box).
+  static constexpr double kAscent = 1901.0 / 2048;
+  static constexpr double kDescent = 483.0 / 2048;
+
+  // Throws Failure (file not found, naming the font) when fontconfig has no DejaVu Sans.
+  TextFont();
+  ~TextFont();
+  TextFont(const TextFont&) = delete;
+  TextFont& operator=(const TextFont&) = delete;
+
+  // The width in points of UTF-8 text at size points.
+  double Width(std::string_view text, double size, bool bold = false);
+
+  // Text is collected line by line and drawn in one call for each size and weight, which is
+  // far cheaper in cairo than a call for each line.
+  void Add(std::string_view text, double x, double baseline, double size, bool bold = false);
+  // Draws what was added on cr and forgets it.
+  void DrawAdded(cairo_t* cr);
+
+ private:
+  struct Face {
+    cairo_font_face_t* face = nullptr;
+    cairo_scaled_font_t* unit = nullptr;  // the face at size 1
+    struct Glyph {
+      unsigned long index = 0;
+      double advance = 0;
+    };
+    std::unordered_map<char32_t, Glyph> glyphs;
+  };
+  struct Run {
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::string utf8;
+  };
+  static Face Open(bool bold);
+  static const Face::Glyph& GlyphOf(Face& face, char32_t code_point);
+
+  Face regular_, bold_;
+  std::unordered_map<double, Run> added_[2];  // by size; [0] regular, [1] bold
+};
+
+}  // namespace labels
