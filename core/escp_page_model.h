@@ -84,11 +84,13 @@ class EscpPageModel {
   void Finish();
 
  private:
-  // The number of bytes the sequence at the start of bytes needs, 0 when more must come first.
-  size_t SequenceLength(std::string_view bytes) const;
-  void Execute(std::string_view sequence);
+  // The commands the model knows, one table row each (escp_page_model.cc): the ESC sequences
+  // by command byte, with the rule for their length and their handler, and the control bytes.
+  struct Commands;
+
   void Reset();
-  void Print(uint8_t byte);
+  void Print(uint8_t byte);  // a byte outside an ESC sequence: a control byte or a glyph
+  void PrintGlyph(uint8_t byte);
   void LineFeed();                     // down one line, back to the left margin
   void LineFeedWithin(double inches);  // down, across forms when it passes the end of one
   void NewForm();

@@ -148,32 +148,13 @@ TerminalConsole::TerminalConsole() {
     throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot read its modes: ") + std::strerror(errno));
   }
 
-  std::setlocale(LC_CTYPE, "");
-  if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  utf8_ = IsUtf8Locale();
-  int colours = tigetnum("colors");
-  colours_ = g_caps.setaf && g_caps.setab ? (colours >= 16 ? 16 : (colours >= 8 ? 8 : 0)) : 0;
-  // NO_COLOR (no-color.org), when set and not empty: drawn as on a terminal without colours.
-  if (const char* no_colour = std::getenv("NO_COLOR"); no_colour && *no_colour) colours_ = 0;
-  use_ss_ = g_caps.ss != nullptr;
-  use_decscusr_ = !use_ss_ && KnowsDecscusr(term);
-  // Writing the last cell of a terminal that wraps at once would scroll it.
-  safe_last_cell_ = tigetflag("am") <= 0 || tigetflag("xenl") > 0 || (g_caps.rmam && g_caps.smam);
+  ReadCapabilities(term);
 
   if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw Failure(FailureKind::kTerminal, "terminal", std::string("cannot make a pipe: ") + std::strerror(errno));
   }
   InstallSignals();
-  termios modes = saved_modes_;
-  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-  modes.c_lflag |= ISIG;  // Ctrl-C interrupts
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
-  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-  active_ = true;
+  EnterProgramModes();
 
   Emit(g_caps.smcup);
   ReadSize();
@@ -189,6 +170,33 @@ TerminalConsole::TerminalConsole() {
   pthread_sigmask(SIG_BLOCK, &all, &old);  // signals go to the program's own thread
   drawer_ = std::thread([this] { DrawThread(); });
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void TerminalConsole::ReadCapabilities(const char* term) {
+  std::setlocale(LC_CTYPE, "");
+  if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  utf8_ = IsUtf8Locale();
+  int colours = tigetnum("colors");
+  colours_ = g_caps.setaf && g_caps.setab ? (colours >= 16 ? 16 : (colours >= 8 ? 8 : 0)) : 0;
+  // NO_COLOR (no-color.org), when set and not empty: drawn as on a terminal without colours.
+  if (const char* no_colour = std::getenv("NO_COLOR"); no_colour && *no_colour) colours_ = 0;
+  use_ss_ = g_caps.ss != nullptr;
+  use_decscusr_ = !use_ss_ && KnowsDecscusr(term);
+  // Writing the last cell of a terminal that wraps at once would scroll it.
+  safe_last_cell_ = tigetflag("am") <= 0 || tigetflag("xenl") > 0 || (g_caps.rmam && g_caps.smam);
+}
+
+void TerminalConsole::EnterProgramModes() {
+  termios modes = saved_modes_;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  modes.c_lflag |= ISIG;  // Ctrl-C interrupts
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  active_ = true;
 }
 
 TerminalConsole::~TerminalConsole() { Restore(); }

@@ -86,6 +86,10 @@ class TerminalConsole : public Console {
   // the clock timer has expired; returns how many of the terminal's events came (0 or 1).
   int WaitForInput(pollfd& terminal, int timeout_ms, bool with_clock);
   // Sets the clock timer to kAfterSecondMs past the next second, unless it is set so already.
+  // What the terminal can do (colours, cursor shapes, the last cell), from terminfo and the
+  // locale; and the modes the program reads keys in (no echo, no line editing, Ctrl-C on).
+  void ReadCapabilities(const char* term);
+  void EnterProgramModes();
   void ArmClockTimer();
   void DrawThread();
   // Sends what changed in the screen model; mutex_ held.

@@ -109,75 +109,94 @@ int64_t AskLast(Console& console, int64_t highest, int64_t current) {
   }
 }
 
-void EndWithNoLabels(Platform& platform, LabelFileReader& label_file) {
+void ShowNoLabels(Platform& platform, LabelFileReader& label_file) {
   ShowPrintScreen(platform);
   platform.console.Locate(3, 1);
   platform.console.WriteLine("NO LABELS");
   platform.console.NewLine();
   label_file.Close();
   WaitAnyKey(platform.console);
-  platform.launcher.Start(kMenuProgram, {});
+}
+
+// The list to print, asked for under a listing of drive B, and how far it goes.
+struct ChosenList {
+  std::string name;
+  LabelFileReader file;
+  ListExtent extent;
+};
+
+ChosenList AskList(Platform& platform) {
+  Console& console = platform.console;
+  console.WriteLine(" ");
+  ShowDriveListing(console, platform.drives, 'B');
+  for (int i = 0; i < 3; ++i) console.WriteLine(" ");
+  std::string answer = AskLine(console, "ENTER LABEL FILE TO PRINT (B: DRIVE IS ASSUMED) ", PromptForm::kPlain);
+  std::string name = "B:" + answer;
+  LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, name);
+  std::string counter_name = CheckedCounterName(answer);
+  ListExtent extent = ReadListExtent(platform.drives, counter_name, file);
+  return {name, std::move(file), extent};
+}
+
+// The sorted zip codes when the operator says the labels are sorted, on a new screen that
+// shows what the list's extent came to.
+std::optional<KeyList> AskKeyList(Platform& platform, const ListExtent& extent) {
+  Console& console = platform.console;
+  ShowPrintScreen(platform);
+  if (!extent.note.empty()) {
+    console.Locate(2, 1);  // the free row under the banner
+    console.Write(extent.note);
+  }
+  console.Locate(3, 1);
+  std::string sorted = AskText(console, "ARE THE LABELS SORTED BY ZIP Y OR N ", PromptForm::kQuestion);
+  console.NewLine();
+  if (!IsYes(sorted)) return std::nullopt;
+  return LoadKeyList(platform, extent.highest);
+}
+
+// One print run from its questions to its last label; whether the operator prints again.
+bool PrintOnce(Platform& platform) {
+  Console& console = platform.console;
+  platform.printer.SetWidth(kLabelPrinterWidth);
+  ShowPrintScreen(platform);
+  PrintRun run;
+  run.definition = AskLabelDefinition(console);
+  OfferAlignmentTest(platform, run.definition);
+  ChosenList list = AskList(platform);
+  const int64_t highest = list.extent.highest;
+  run.label_file_name = list.name;
+  std::optional<KeyList> key_list = AskKeyList(platform, list.extent);
+  if (key_list) run.key_list = &*key_list;
+
+  Start start = AskStart(console, highest, run.key_list);
+  if (highest <= 0) {
+    ShowNoLabels(platform, list.file);
+    return false;
+  }
+  run.current = start.current;
+  run.last = AskLast(console, highest, run.current);
+
+  console.WriteLine(" ");
+  console.WriteLine("LABEL RECORDS TO PRINT = " + PlainNumber(static_cast<double>(run.last - run.current)));
+  console.WriteLine(" ");
+  // A list that lacks a record the run prints stops here, with no half-printed run on the
+  // stock; the records are read as the run goes.
+  run.label_file = &list.file;
+  ExpectRunRecords(run, list.file);
+  RunPrintLoop(platform, run);
+  platform.printer.EndJob();
+
+  console.WriteLine(" ");
+  std::string again =
+      AskLine(console, "DO YOU WANT TO PRINT AGAIN Y OR N ", PromptForm::kPlain, AfterAnswer::kStayOnLine);
+  list.file.Close();
+  return IsYes(again);
 }
 
 }  // namespace
 
 int RunLabprint(Platform& platform, const std::vector<std::string>&) {
-  Console& console = platform.console;
-  for (;;) {
-    platform.printer.SetWidth(kLabelPrinterWidth);
-    ShowPrintScreen(platform);
-    PrintRun run;
-    run.definition = AskLabelDefinition(console);
-    OfferAlignmentTest(platform, run.definition);
-
-    console.WriteLine(" ");
-    ShowDriveListing(console, platform.drives, 'B');
-    for (int i = 0; i < 3; ++i) console.WriteLine(" ");
-    std::string answer = AskLine(console, "ENTER LABEL FILE TO PRINT (B: DRIVE IS ASSUMED) ", PromptForm::kPlain);
-    std::string label_file_name = "B:" + answer;
-    LabelFileReader label_file = LabelFileReader::OpenForUse(platform.drives, label_file_name);
-    std::string counter_name = CheckedCounterName(answer);
-    ListExtent extent = ReadListExtent(platform.drives, counter_name, label_file);
-    const int64_t highest = extent.highest;
-    run.label_file_name = label_file_name;
-
-    ShowPrintScreen(platform);
-    if (!extent.note.empty()) {
-      console.Locate(2, 1);  // the free row under the banner
-      console.Write(extent.note);
-    }
-    console.Locate(3, 1);
-    std::string sorted = AskText(console, "ARE THE LABELS SORTED BY ZIP Y OR N ", PromptForm::kQuestion);
-    console.NewLine();
-    std::optional<KeyList> key_list;
-    if (IsYes(sorted)) {
-      key_list = LoadKeyList(platform, highest);
-      run.key_list = &*key_list;
-    }
-
-    Start start = AskStart(console, highest, run.key_list);
-    if (highest <= 0) {
-      EndWithNoLabels(platform, label_file);
-      return 0;
-    }
-    run.current = start.current;
-    run.last = AskLast(console, highest, run.current);
-
-    console.WriteLine(" ");
-    console.WriteLine("LABEL RECORDS TO PRINT = " + PlainNumber(static_cast<double>(run.last - run.current)));
-    console.WriteLine(" ");
-    // A list that lacks a record the run prints stops here, with no half-printed run on the
-    // stock; the records are read as the run goes.
-    run.label_file = &label_file;
-    ExpectRunRecords(run, label_file);
-    RunPrintLoop(platform, run);
-    platform.printer.EndJob();
-
-    console.WriteLine(" ");
-    std::string again =
-        AskLine(console, "DO YOU WANT TO PRINT AGAIN Y OR N ", PromptForm::kPlain, AfterAnswer::kStayOnLine);
-    label_file.Close();
-    if (!IsYes(again)) break;
+  while (PrintOnce(platform)) {
   }
   platform.launcher.Start(kMenuProgram, {});
   return 0;
