@@ -26,6 +26,10 @@ class Printer {
   }
   // Ends the print job: what was printed is handed over (file closed, command waited for).
   virtual void EndJob() {}
+  // Ends a job that did not come to its end (the program failed or was stopped in it). A
+  // printer that hands jobs over whole (a spool folder, PDF files) drops it; one that takes
+  // the bytes as they come (a device, a file, a command) has had them and ends it as EndJob.
+  virtual void AbandonJob() { EndJob(); }
 
  protected:
   // Takes bytes for the device; throws Failure (printer failure) when it cannot.

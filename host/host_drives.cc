@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,8 +17,10 @@
 #include "core/failure.h"
 #include "core/file_name.h"
 #include "core/upper_case.h"
+#include "host/file_size_limit.h"
 #include "host/host_folders.h"
 #include "host/host_settings.h"
+#include "host/stale_temporaries.h"
 
 namespace labels {
 namespace {
@@ -200,28 +201,6 @@ std::string TemporaryNameFor(const std::string& name) {
   return TemporaryPrefixFor(name) + std::to_string(::getpid()) + "." + std::to_string(++made);
 }
 
-// The temporaries of name left in folder by processes that are gone (killed before they
-// could put their file in place or remove it) are removed. The temporary of a live process,
-// or of one whose life cannot be told, is left alone.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const std::string prefix = TemporaryPrefixFor(name);
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view entry_name = entry->d_name;
-    if (entry_name.substr(0, prefix.size()) != prefix) continue;
-    std::string_view rest = entry_name.substr(prefix.size());
-    size_t dot = rest.find('.');
-    if (dot == 0 || dot == std::string_view::npos) continue;
-    std::string pid_text(rest.substr(0, dot));
-    if (pid_text.find_first_not_of("0123456789") != std::string::npos || pid_text.size() > 9) continue;
-    pid_t pid = static_cast<pid_t>(std::stol(pid_text));
-    if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(dir), entry->d_name, 0);
-  }
-  ::closedir(dir);
-}
-
 std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string& name, const std::string& subject,
                                     bool only_new) {
   std::string path = folder + "/" + name;
@@ -230,7 +209,7 @@ std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string
   if (exists && !S_ISREG(info.st_mode)) ThrowNotAPlainFile(subject);
   // A write-protected file stays as it is, as it would under a write in place.
   if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(subject, errno);
-  RemoveStaleTemporaries(folder, name);
+  RemoveStaleTemporaries(folder, TemporaryPrefixFor(name));
   std::string temporary = folder + "/" + TemporaryNameFor(name);
   int fd = RetryInterrupted(
       [&] { return ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
@@ -244,6 +223,7 @@ std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string
 
 HostDrives::HostDrives(std::function<std::string(char)> folder_of, std::function<bool(char)> made_when_missing)
     : folder_of_(std::move(folder_of)), made_when_missing_(std::move(made_when_missing)) {
+  TakeFileSizeLimitAsFailure();
   if (!made_when_missing_) made_when_missing_ = [](char drive) { return drive == 'A' || drive == 'B'; };
 }
 

@@ -53,10 +53,11 @@ bool ReturnToMenu(TerminalConsole& console, const ProgramInfo& info, const Failu
   return ShowFailureUntilKey(console, info.name, failure);
 }
 
-void EndJobQuietly(Printer* printer) {
+// A job cut short by a failure or a stop signal is not handed over as if it were whole.
+void AbandonJobQuietly(Printer* printer) {
   if (!printer) return;
   try {
-    printer->EndJob();
+    printer->AbandonJob();
   } catch (...) {
   }
 }
@@ -90,7 +91,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
     restore();
     return status;
   } catch (const Failure& failure) {
-    EndJobQuietly(printer.get());
+    AbandonJobQuietly(printer.get());
     std::string line = FailureLine(info.name, failure);
     if (console && launcher && ReturnToMenu(*console, info, failure)) {
       try {
@@ -104,12 +105,12 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
     return failure.code();
   } catch (const std::exception& error) {
     restore();
-    EndJobQuietly(printer.get());
+    AbandonJobQuietly(printer.get());
     streams.Complain(std::string(info.name) + ": unexpected error: " + error.what() + "\n");
     return 1;
   } catch (...) {
     restore();
-    EndJobQuietly(printer.get());
+    AbandonJobQuietly(printer.get());
     streams.Complain(std::string(info.name) + ": unexpected error\n");
     return 1;
   }

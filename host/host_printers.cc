@@ -15,8 +15,10 @@
 
 #include "core/failure.h"
 #include "host/exec_launcher.h"
+#include "host/file_size_limit.h"
 #include "host/host_folders.h"
 #include "host/host_settings.h"
+#include "host/stale_temporaries.h"
 #include "host/stop_signals.h"
 
 extern char** environ;
@@ -35,9 +37,20 @@ constexpr int kCommandEndMs = 500;
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// Writes all bytes; returns false with errno set when the output will not take them.
+// After a write that WriteAll gave up: the stop signal that cut it short, or the failure.
+[[noreturn]] void FailWrite(const std::string& reason, const std::string& after) {
+  if (int signal_number = PendingStopSignal()) throw InterruptedBy(signal_number, kDevice);
+  Fail(reason + after);
+}
+
+// Writes all bytes; returns false with errno set when the output will not take them, or
+// when a stop signal cuts a write short (a FIFO or device that takes nothing more).
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    if (PendingStopSignal()) {
+      errno = EINTR;
+      return false;
+    }
     ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
@@ -69,36 +82,71 @@ void CloseJob(int& fd, const std::string& path) {
 
 }  // namespace
 
-SpoolPrinter::SpoolPrinter(std::string folder) : folder_(std::move(folder)) {}
+// A spooled job is written under a hidden name of its own process, ".~JOB.<pid>.<n>", and
+// gets its visible name only when it is whole, so that nothing reading the folder (the
+// menu's last job, a print daemon) ever takes a part of one.
+const char* kHiddenJobPrefix = ".~JOB.";
 
-SpoolPrinter::~SpoolPrinter() { CloseQuietly(fd_); }
-
-int CreateJobFile(const std::string& folder, const std::string& extension, int& jobs, std::string& path) {
+int CreateHiddenJobFile(const std::string& folder, int& jobs, std::string& path) {
   if (!MakeFolders(folder)) Fail(Reason("cannot make the spool folder " + folder));
-  std::time_t now = std::time(nullptr);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  RemoveStaleTemporaries(folder, kHiddenJobPrefix);
   for (int tries = 0;; ++tries) {
-    path = folder + "/JOB-" + stamp + "-" + std::to_string(getpid()) + "-" + std::to_string(++jobs) + "." + extension;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    path = folder + "/" + kHiddenJobPrefix + std::to_string(getpid()) + "." + std::to_string(++jobs);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST || tries > 1000) Fail(Reason("cannot create " + path));
   }
 }
 
-void SpoolPrinter::Send(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (fd_ < 0) fd_ = CreateJobFile(folder_, "PRN", jobs_, job_path_);
-  if (!WriteAll(fd_, bytes)) {
-    // A job that is not whole is not printed: its file goes, so nothing picks up a part.
-    std::string reason = Reason("cannot write " + job_path_);
-    CloseQuietly(fd_);
-    unlink(job_path_.c_str());
-    Fail(reason + "; the job is removed");
+std::string NewJobName(const std::string& folder, const std::string& extension, int& jobs) {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  for (int tries = 0;; ++tries) {
+    std::string path =
+        folder + "/JOB-" + stamp + "-" + std::to_string(getpid()) + "-" + std::to_string(++jobs) + "." + extension;
+    if (access(path.c_str(), F_OK) != 0 || tries > 1000) return path;
   }
 }
 
-void SpoolPrinter::EndJob() { CloseJob(fd_, job_path_); }
+SpoolPrinter::SpoolPrinter(std::string folder) : folder_(std::move(folder)) {}
+
+SpoolPrinter::~SpoolPrinter() { AbandonJob(); }
+
+void SpoolPrinter::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (fd_ < 0) fd_ = CreateHiddenJobFile(folder_, hidden_jobs_, hidden_path_);
+  if (!WriteAll(fd_, bytes)) {
+    // A job that is not whole is not printed: its file goes, so nothing picks up a part.
+    std::string reason = Reason("cannot write " + hidden_path_);
+    AbandonJob();
+    FailWrite(reason, "; the job is removed");
+  }
+}
+
+void SpoolPrinter::EndJob() {
+  if (fd_ < 0) return;
+  if (fsync(fd_) != 0 && errno != EINVAL) {
+    std::string reason = Reason("cannot write " + hidden_path_);
+    AbandonJob();
+    Fail(reason + "; the job is removed");
+  }
+  int closing = fd_;
+  fd_ = -1;
+  std::string path = NewJobName(folder_, "PRN", jobs_);
+  if (close(closing) != 0 || rename(hidden_path_.c_str(), path.c_str()) != 0) {
+    std::string reason = Reason("cannot write " + path);
+    unlink(hidden_path_.c_str());
+    Fail(reason + "; the job is removed");
+  }
+  job_path_ = path;
+}
+
+void SpoolPrinter::AbandonJob() {
+  if (fd_ < 0) return;
+  CloseQuietly(fd_);
+  unlink(hidden_path_.c_str());
+}
 
 FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
 
@@ -107,7 +155,11 @@ FilePrinter::~FilePrinter() { CloseQuietly(fd_); }
 void FilePrinter::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   if (fd_ < 0) {
-    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // The open of a FIFO waits for its reader; a stop signal ends the wait.
+    do {
+      fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR && !PendingStopSignal());
+    if (fd_ < 0 && errno == EINTR) throw InterruptedBy(PendingStopSignal(), kDevice);
     if (fd_ < 0) Fail(Reason("cannot open " + path_));
     job_start_ = lseek(fd_, 0, SEEK_END);
   }
@@ -116,7 +168,7 @@ void FilePrinter::Send(std::string_view bytes) {
     std::string reason = Reason("cannot write " + path_);
     if (job_start_ >= 0 && ftruncate(fd_, job_start_) == 0) reason += "; the job is removed";
     CloseQuietly(fd_);
-    Fail(reason);
+    FailWrite(reason, "");
   }
 }
 
@@ -161,7 +213,7 @@ void PipePrinter::Start() {
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
-  for (int signal_number : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal_number);
+  for (int signal_number : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) sigaddset(&defaults, signal_number);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   // A group of its own, so that a stop signal ends every process of the command.
@@ -315,6 +367,8 @@ PdfPrinter::PdfPrinter(std::string folder, std::string sheet, std::string skip)
       sheet_(std::move(sheet)),
       skip_(std::move(skip)) {}
 
+PdfPrinter::~PdfPrinter() { AbandonJob(); }
+
 std::vector<std::string> PdfPrinter::JobCommand() {
   std::string labpdf;
   try {
@@ -322,10 +376,8 @@ std::vector<std::string> PdfPrinter::JobCommand() {
   } catch (const Failure&) {
     Fail("labpdf not found beside the program or on PATH");
   }
-  // The name is taken now, so that no other job can have it; labpdf puts the PDF in its place.
-  if (folder_.empty()) Fail("pdf: names no folder");
-  int fd = CreateJobFile(folder_, "PDF", jobs_, job_path_);
-  close(fd);
+  // labpdf writes the PDF beside this name and gives it the name when it is whole.
+  job_path_ = NewJobName(folder_, "PDF", jobs_);
   std::vector<std::string> command = {labpdf, "labpdf", "-o", job_path_};
   if (!sheet_.empty()) {
     command.insert(command.end(), {"--sheet", sheet_});
@@ -336,28 +388,46 @@ std::vector<std::string> PdfPrinter::JobCommand() {
 
 void PdfPrinter::Send(std::string_view bytes) {
   if (bytes.empty()) return;
-  in_job_ = true;
-  try {
-    PipePrinter::Send(bytes);
-  } catch (...) {
-    unlink(job_path_.c_str());
-    in_job_ = false;
-    throw;
+  if (folder_.empty()) Fail("pdf: names no folder");
+  if (spool_fd_ < 0) spool_fd_ = CreateHiddenJobFile(folder_, hidden_jobs_, spool_path_);
+  if (!WriteAll(spool_fd_, bytes)) {
+    std::string reason = Reason("cannot write " + spool_path_);
+    AbandonJob();
+    FailWrite(reason, "; the job is removed");
   }
 }
 
+// The job is converted only once it has ended, so that a job cut short leaves no PDF.
 void PdfPrinter::EndJob() {
-  if (!in_job_) return;
-  in_job_ = false;
+  if (spool_fd_ < 0) return;
+  job_path_.clear();
   try {
+    char block[1 << 16];
+    for (off_t at = 0;;) {
+      ssize_t got = pread(spool_fd_, block, sizeof block, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Fail(Reason("cannot read " + spool_path_));
+      if (got == 0) break;
+      PipePrinter::Send(std::string_view(block, static_cast<size_t>(got)));
+      at += got;
+    }
     PipePrinter::EndJob();
   } catch (...) {
-    unlink(job_path_.c_str());
+    if (!job_path_.empty()) unlink(job_path_.c_str());
+    AbandonJob();
     throw;
   }
+  AbandonJob();  // the spooled bytes, now in the PDF
+}
+
+void PdfPrinter::AbandonJob() {
+  if (spool_fd_ < 0) return;
+  CloseQuietly(spool_fd_);
+  unlink(spool_path_.c_str());
 }
 
 std::unique_ptr<Printer> MakeHostPrinter() {
+  TakeFileSizeLimitAsFailure();
   std::string setting = PrinterSetting();
   if (setting.empty()) return std::make_unique<SpoolPrinter>(SpoolFolder());
   if (setting[0] == '|') return std::make_unique<PipePrinter>(setting.substr(1));

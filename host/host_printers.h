@@ -17,13 +17,17 @@
 namespace labels {
 
 // A new file for each job in a folder (made when missing), named
-// JOB-YYYYMMDD-HHMMSS-<pid>-<n>.PRN.
+// JOB-YYYYMMDD-HHMMSS-<pid>-<n>.PRN. The job is written under a hidden name of its own
+// (".~JOB.<pid>.<n>") and renamed to its name when it ends, so that the folder never shows a
+// part of a job; a job abandoned, failed or killed leaves no job (a hidden file of a killed
+// program is removed by the next job).
 class SpoolPrinter : public Printer {
  public:
   explicit SpoolPrinter(std::string folder);
   ~SpoolPrinter() override;
   void EndJob() override;
-  // The file of the current or last job; empty before the first.
+  void AbandonJob() override;
+  // The file of the last job ended; empty before the first.
   const std::string& job_path() const { return job_path_; }
 
  protected:
@@ -32,8 +36,10 @@ class SpoolPrinter : public Printer {
  private:
   std::string folder_;
   std::string job_path_;
+  std::string hidden_path_;
   int fd_ = -1;
   int jobs_ = 0;
+  int hidden_jobs_ = 0;
 };
 
 // Every job appended to one file.
@@ -94,14 +100,18 @@ class PipePrinter : public Printer {
 };
 
 // Each job as its own PDF in a folder (made when missing), named as the spool folder names its
-// jobs but ending in .PDF: the job is piped into labpdf (found beside the running program or
-// on PATH) with -o and that name, and with --sheet and --skip when a sheet is given. A job
-// that labpdf fails on leaves no file.
+// jobs but ending in .PDF. The job is spooled under a hidden name in the folder while it is
+// printed; once it has ended it is piped into labpdf (found beside the running program or
+// on PATH) with -o and that name, and with --sheet and --skip when a sheet is given, which
+// puts the PDF in place when it is whole. A job that is abandoned, killed, or that labpdf
+// fails on leaves no PDF.
 class PdfPrinter : public PipePrinter {
  public:
   // sheet empty: the jobs on forms of continuous stock.
   PdfPrinter(std::string folder, std::string sheet, std::string skip);
+  ~PdfPrinter() override;
   void EndJob() override;
+  void AbandonJob() override;
   // The PDF of the current or last job; empty before the first.
   const std::string& job_path() const { return job_path_; }
 
@@ -112,14 +122,11 @@ class PdfPrinter : public PipePrinter {
  private:
   std::string folder_, sheet_, skip_;
   std::string job_path_;
+  std::string spool_path_;
+  int spool_fd_ = -1;
   int jobs_ = 0;
-  bool in_job_ = false;
+  int hidden_jobs_ = 0;
 };
-
-// A new job file JOB-YYYYMMDD-HHMMSS-<pid>-<n>.<extension> in folder, made when missing,
-// created empty and open for writing; jobs counts the jobs of this program. Throws Failure
-// (printer failure) when it cannot.
-int CreateJobFile(const std::string& folder, const std::string& extension, int& jobs, std::string& path);
 
 // The printer the environment asks for: "|command" a PipePrinter, "pdf:FOLDER" a PdfPrinter
 // (with LABELS_SHEET and LABELS_SHEET_SKIP), another value a FilePrinter, unset a

@@ -1,9 +1,12 @@
 #include "host/host_printers.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,8 +50,9 @@ TEST(SpoolPrinterTest, EachJobIsANewFileMadeOnItsFirstByte) {
 
   printer.Print("FIRST\r\n");
   printer.Print("\x1b@");
-  std::string first = printer.job_path();
+  EXPECT_TRUE(FilesIn(folder).empty()) << "a job shows only once it has ended";
   printer.EndJob();
+  std::string first = printer.job_path();
   printer.PrintLine("SECOND");
   printer.EndJob();
 
@@ -60,6 +64,27 @@ TEST(SpoolPrinterTest, EachJobIsANewFileMadeOnItsFirstByte) {
   }
   EXPECT_EQ(ReadFile(first), "FIRST\r\n\x1b@");
   EXPECT_EQ(ReadFile(printer.job_path()), "SECOND\r\n");
+}
+
+// A job that does not end (its program failed, or was stopped) leaves no job and no hidden
+// file; the hidden file of a program killed in a job goes with the next job.
+TEST(SpoolPrinterTest, AJobCutShortLeavesNothing) {
+  TempDir dir;
+  std::string folder = dir.path() + "/LPT1";
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  std::filesystem::create_directories(folder);
+  std::string stale = folder + "/.~JOB." + std::to_string(gone) + ".1";
+  std::ofstream(stale) << "PART OF A KILLED JOB";
+  {
+    SpoolPrinter printer(folder);
+    printer.PrintLine("CUT SHORT");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    printer.AbandonJob();
+    printer.PrintLine("DROPPED WITH THE PRINTER");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(SpoolPrinterTest, AFolderThatCannotBeMadeIsAPrinterFailure) {
@@ -192,6 +217,38 @@ TEST(PipePrinterTest, AStopSignalEndsAStuckCommandAndThePrintJob) {
     for (int tries = 0; tries < 500 && !Gone(command); ++tries) usleep(2000);  // reaped by init
     EXPECT_TRUE(Gone(command)) << "the command under the shell was left running";
   }
+}
+
+// A printer file that is a FIFO waits for its reader at the open and in every write once
+// the FIFO is full; a stop signal ends either wait as "interrupted" (90).
+TEST(FilePrinterTest, AStopSignalEndsTheWaitOfAFifo) {
+  TempDir dir;
+  struct sigaction wake {};
+  wake.sa_handler = [](int) {};  // no SA_RESTART, as the programs' handlers
+  sigaction(SIGUSR1, &wake, nullptr);
+  for (bool with_reader : {false, true}) {
+    SCOPED_TRACE(with_reader ? "in a write" : "at the open");
+    std::string fifo = dir.path() + "/fifo" + std::to_string(with_reader);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    int reader = with_reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;  // never reads
+    FilePrinter printer(fifo);
+    pthread_t printing = pthread_self();
+    std::thread signaller([&] {
+      usleep(100 * 1000);
+      NoteStopSignal(SIGINT);  // as the handler does when the signal comes
+      pthread_kill(printing, SIGUSR1);
+    });
+    try {
+      printer.Print(std::string(1 << 20, 'x'));
+      ADD_FAILURE() << "the job ended without the signal";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code(), 90) << failure.what();
+    }
+    signaller.join();
+    EXPECT_TRUE(ForgetOperatorInterrupt());
+    if (reader >= 0) close(reader);
+  }
+  signal(SIGUSR1, SIG_DFL);
 }
 
 TEST(MakeHostPrinterTest, TheSettingChoosesThePrinter) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/failure.h"
+#include "host/file_size_limit.h"
 
 namespace labels {
 namespace {
@@ -140,6 +141,10 @@ class FileSink : public PdfSink {
 };
 
 }  // namespace
+
+HostJobFiles::HostJobFiles(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
+  TakeFileSizeLimitAsFailure();
+}
 
 std::unique_ptr<JobInput> HostJobFiles::OpenJob(const std::optional<std::string>& path) {
   if (!path || *path == "-") return std::make_unique<FdJobInput>(input_fd_, false, "standard input");

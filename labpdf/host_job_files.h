@@ -8,7 +8,7 @@ namespace labels {
 
 class HostJobFiles : public JobFiles {
  public:
-  HostJobFiles(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {}
+  HostJobFiles(int input_fd, int output_fd);
 
   std::unique_ptr<JobInput> OpenJob(const std::optional<std::string>& path) override;
   std::unique_ptr<PdfSink> CreateOutput(const std::string& path) override;

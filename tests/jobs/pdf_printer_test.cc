@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "core/failure.h"
 #include "host/host_printers.h"
 #include "labprint/label_row.h"
@@ -84,6 +86,21 @@ TEST(PdfPrinterTest, AJobLabpdfRefusesIsAPrinterFailureAndLeavesNoFile) {
     EXPECT_NE(failure.detail().find("no sheet named \"avery 9999\""), std::string::npos) << failure.detail();
   }
   EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// The job is converted only once it has ended: while it is printed there is no PDF, and a
+// job cut short leaves none (nor its spooled bytes).
+TEST(PdfPrinterTest, AJobCutShortLeavesNoPdf) {
+  PdfFolder pdf;
+  auto& [dir, folder, printer] = pdf;
+  printer.Print(LabelJob());
+  EXPECT_TRUE(FilesIn(folder).empty());
+  printer.AbandonJob();
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  printer.Print("A WHOLE JOB\r\n");
+  printer.EndJob();
+  EXPECT_EQ(FilesIn(folder).size(), 1u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 }  // namespace
