@@ -134,7 +134,7 @@ const std::map<std::string, Command>& Commands() {
         "\n"
         "Options:\n"
         "  --repair    mend the counter and a torn last record, after copying the list to\n"
-        "              B:LABnnn.BAK and its counter to B:nnn.BAK\n"
+        "              B:LABnnn.BAK and its counter to B:nnn.BAK (taken: .B01 to .B99)\n"
         "  -h, --help  show this text\n",
         {"--repair"},
         1,
@@ -153,7 +153,7 @@ const std::map<std::string, Command>& Commands() {
         "\n"
         "Options:\n"
         "  --apply     write the standard forms that fit their field, after copying the list to\n"
-        "              B:LABnnn.BAK and its counter to B:nnn.BAK\n"
+        "              B:LABnnn.BAK and its counter to B:nnn.BAK (taken: .B01 to .B99)\n"
         "  -h, --help  show this text\n",
         {"--apply"},
         1,
