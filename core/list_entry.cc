@@ -1,8 +1,10 @@
 #include "core/list_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/cp437.h"
+#include "core/transliteration.h"
 #include "core/utf8.h"
 
 namespace labels {
@@ -19,7 +21,9 @@ struct Encoded {
   std::string storage;     // the bytes, when they differ from the text
   std::string_view bytes;  // the text itself, or storage
   std::string fault;
-  size_t fault_at = 0;  // the character the fault is at, from 0
+  size_t fault_at = 0;         // the character the fault is at, from 0
+  std::string transliterated;  // the characters stored as their transliteration
+  std::string dropped;         // the characters with no form, left out
 };
 
 bool IsPlainAscii(std::string_view text, bool text_field) {
@@ -29,7 +33,12 @@ bool IsPlainAscii(std::string_view text, bool text_field) {
   return true;
 }
 
-Encoded EncodeValue(std::string_view text, bool text_field) {
+void AddCharacter(std::string& list, char32_t code_point, std::string_view text) {
+  if (!list.empty()) list += ", ";
+  list += CodePointName(code_point) + " (" + std::string(text) + ")";
+}
+
+Encoded EncodeValue(std::string_view text, bool text_field, bool drop_unknown) {
   Encoded encoded;
   if (IsPlainAscii(text, text_field)) {  // most values, and their bytes are their characters
     encoded.bytes = text;
@@ -40,8 +49,9 @@ Encoded EncodeValue(std::string_view text, bool text_field) {
   for (size_t index = 0; at < text.size(); ++index) {
     size_t start = at;
     std::optional<char32_t> code_point = NextCodePoint(text, at);
+    std::string_view character = text.substr(start, at - start);
     std::string fault;
-    std::optional<uint8_t> byte;
+    Cp437Form form;
     if (!code_point) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(text[start]));
@@ -50,16 +60,24 @@ Encoded EncodeValue(std::string_view text, bool text_field) {
       fault = "the control character " + CodePointName(*code_point) + " cannot be typed into a field";
     } else if (text_field && *code_point == kEndMarker) {
       fault = "\"*\" would end the text of the field";
-    } else if (!(byte = ByteOf(*code_point)) || *byte < 32) {
-      fault = "the character " + CodePointName(*code_point) + " (" + std::string(text.substr(start, at - start)) +
-              ") has no code page 437 form";
+    } else if ((form = Cp437FormOf(*code_point)).bytes.empty() ||
+               std::any_of(form.bytes.begin(), form.bytes.end(), [&](char c) {
+                 return static_cast<unsigned char>(c) < 32 || (text_field && c == kEndMarker);
+               })) {
+      if (drop_unknown) {
+        AddCharacter(encoded.dropped, *code_point, character);
+        continue;
+      }
+      fault =
+          "the character " + CodePointName(*code_point) + " (" + std::string(character) + ") has no code page 437 form";
     }
     if (!fault.empty()) {
       encoded.fault = fault;
       encoded.fault_at = index;
       return encoded;
     }
-    encoded.storage += static_cast<char>(*byte);
+    if (form.transliterated) AddCharacter(encoded.transliterated, *code_point, character);
+    encoded.storage += form.bytes;
   }
   encoded.bytes = encoded.storage;
   return encoded;
@@ -75,6 +93,18 @@ struct GlyphTable {
 const GlyphTable& Glyphs() {
   static const GlyphTable table;
   return table;
+}
+
+void AppendGlyphs(std::string& out, std::string_view bytes) {
+  const GlyphTable& glyphs = Glyphs();
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      out += c;
+    } else {
+      out += glyphs.utf8[byte];
+    }
+  }
 }
 
 std::string_view StoredText(const LabelRecord& record, Field field) {
@@ -140,47 +170,77 @@ bool IsTextField(Field field) {
          field == Field::kAddress2 || field == Field::kCityState;
 }
 
-LabelRecord StoreEntry(const ListEntry& entry, bool truncate, std::vector<Problem>& problems,
+namespace {
+
+// One value's place, to name in problems and notes.
+struct ValuePlace {
+  const SourceText& value;
+  int line;
+  std::string title;  // "last name"
+
+  Problem At(std::string message, size_t character = 0) const {
+    return {line, value.column + (value.character_column ? static_cast<int>(character) : 0),
+            title + ": " + std::move(message)};
+  }
+};
+
+// The bytes a text or code field stores, or nothing when the value cannot be stored.
+std::optional<std::string> FieldBytes(Field field, const ValuePlace& place, const StoreRules& rules,
+                                      std::vector<Problem>& problems, std::vector<Problem>& notes) {
+  const std::string& text = place.value.text;
+  Encoded encoded = EncodeValue(text, IsTextField(field), rules.drop_unknown && !rules.strict);
+  if (!encoded.fault.empty()) {
+    problems.push_back(place.At(encoded.fault, encoded.fault_at));
+    return std::nullopt;
+  }
+  if (!encoded.transliterated.empty() || !encoded.dropped.empty()) {
+    std::string stored = "; stored as \"" + ExportTextOfBytes(encoded.bytes) + "\"";
+    std::string what = "\"" + text + "\" has letters code page 437 lacks: " + encoded.transliterated;
+    if (!encoded.transliterated.empty() && rules.strict) {
+      problems.push_back(place.At(what));
+      return std::nullopt;
+    }
+    if (!encoded.transliterated.empty()) notes.push_back(place.At(what + stored));
+    if (!encoded.dropped.empty()) {
+      notes.push_back(
+          place.At("\"" + text + "\": left out " + encoded.dropped + ", which have no code page 437 form" + stored));
+    }
+  }
+  size_t width = WidthOf(field);
+  if (encoded.bytes.size() <= width) return std::string(encoded.bytes);
+  std::string what = "\"" + text + "\" is " + std::to_string(encoded.bytes.size()) +
+                     " characters long; the field holds " + std::to_string(width);
+  if (!rules.truncate) {
+    problems.push_back(place.At(what));
+    return std::nullopt;
+  }
+  std::string cut(encoded.bytes.substr(0, width));
+  notes.push_back(place.At(what + ", cut to \"" + ExportTextOfBytes(cut) + "\""));
+  return cut;
+}
+
+}  // namespace
+
+LabelRecord StoreEntry(const ListEntry& entry, const StoreRules& rules, std::vector<Problem>& problems,
                        std::vector<Problem>& notes) {
   LabelRecord record;
   for (Field field : kColumnOrder) {
     const SourceText& value = entry[field];
-    auto problem = [&](std::string message, size_t character = 0) {
-      problems.push_back({value.line ? value.line : entry.line,
-                          value.column + (value.character_column ? static_cast<int>(character) : 0),
-                          std::string(FieldTitleOf(field)) + ": " + message});
-    };
+    ValuePlace place{value, value.line ? value.line : entry.line, std::string(FieldTitleOf(field))};
     if (field == Field::kStatus) {
       if (value.text == "D" || value.text == "d") {
         record.set_status(kDeleted);
       } else if (!value.text.empty() && value.text != " ") {
-        problem("\"" + value.text + "\" is not a status (empty for active, D for deleted)");
+        problems.push_back(place.At("\"" + value.text + "\" is not a status (empty for active, D for deleted)"));
       }
       continue;
     }
-    Encoded encoded = EncodeValue(value.text, IsTextField(field));
-    if (!encoded.fault.empty()) {
-      problem(encoded.fault, encoded.fault_at);
-      continue;
-    }
-    size_t width = WidthOf(field);
-    if (encoded.bytes.size() > width) {
-      std::string what = "\"" + value.text + "\" is " + std::to_string(encoded.bytes.size()) +
-                         " characters long; the field holds " + std::to_string(width);
-      if (!truncate) {
-        problem(what);
-        continue;
-      }
-      encoded.bytes = encoded.bytes.substr(0, width);
-      LabelRecord cut;
-      cut.Set(field, encoded.bytes);
-      notes.push_back({value.line ? value.line : entry.line, value.column,
-                       std::string(FieldTitleOf(field)) + ": " + what + ", cut to \"" + ExportText(cut, field) + "\""});
-    }
+    std::optional<std::string> bytes = FieldBytes(field, place, rules, problems, notes);
+    if (!bytes) continue;
     if (IsTextField(field)) {
-      record.SetText(field, encoded.bytes);
+      record.SetText(field, *bytes);
     } else {
-      record.Set(field, encoded.bytes);
+      record.Set(field, *bytes);
     }
   }
   return record;
@@ -193,15 +253,13 @@ std::string ExportText(const LabelRecord& record, Field field) {
 }
 
 void AppendExportText(std::string& out, const LabelRecord& record, Field field) {
-  const GlyphTable& glyphs = Glyphs();
-  for (char c : StoredText(record, field)) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte < 127) {
-      out += c;
-    } else {
-      out += glyphs.utf8[byte];
-    }
-  }
+  AppendGlyphs(out, StoredText(record, field));
+}
+
+std::string ExportTextOfBytes(std::string_view bytes) {
+  std::string out;
+  AppendGlyphs(out, bytes);
+  return out;
 }
 
 }  // namespace labels

@@ -58,11 +58,19 @@ struct ListEntry {
   const SourceText& operator[](Field field) const { return fields[static_cast<size_t>(field)]; }
 };
 
+// How values that do not fit as they are go in.
+struct StoreRules {
+  bool truncate = false;      // a value too long for its field is cut, with a note
+  bool drop_unknown = false;  // a character with no code page 437 form is left out, with a note
+  bool strict = false;        // a transliterated letter is a problem too, no character is left out
+};
+
 // The record the entry would be stored as. A value that cannot be stored adds a problem
-// (too long, a character code page 437 lacks, a control character, "*" in a text field, not
-// UTF-8, a status other than "" or "D"); with truncate a long value is cut instead, and a
-// note says so.
-LabelRecord StoreEntry(const ListEntry& entry, bool truncate, std::vector<Problem>& problems,
+// (too long, a character with no code page 437 form, a control character, "*" in a text
+// field, not UTF-8, a status other than "" or "D"). A letter the code page lacks is stored
+// as its transliteration (transliteration.h) with a note naming it; the field's length is
+// checked after it.
+LabelRecord StoreEntry(const ListEntry& entry, const StoreRules& rules, std::vector<Problem>& problems,
                        std::vector<Problem>& notes);
 
 // A field as text: the text before the end marker of a text field, trailing blanks taken
@@ -70,5 +78,7 @@ LabelRecord StoreEntry(const ListEntry& entry, bool truncate, std::vector<Proble
 std::string ExportText(const LabelRecord& record, Field field);
 // Appends the same to out, faster for whole lists.
 void AppendExportText(std::string& out, const LabelRecord& record, Field field);
+// Code page 437 bytes as UTF-8, each byte its character.
+std::string ExportTextOfBytes(std::string_view bytes);
 
 }  // namespace labels

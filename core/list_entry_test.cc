@@ -38,6 +38,7 @@ TEST(ListEntryTest, ValuesAreStoredAsTypedOrRefused) {
       {Field::kLastName, "AB*C", nullptr, "\"*\" would end the text", 5},
       {Field::kFirstName, "JO\tE", nullptr, "control character U+0009", 5},
       {Field::kFirstName, "王", nullptr, "U+738B", 3},
+      {Field::kLastName, "Жуков", nullptr, "the character U+0416 (Ж) has no code page 437 form", 3},
       {Field::kFirstName, "AB\xff", nullptr, "byte FF is not UTF-8", 5},
       {Field::kAddress1, "\u263A", nullptr, "no code page 437 form", 3},  // a glyph of a control byte
       {Field::kZip, "627041", nullptr, "6 characters long; the field holds 5", 3},
@@ -45,7 +46,7 @@ TEST(ListEntryTest, ValuesAreStoredAsTypedOrRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::vector<Problem> problems, notes;
-    LabelRecord record = StoreEntry(EntryWith(c.field, c.text), false, problems, notes);
+    LabelRecord record = StoreEntry(EntryWith(c.field, c.text), {}, problems, notes);
     if (c.stored) {
       EXPECT_TRUE(problems.empty()) << problems[0].message;
       EXPECT_EQ(record.Get(c.field), c.stored);
@@ -60,14 +61,15 @@ TEST(ListEntryTest, ValuesAreStoredAsTypedOrRefused) {
 
 TEST(ListEntryTest, UntouchedFieldsAreWhatAnEmptyFormStores) {
   std::vector<Problem> problems, notes;
-  LabelRecord record = StoreEntry(ListEntry{}, false, problems, notes);
+  LabelRecord record = StoreEntry(ListEntry{}, {}, problems, notes);
   EXPECT_EQ(record.bytes(), " *            *" + std::string(26, ' ') + "*" + std::string(40, ' ') + "*" +
                                 std::string(40, ' ') + "*" + std::string(30, ' ') + std::string(15, ' '));
 }
 
 TEST(ListEntryTest, TruncateCutsAndSaysWhich) {
   std::vector<Problem> problems, notes;
-  LabelRecord record = StoreEntry(EntryWith(Field::kLastName, "WOLFESCHLEGELSTEIN"), true, problems, notes);
+  LabelRecord record =
+      StoreEntry(EntryWith(Field::kLastName, "WOLFESCHLEGELSTEIN"), {.truncate = true}, problems, notes);
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(record.Get(Field::kLastName), "WOLFESCHLEGEL");
   ASSERT_EQ(notes.size(), 1u);
@@ -75,12 +77,57 @@ TEST(ListEntryTest, TruncateCutsAndSaysWhich) {
             "last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, cut to \"WOLFESCHLEGEL\"");
 }
 
+// Letters the code page lacks: stored as their transliteration with a note, refused when strict;
+// a character with no form refused, or left out with a note when asked.
+TEST(ListEntryTest, LettersTheCodePageLacksAreTransliteratedOrLeftOutAndSaid) {
+  struct Case {
+    const char* text;
+    StoreRules rules;
+    const char* stored;  // the last name's bytes, or nullptr when refused
+    const char* message;
+  } cases[] = {
+      {"Søren",
+       {},
+       "Soren*       ",
+       "last name: \"Søren\" has letters code page 437 lacks: U+00F8 (ø); stored as \"Soren\""},
+      {"Wałęsa",
+       {},
+       "Walesa*      ",
+       "last name: \"Wałęsa\" has letters code page 437 lacks: U+0142 (ł), U+0119 (ę); stored as \"Walesa\""},
+      {"Cœur", {}, "Coeur*       ", nullptr},
+      {"Søren", {.strict = true}, nullptr, "last name: \"Søren\" has letters code page 437 lacks: U+00F8 (ø)"},
+      {"Ab Жуков", {.drop_unknown = true}, "Ab *         ", nullptr},
+      {"Ab Жуков", {.drop_unknown = true, .strict = true}, nullptr, nullptr},
+      // The length counts after the transliteration: 12 letters and "oe" are 14 bytes.
+      {"ABCDEFGHIJKLœ", {}, nullptr, "14 characters long; the field holds 13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<Problem> problems, notes;
+    LabelRecord record = StoreEntry(EntryWith(Field::kLastName, c.text), c.rules, problems, notes);
+    if (c.stored) {
+      EXPECT_TRUE(problems.empty());
+      EXPECT_EQ(record.Get(Field::kLastName), c.stored);
+      ASSERT_EQ(notes.size(), 1u);
+      if (c.message) {
+        EXPECT_EQ(notes[0].message, c.message);
+      }
+      EXPECT_EQ(notes[0].line, 7);
+    } else {
+      ASSERT_EQ(problems.size(), 1u);
+      if (c.message) {
+        EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].message;
+      }
+    }
+  }
+}
+
 TEST(ListEntryTest, StatusIsActiveOrDeleted) {
   std::vector<Problem> problems, notes;
-  EXPECT_EQ(StoreEntry(EntryWith(Field::kStatus, "D"), false, problems, notes).status(), kDeleted);
-  EXPECT_EQ(StoreEntry(EntryWith(Field::kStatus, ""), false, problems, notes).status(), kActive);
+  EXPECT_EQ(StoreEntry(EntryWith(Field::kStatus, "D"), {}, problems, notes).status(), kDeleted);
+  EXPECT_EQ(StoreEntry(EntryWith(Field::kStatus, ""), {}, problems, notes).status(), kActive);
   EXPECT_TRUE(problems.empty());
-  StoreEntry(EntryWith(Field::kStatus, "gone"), false, problems, notes);
+  StoreEntry(EntryWith(Field::kStatus, "gone"), {}, problems, notes);
   EXPECT_EQ(problems.size(), 1u);
 }
 
@@ -105,7 +152,7 @@ TEST(ListEntryTest, ExportTakesOffMarkersAndBlanksAndShowsEveryByte) {
     typed.SetText(Field::kAddress1, std::string(1, static_cast<char>(byte)) + "X");
     std::vector<Problem> problems, notes;
     ListEntry entry = EntryWith(Field::kAddress1, ExportText(typed, Field::kAddress1));
-    EXPECT_EQ(StoreEntry(entry, false, problems, notes).Get(Field::kAddress1), typed.Get(Field::kAddress1)) << byte;
+    EXPECT_EQ(StoreEntry(entry, {}, problems, notes).Get(Field::kAddress1), typed.Get(Field::kAddress1)) << byte;
   }
 }
 

@@ -35,4 +35,8 @@ std::string ProblemLine(const std::string& file, const Problem& problem) {
   return line.append(": ").append(Printable(problem.message));
 }
 
+std::string NoteLine(const std::string& file, const Problem& note) {
+  return ProblemLine(file, {note.line, note.column, "note: " + note.message});
+}
+
 }  // namespace labels

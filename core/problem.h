@@ -16,5 +16,7 @@ struct Problem {
 // "contacts.csv:12:3: last name: ... is 45 characters long; the field holds 13", control
 // characters of the file's name or texts written as \xNN.
 std::string ProblemLine(const std::string& file, const Problem& problem);
+// The same for a note: "contacts.csv:12:6: note: zip: ZIP+4 ...".
+std::string NoteLine(const std::string& file, const Problem& note);
 
 }  // namespace labels

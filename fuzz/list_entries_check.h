@@ -21,11 +21,11 @@ inline void CheckEntries(std::string_view bytes, const std::vector<ListEntry>& e
   for (const ListEntry& entry : entries) {
     if (entry.line < 1 || entry.line > lines) std::abort();
     std::vector<Problem> found, notes;
-    LabelRecord record = StoreEntry(entry, true, found, notes);
+    LabelRecord record = StoreEntry(entry, {.truncate = true}, found, notes);
     if (!found.empty()) continue;
     ListEntry exported;
     for (Field field : kColumnOrder) exported[field].text = ExportText(record, field);
-    LabelRecord again = StoreEntry(exported, false, found, notes);
+    LabelRecord again = StoreEntry(exported, {}, found, notes);
     // A text that ended in blanks comes back without them; nothing else may change.
     for (Field field : kColumnOrder) {
       if (!found.empty() || (ExportText(again, field) != exported[field].text)) std::abort();

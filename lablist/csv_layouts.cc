@@ -2,61 +2,109 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string_view>
 
 #include "core/upper_case.h"
-#include "lablist/phone_split.h"
 
 namespace labels {
 namespace {
 
+// The columns of one address, each named by its first name the header has.
 struct AddressColumns {
-  const char* street;
-  const char* street_2;
+  const char* kind;  // a column whose value says "Home", "Work" ..., or a fixed kind "=home"
+  std::vector<const char*> street;
   const char* city;
   const char* region;
   const char* postal_code;
+  std::vector<const char*> country;
 };
 
-struct BookLayout {
+struct BookColumns {
   std::vector<const char*> last;
   std::vector<const char*> first;
   std::vector<const char*> middle;
+  std::vector<const char*> company;
   std::vector<AddressColumns> addresses;
   std::vector<const char*> phones;
 };
 
-const BookLayout kGoogle = {
-    {"Last Name", "Family Name"},
-    {"First Name", "Given Name"},
-    {"Middle Name", "Additional Name"},
-    {{"Address 1 - Street", "Address 1 - Extended Address", "Address 1 - City", "Address 1 - Region",
-      "Address 1 - Postal Code"},
-     {"Address 2 - Street", "Address 2 - Extended Address", "Address 2 - City", "Address 2 - Region",
-      "Address 2 - Postal Code"}},
-    {"Phone 1 - Value", "Phone 2 - Value", "Phone 3 - Value"},
+// A column name made up at run time, kept for as long as the table is.
+const char* Kept(std::string name) {
+  static std::deque<std::string> names;
+  names.push_back(std::move(name));
+  return names.back().c_str();
+}
+
+AddressColumns GoogleAddress(int n) {
+  std::string prefix = "Address " + std::to_string(n) + " - ";
+  return {Kept(prefix + "Label"),  // "Type" in the older header
+          {Kept(prefix + "Street"), Kept(prefix + "Extended Address"), Kept(prefix + "PO Box")},
+          Kept(prefix + "City"),
+          Kept(prefix + "Region"),
+          Kept(prefix + "Postal Code"),
+          {Kept(prefix + "Country")}};
+}
+
+AddressColumns OfficeAddress(const char* kind, const std::string& part) {
+  return {Kept(std::string("=") + kind), {Kept(part + " Street"), Kept(part + " Street 2"), Kept(part + " Street 3")},
+          Kept(part + " City"),          Kept(part + " State"),
+          Kept(part + " Postal Code"),   {Kept(part + " Country/Region"), Kept(part + " Country")}};
+}
+
+}  // namespace
+
+// One dialect: what it is called, the columns any one of which tells it (tried in the
+// table's order), and where its values are (none for lablist's own columns).
+struct CsvMapper::Dialect {
+  CsvLayout layout;
+  const char* name;
+  std::vector<const char*> telling;
+  std::optional<BookColumns> book;
+  bool first_of_list = false;  // a value may hold several joined by " ::: "; the first counts
 };
 
-const BookLayout kOutlook = {
-    {"Last Name"},
-    {"First Name"},
-    {"Middle Name"},
-    {{"Home Street", "Home Street 2", "Home City", "Home State", "Home Postal Code"},
-     {"Business Street", "Business Street 2", "Business City", "Business State", "Business Postal Code"},
-     {"Other Street", "Other Street 2", "Other City", "Other State", "Other Postal Code"}},
-    {"Primary Phone", "Home Phone", "Business Phone", "Mobile Phone", "Other Phone"},
-};
+namespace {
 
-const BookLayout kThunderbird = {
-    {"Last Name"},
-    {"First Name"},
-    {},
-    {{"Home Address", "Home Address 2", "Home City", "Home State", "Home ZipCode"},
-     {"Work Address", "Work Address 2", "Work City", "Work State", "Work ZipCode"}},
-    {"Home Phone", "Work Phone", "Mobile Number"},
-};
+const std::vector<CsvMapper::Dialect>& Dialects() {
+  static const std::vector<CsvMapper::Dialect> dialects = {
+      {CsvLayout::kLablist, "lablist", {"last_name"}, std::nullopt},
+      {CsvLayout::kThunderbird,
+       "Thunderbird",
+       {"Home ZipCode", "Work ZipCode"},
+       BookColumns{
+           {"Last Name"},
+           {"First Name"},
+           {},
+           {"Organization"},
+           {{"=home", {"Home Address", "Home Address 2"}, "Home City", "Home State", "Home ZipCode", {"Home Country"}},
+            {"=work", {"Work Address", "Work Address 2"}, "Work City", "Work State", "Work ZipCode", {"Work Country"}}},
+           {"Home Phone", "Work Phone", "Mobile Number"}}},
+      {CsvLayout::kOutlook,
+       "Outlook",
+       {"Home Street", "Business Street"},
+       BookColumns{{"Last Name"},
+                   {"First Name"},
+                   {"Middle Name"},
+                   {"Company"},
+                   {OfficeAddress("home", "Home"), OfficeAddress("work", "Business"), OfficeAddress("other", "Other")},
+                   {"Primary Phone", "Home Phone", "Business Phone", "Mobile Phone", "Other Phone"}}},
+      {CsvLayout::kGoogle,
+       "Google Contacts",
+       {"Address 1 - Street", "Phone 1 - Value", "Given Name", "Family Name", "Organization Name",
+        "Organization 1 - Name"},
+       BookColumns{{"Last Name", "Family Name"},
+                   {"First Name", "Given Name"},
+                   {"Middle Name", "Additional Name"},
+                   {"Organization Name", "Organization 1 - Name"},
+                   {GoogleAddress(1), GoogleAddress(2), GoogleAddress(3)},
+                   {"Phone 1 - Value", "Phone 2 - Value", "Phone 3 - Value"}},
+       true},
+  };
+  return dialects;
+}
 
 std::string Folded(std::string_view name) {
   size_t first = name.find_first_not_of(' ');
@@ -131,77 +179,54 @@ SourceText Joined(SourceText first, const SourceText& second, std::string_view s
   return first;
 }
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
+// A value's lines, each with the value's place.
+void AddLines(const SourceText& value, std::vector<SourceText>& lines) {
+  const std::string& text = value.text;
   size_t start = 0;
-  while (start <= text.size()) {
+  while (start < text.size()) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    if (end == text.size()) break;
+    if (end > start) lines.push_back({text.substr(start, end - start), value.line, value.column});
     start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
-  return lines;
 }
 
-void MapAddress(const RowValues& row, const AddressColumns& columns, ListEntry& entry) {
-  SourceText street = row.Get(columns.street);
-  std::vector<std::string> lines = LinesOf(street.text);
-  SourceText address_1 = street;
-  address_1.text = lines[0];
-  SourceText address_2 = street;
-  address_2.text.clear();
-  for (size_t i = 1; i < lines.size(); ++i) {
-    if (!lines[i].empty()) address_2 = Joined(address_2, {lines[i], street.line, street.column}, ", ");
+std::string KindOf(const RowValues& row, const AddressColumns& columns) {
+  if (columns.kind[0] == '=') return columns.kind + 1;
+  std::string label = row.Get(columns.kind).text;
+  if (label.empty() && std::string_view(columns.kind).ends_with("Label")) {
+    std::string type(columns.kind);
+    label = row.Get(type.replace(type.size() - 5, 5, "Type")).text;
   }
-  entry[Field::kAddress1] = address_1;
-  entry[Field::kAddress2] = Joined(row.Get(columns.street_2), address_2, ", ");
-  if (entry[Field::kAddress2].text.empty()) entry[Field::kAddress2] = address_2;
-  entry[Field::kCityState] = Joined(row.Get(columns.city), row.Get(columns.region), ", ");
-  entry[Field::kZip] = row.Get(columns.postal_code);
+  std::string kind;
+  for (char c : label) {
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      kind += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return kind;
 }
 
-bool HasAddress(const RowValues& row, const AddressColumns& columns) {
-  for (const char* name : {columns.street, columns.street_2, columns.city, columns.region, columns.postal_code}) {
-    if (!row.Get(name).text.empty()) return true;
+ContactCard CardOfBook(const BookColumns& book, const RowValues& row, int line) {
+  ContactCard card;
+  card.line = line;
+  card.last = row.FirstOf(book.last);
+  card.first = Joined(row.FirstOf(book.first), row.FirstOf(book.middle), " ");
+  card.company = row.FirstOf(book.company);
+  for (const AddressColumns& columns : book.addresses) {
+    PostalAddress address;
+    address.kind = KindOf(row, columns);
+    for (const char* street : columns.street) AddLines(row.Get(street), address.street);
+    address.city = row.Get(columns.city);
+    address.region = row.Get(columns.region);
+    address.postcode = row.Get(columns.postal_code);
+    address.country = row.FirstOf(columns.country);
+    if (!address.Empty()) card.addresses.push_back(std::move(address));
   }
-  return false;
-}
-
-ListEntry EntryOfBook(const BookLayout& layout, const RowValues& row, int line, std::vector<Problem>& problems) {
-  ListEntry entry;
-  entry.line = line;
-  entry[Field::kLastName] = row.FirstOf(layout.last);
-  entry[Field::kFirstName] = Joined(row.FirstOf(layout.first), row.FirstOf(layout.middle), " ");
-  for (const AddressColumns& address : layout.addresses) {
-    if (HasAddress(row, address)) {
-      MapAddress(row, address, entry);
-      break;
-    }
+  for (const char* phone : book.phones) {
+    SourceText value = row.Get(phone);
+    if (!value.text.empty()) card.phones.push_back(value);
   }
-  SourceText phone = row.FirstOf(layout.phones);
-  std::optional<SplitPhone> split = SplitPhoneNumber(phone.text);
-  if (!split) {
-    problems.push_back({phone.line, phone.column,
-                        "phone number: \"" + phone.text + "\" has neither 7 nor 10 digits (after a leading 1)"});
-  } else {
-    entry[Field::kAreaCode] = {split->area_code, phone.line, phone.column};
-    entry[Field::kPhoneNumber] = {split->number, phone.line, phone.column};
-  }
-  return entry;
-}
-
-const BookLayout* BookLayoutOf(CsvLayout layout) {
-  switch (layout) {
-    case CsvLayout::kGoogle:
-      return &kGoogle;
-    case CsvLayout::kOutlook:
-      return &kOutlook;
-    case CsvLayout::kThunderbird:
-      return &kThunderbird;
-    default:
-      return nullptr;
-  }
+  return card;
 }
 
 bool IsBlankRow(const CsvRow& row) {
@@ -211,41 +236,38 @@ bool IsBlankRow(const CsvRow& row) {
 }  // namespace
 
 const char* LayoutNameOf(CsvLayout layout) {
-  switch (layout) {
-    case CsvLayout::kUnknown:
-      return "unknown";
-    case CsvLayout::kLablist:
-      return "lablist";
-    case CsvLayout::kGoogle:
-      return "Google Contacts";
-    case CsvLayout::kOutlook:
-      return "Outlook";
-    case CsvLayout::kThunderbird:
-      return "Thunderbird";
+  for (const CsvMapper::Dialect& dialect : Dialects()) {
+    if (dialect.layout == layout) return dialect.name;
   }
   return "unknown";
 }
 
 CsvLayout LayoutOfHeader(const std::vector<std::string>& names) {
   CsvMapper::Header header(names);
-  if (header.Has("last_name")) return CsvLayout::kLablist;
-  if (header.Has("Home ZipCode") || header.Has("Work ZipCode")) return CsvLayout::kThunderbird;
-  if (header.Has("Home Street") || header.Has("Business Street")) return CsvLayout::kOutlook;
-  if (header.Has("Address 1 - Street") || header.Has("Phone 1 - Value") || header.Has("Given Name") ||
-      header.Has("Family Name")) {
-    return CsvLayout::kGoogle;
+  for (const CsvMapper::Dialect& dialect : Dialects()) {
+    if (std::any_of(dialect.telling.begin(), dialect.telling.end(), [&](const char* name) { return header.Has(name); }))
+      return dialect.layout;
   }
   return CsvLayout::kUnknown;
 }
 
 CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std::vector<Problem>& problems)
-    : layout_(LayoutOfHeader(names)), header_(std::make_unique<Header>(names)), columns_(names.size()) {
+    : layout_(LayoutOfHeader(names)),
+      dialect_(nullptr),
+      header_(std::make_unique<Header>(names)),
+      columns_(names.size()) {
+  for (const Dialect& dialect : Dialects()) {
+    if (dialect.layout == layout_) dialect_ = &dialect;
+  }
   if (layout_ == CsvLayout::kUnknown) {
-    std::string needed;
+    std::string needed, books;
     for (Field field : kColumnOrder) needed += (needed.empty() ? "" : ", ") + std::string(ColumnNameOf(field));
+    for (const Dialect& dialect : Dialects()) {
+      if (dialect.book) books += std::string(books.empty() ? "" : ", ") + dialect.name;
+    }
     problems.push_back({header_line, 0,
                         "the header row is none that lablist knows: it needs the column last_name and may have " +
-                            needed + " (or the header row of a Google Contacts, Outlook or Thunderbird export)"});
+                            needed + " (or the header row of an export of " + books + ")"});
   }
   if (layout_ == CsvLayout::kLablist) {
     for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));
@@ -262,19 +284,20 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
 
 CsvMapper::~CsvMapper() = default;
 
-bool CsvMapper::EntryOf(CsvRow& row, ListEntry& entry, std::vector<Problem>& problems) const {
-  if (layout_ == CsvLayout::kUnknown || IsBlankRow(row)) return false;
+bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>& problems) const {
+  if (!dialect_ || IsBlankRow(row)) return false;
   for (size_t column = columns_; column < row.values.size(); ++column) {
     if (!row.values[column].empty()) {
       problems.push_back({row.line, static_cast<int>(column) + 1, "a value beyond the last column of the header"});
       break;
     }
   }
-  RowValues values(*header_, row, layout_ == CsvLayout::kGoogle);
-  if (const BookLayout* book = BookLayoutOf(layout_)) {
-    entry = EntryOfBook(*book, values, row.line, problems);
+  contact.own = !dialect_->book;
+  if (dialect_->book) {
+    contact.card = CardOfBook(*dialect_->book, RowValues(*header_, row, dialect_->first_of_list), row.line);
     return true;
   }
+  ListEntry& entry = contact.entry;
   entry.line = row.line;
   for (size_t i = 0; i < kColumnOrder.size(); ++i) {
     std::optional<size_t> column = own_columns_[i];
@@ -290,15 +313,26 @@ bool CsvMapper::EntryOf(CsvRow& row, ListEntry& entry, std::vector<Problem>& pro
   return true;
 }
 
-CsvEntries EntriesOfCsv(const CsvTable& table) {
+LaidOut LayOutContact(RowContact& contact, const LayoutRules& rules, std::vector<Problem>& problems,
+                      std::vector<Problem>& notes) {
+  if (!contact.own) return LayOutCard(contact.card, rules, problems, notes);
+  MendOwnEntry(contact.entry, rules.strict, problems, notes);
+  LaidOut laid{std::move(contact.entry), true};
+  contact.entry = ListEntry{};
+  return laid;
+}
+
+CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules) {
   CsvEntries result;
   if (table.rows.empty()) return result;
   CsvMapper mapper(table.rows.front().values, table.rows.front().line, result.problems);
   result.layout = mapper.layout();
-  ListEntry entry;
+  RowContact contact;
   for (size_t i = 1; i < table.rows.size(); ++i) {
     CsvRow row = table.rows[i];
-    if (mapper.EntryOf(row, entry, result.problems)) result.entries.push_back(entry);
+    if (mapper.ContactOf(row, contact, result.problems)) {
+      result.entries.push_back(LayOutContact(contact, rules, result.problems, result.notes).entry);
+    }
   }
   return result;
 }

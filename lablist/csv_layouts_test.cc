@@ -13,6 +13,8 @@ std::string Describe(const CsvEntries& read) {
   }
   for (const Problem& problem : read.problems)
     text += "!" + std::to_string(problem.line) + "," + std::to_string(problem.column) + " " + problem.message + "\n";
+  for (const Problem& note : read.notes)
+    text += "~" + std::to_string(note.line) + "," + std::to_string(note.column) + " " + note.message + "\n";
   return text;
 }
 
@@ -43,7 +45,7 @@ TEST(CsvLayoutsTest, HeadersOfTheCommonExports) {
        "Business State,Business Postal Code,Home Street,Home City,Home State,Home Postal Code,Business Phone,"
        "Home Phone,Primary Phone\r\n"
        "Dr.,Cy,,Ng,,Acme,9 Pier,Suite 2,Salem,MA,01970,,,,,(978) 555-0111,,\r\n",
-       "Ng|Cy|9 Pier|Suite 2|Salem, MA|01970|978|5550111|\n"},
+       "Ng|Cy|Acme|9 Pier, Suite 2|Salem, MA|01970|978|5550111|\n"},
       {"Thunderbird", CsvLayout::kThunderbird,
        "First Name,Last Name,Display Name,Nickname,Primary Email,Secondary Email,Screen Name,Work Phone,Home Phone,"
        "Fax Number,Pager Number,Mobile Number,Home Address,Home Address 2,Home City,Home State,Home ZipCode,"
@@ -72,7 +74,8 @@ TEST(CsvLayoutsTest, RefusalsNameTheirPlace) {
   EXPECT_EQ(Describe(Read("First Name,Last Name,Home Street,Home Phone\r\nA,B,1 St,555-01\r\n")),
             "B|A|1 St|||||55501|\n");  // a short phone is a number alone
   EXPECT_EQ(Describe(Read("First Name,Last Name,Home Street,Home Phone\r\nA,B,1 St,12345678\r\n")),
-            "B|A|1 St||||||\n!2,4 phone number: \"12345678\" has neither 7 nor 10 digits (after a leading 1)\n");
+            "B|A|1 St||||123|45678|\n~2,4 phone number: \"12345678\" has neither 7 nor 10 digits; stored as area code "
+            "123, number 45678\n");
   EXPECT_EQ(Describe(Read("last_name\r\n,\r\nA\r\n")), "A||||||||\n");  // a row of empty values is no entry
 }
 

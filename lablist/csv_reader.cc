@@ -42,10 +42,27 @@ size_t LineEnd(std::string_view text, size_t start) {
 
 }  // namespace
 
-void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_row, std::vector<Problem>& problems) {
+char SeparatorOf(std::string_view text) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : text.substr(0, LineEnd(text, 0))) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (tabs > commas && tabs >= semicolons) return '\t';
+  return semicolons > commas ? ';' : ',';
+}
+
+void ReadCsvRows(std::string_view text, char separator, const std::function<void(CsvRow&)>& on_row,
+                 std::vector<Problem>& problems) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   csv_parser parser;
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
+  csv_set_delim(&parser, static_cast<unsigned char>(separator));
   csv_set_space_func(&parser, NoSpaces);
   Reader reader{on_row, problems, {}};
   for (size_t start = 0; start < text.size(); ++reader.line) {
@@ -79,7 +96,7 @@ void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_r
 CsvTable ReadCsv(std::string_view text) {
   CsvTable table;
   ReadCsvRows(
-      text, [&](CsvRow& row) { table.rows.push_back(row); }, table.problems);
+      text, SeparatorOf(text), [&](CsvRow& row) { table.rows.push_back(row); }, table.problems);
   return table;
 }
 

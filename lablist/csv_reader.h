@@ -1,4 +1,4 @@
-// Reads CSV text (RFC 4180: quoted values with commas, doubled quotes and line breaks in
+// Reads CSV text (RFC 4180: quoted values with separators, doubled quotes and line breaks in
 // them; CRLF, LF or CR line ends; a UTF-8 byte order mark at the start) into rows of values,
 // each row with the line it begins on. The parsing is libcsv's (Debian libcsv-dev), in its
 // strict mode: a stray quote is a problem at its line and column, and reading goes on at the
@@ -24,9 +24,15 @@ struct CsvTable {
   std::vector<Problem> problems;
 };
 
+// The separator of the values, found from the header row (the first line): of ",", ";"
+// (European spreadsheets, whose decimal point is a comma) and TAB the one it holds most of,
+// outside quotes; "," when it holds none.
+char SeparatorOf(std::string_view text);
+
 // Hands each row to on_row as it is read (a whole list need not be held as rows).
-void ReadCsvRows(std::string_view text, const std::function<void(CsvRow&)>& on_row, std::vector<Problem>& problems);
-// All the rows at once.
+void ReadCsvRows(std::string_view text, char separator, const std::function<void(CsvRow&)>& on_row,
+                 std::vector<Problem>& problems);
+// All the rows at once, the separator found from the header.
 CsvTable ReadCsv(std::string_view text);
 
 }  // namespace labels

@@ -38,6 +38,9 @@ TEST(CsvReaderTest, Rfc4180Cases) {
       {"stray quote: the line is refused, reading goes on", "a,b\r\nx,ab\"c\r\nd,e\r\n", "1:[a][b] 3:[d][e] !2,5 "},
       {"text after a closing quote", "\"a\"b,c\nd\n", "2:[d] !1,4 "},
       {"quote never closed", "a\n\"open,x\ny\n", "1:[a] !2,0 "},
+      {"semicolons, as European spreadsheets write", "a;b,c;d\r\n1;2,5;3\r\n", "1:[a][b,c][d] 2:[1][2,5][3] "},
+      {"tabs", "a\tb;c\r\n1\t2\r\n", "1:[a][b;c] 2:[1][2] "},
+      {"quoted separators do not count", "\"a;b;c\",d\r\n", "1:[a;b;c][d] "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(ReadCsv(c.text)), c.rows) << c.name;

@@ -1,6 +1,7 @@
 #include "lablist/host_outside.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,5 +61,38 @@ void HostOutside::WriteFile(const std::string& path, std::string_view bytes) {
 void HostOutside::Print(std::string_view text) { HostStreams().Print(text); }
 
 void HostOutside::Complain(std::string_view text) { HostStreams().Complain(text); }
+
+Converted HostOutside::ConvertToUtf8(std::string_view bytes, const std::string& encoding) {
+  Converted converted;
+  iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    converted.known = false;
+    return converted;
+  }
+  std::string in(bytes);
+  char* in_at = in.data();
+  size_t in_left = in.size();
+  char block[1 << 16];
+  for (;;) {
+    char* out_at = block;
+    size_t out_left = sizeof block;
+    size_t result = iconv(cd, in_left ? &in_at : nullptr, &in_left, &out_at, &out_left);
+    int error_number = errno;
+    converted.text.append(block, static_cast<size_t>(out_at - block));
+    if (result != static_cast<size_t>(-1) && in_left == 0) {
+      out_at = block;
+      out_left = sizeof block;
+      iconv(cd, nullptr, nullptr, &out_at, &out_left);  // the shift state's end
+      converted.text.append(block, static_cast<size_t>(out_at - block));
+      break;
+    }
+    if (result == static_cast<size_t>(-1) && error_number != E2BIG) {
+      converted.bad_at = static_cast<size_t>(in_at - in.data());
+      break;
+    }
+  }
+  iconv_close(cd);
+  return converted;
+}
 
 }  // namespace labels

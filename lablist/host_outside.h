@@ -1,4 +1,5 @@
-// The real outside: host files through POSIX calls, standard input, output and error.
+// The real outside: host files through POSIX calls, standard input, output and error, and
+// glibc's iconv for the encodings.
 #pragma once
 
 #include "lablist/outside.h"
@@ -11,6 +12,7 @@ class HostOutside : public Outside {
   void WriteFile(const std::string& path, std::string_view bytes) override;
   void Print(std::string_view text) override;
   void Complain(std::string_view text) override;
+  Converted ConvertToUtf8(std::string_view bytes, const std::string& encoding) override;
 };
 
 }  // namespace labels

@@ -1,5 +1,6 @@
 #include "lablist/lablist.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -38,6 +39,8 @@ constexpr const char* kSummary =
     "  --all          export: deleted records too, with a status column\n"
     "  --dry-run      import: report what would be added, and write nothing\n"
     "  --truncate     import: cut values too long for their field, and say which\n"
+    "  --strict       import: refuse what would be read leniently, with a note\n"
+    "  --encoding, --address, --skip-incomplete, --skip-duplicates, --drop-unknown: see import --help\n"
     "  --repair       check: mend the counter and a torn last record, after a backup\n"
     "  --apply        standardize: write the standard forms that fit, after a backup\n"
     "  -h, --help     show this text (after a command: that command's)\n"
@@ -53,7 +56,27 @@ struct Command {
   std::vector<std::string> flags;
   size_t least, most;  // operands
   std::function<int(Drives&, Outside&, const std::vector<std::string>& operands, const CommandLine& flags)> run;
+  std::vector<std::string> valued = {};  // options that take a value
+  // The values an option may have, when they are few.
+  std::map<std::string, std::vector<std::string>> choices = {};
 };
+
+AddressChoice AddressChoiceOf(const std::string& name) {
+  if (name == "work") return AddressChoice::kWork;
+  if (name == "first") return AddressChoice::kFirst;
+  return AddressChoice::kHome;
+}
+
+// The first option given a value it may not have ("no --address office"), or nothing.
+std::optional<std::string> WrongChoice(const Command& command, const CommandLine& line) {
+  for (const auto& [option, value] : line.options) {
+    auto choices = command.choices.find(option);
+    if (choices != command.choices.end() &&
+        std::find(choices->second.begin(), choices->second.end(), value) == choices->second.end())
+      return "no " + option + " " + value;
+  }
+  return std::nullopt;
+}
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
@@ -78,28 +101,58 @@ const std::map<std::string, Command>& Commands() {
           return 0;
         }}},
       {"import",
-       {"lablist import FILE LIST [--vcard] [--dry-run] [--truncate]",
+       {"lablist import FILE LIST [--vcard] [--dry-run] [--truncate] [--strict] [--encoding NAME]\n"
+        "       [--address home|work|first] [--skip-incomplete] [--skip-duplicates] [--drop-unknown]",
         "Adds the records of FILE (- for standard input) to the end of LIST, as labentry would\n"
         "have stored them typed; LIST is created when missing. FILE is CSV with lablist's header\n"
         "row (see export; a status column may follow) or that of a Google Contacts, Outlook or\n"
-        "Thunderbird export, or vCard 2.1, 3.0 or 4.0. All or nothing: with any problem (a value\n"
-        "too long for its field, a character code page 437 lacks, a malformed line, a list in\n"
-        "use, a list that would pass 32766 records) every problem is listed by line and column\n"
-        "and neither the list nor its counter changes.\n"
+        "Thunderbird export, separated by commas, semicolons or tabs, or vCard 2.1, 3.0 or 4.0;\n"
+        "UTF-8 (with or without its byte order mark), UTF-16 with its mark, or else Windows-1252.\n"
+        "\n"
+        "What the data allows is read leniently, each change a note (FILE:LINE: note: ...) counted\n"
+        "in the summary: ZIP+4 kept as its five digits, a four-digit US zip given back its leading\n"
+        "zero, a phone split as far as it goes, a letter code page 437 lacks transliterated\n"
+        "(o for \xc3\xb8), a contact with no person name named by its company, an address abroad laid\n"
+        "out with its country last, the other addresses of a contact named.\n"
+        "\n"
+        "All or nothing otherwise: with any problem (a value too long for its field, a character\n"
+        "with no code page 437 form, a malformed line, a list in use, a list that would pass 32766\n"
+        "records) every problem is listed by line and column and neither the list nor its counter\n"
+        "changes.\n"
         "\n"
         "Options:\n"
-        "  --vcard     read FILE as vCard (also when it ends in .vcf or begins with BEGIN:VCARD)\n"
-        "  --dry-run   report what would be added, and write nothing\n"
-        "  --truncate  cut values too long for their field, and say which\n"
-        "  -h, --help  show this text\n",
-        {"--vcard", "--dry-run", "--truncate"},
+        "  --vcard            read FILE as vCard (also when it ends in .vcf or begins with BEGIN:VCARD)\n"
+        "  --dry-run          report what would be added, and write nothing\n"
+        "  --truncate         cut values too long for their field, and say which\n"
+        "  --strict           refuse what would be read leniently (each note a problem)\n"
+        "  --encoding NAME    read FILE in this encoding (any name iconv knows: CP850, ISO-8859-15)\n"
+        "  --address WHICH    the address to take of a contact with several: home (the default,\n"
+        "                     then the preferred, then the first), work, or first\n"
+        "  --skip-incomplete  leave out a contact with no address (else imported with a note)\n"
+        "  --skip-duplicates  leave out a contact that is the same person at the same address as a\n"
+        "                     record of the list or an earlier one of FILE\n"
+        "  --drop-unknown     leave out a character with no code page 437 form, with a note\n"
+        "  -h, --help         show this text\n",
+        {"--vcard", "--dry-run", "--truncate", "--strict", "--drop-unknown", "--skip-incomplete", "--skip-duplicates"},
         2,
         2,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          ImportOptions options{operands[0], operands[1], flags.Has("--vcard"), flags.Has("--dry-run"),
-                                flags.Has("--truncate")};
+          ImportOptions options;
+          options.file = operands[0];
+          options.list = operands[1];
+          options.vcard = flags.Has("--vcard");
+          options.dry_run = flags.Has("--dry-run");
+          options.truncate = flags.Has("--truncate");
+          options.strict = flags.Has("--strict");
+          options.drop_unknown = flags.Has("--drop-unknown");
+          options.skip_incomplete = flags.Has("--skip-incomplete");
+          options.skip_duplicates = flags.Has("--skip-duplicates");
+          options.address = AddressChoiceOf(flags.Value("--address").value_or("home"));
+          options.encoding = flags.Value("--encoding").value_or("");
           return ImportList(drives, outside, options);
-        }}},
+        },
+        {"--encoding", "--address"},
+        {{"--address", {"home", "work", "first"}}}}},
       {"find",
        {"lablist find TEXT [LIST...]",
         "Shows every record of the lists (every LAB.* file on drive B when none is given) whose\n"
@@ -183,6 +236,7 @@ CommandSyntax SyntaxOf(const std::string& name, const Command& command) {
                                  .too_few_operands = "too few arguments",
                                  .too_many_operands = "too many arguments"}};
   for (const std::string& flag : command.flags) syntax.options.push_back({flag});
+  for (const std::string& option : command.valued) syntax.options.push_back({option, true});
   return syntax;
 }
 
@@ -197,6 +251,8 @@ int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>&
   CommandSyntax syntax = SyntaxOf(it->first, it->second);
   CommandLine line = ReadCommandLine(syntax, std::vector<std::string>(args.begin() + 1, args.end()));
   if (std::optional<int> status = AnswerCommandLine(syntax, line, outside)) return *status;
+  if (std::optional<std::string> wrong = WrongChoice(it->second, line))
+    return ReportUsageError(syntax, *wrong, outside);
   try {
     return it->second.run(drives, outside, line.operands, line);
   } catch (const Failure& failure) {

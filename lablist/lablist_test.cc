@@ -240,7 +240,10 @@ TEST(LablistFaultsTest, EveryFailedOperationLeavesTheListWholeOrUnchanged) {
   auto run = [](TestPlatform& test) {
     FakeOutside outside;
     outside.files["in.csv"] = "last_name\r\nA\r\nB\r\n";
-    ImportList(test.drives, outside, {"in.csv", "B:LAB.003"});
+    ImportOptions options;
+    options.file = "in.csv";
+    options.list = "B:LAB.003";
+    ImportList(test.drives, outside, options);
   };
   auto check = [](TestPlatform& test, const testing::FaultCase&) {
     testing::ExpectCountersCountOnlyWrittenRecords(test.drives);
@@ -254,9 +257,9 @@ TEST_F(LablistTest, TruncateCutsLongValuesAndSaysWhich) {
   ASSERT_EQ(Run({"import", "--truncate", "in.csv", "B:LAB.001"}), 0);
   EXPECT_EQ(Bytes("B:LAB.001"), MakeRecord({.last = "WOLFESCHLEGEL", .zip = "62704"}).bytes());
   EXPECT_EQ(outside_.err,
-            "lablist: in.csv:2:1: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, cut to "
-            "\"WOLFESCHLEGEL\"\n"
-            "lablist: in.csv:2:2: zip: \"627041234\" is 9 characters long; the field holds 5, cut to \"62704\"\n");
+            "lablist: in.csv:2:1: note: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, "
+            "cut to \"WOLFESCHLEGEL\"\n"
+            "lablist: in.csv:2:2: note: zip: ZIP+4 \"627041234\" stored as its five digits 62704\n");
 }
 
 TEST_F(LablistTest, FindShowsEveryMatchOfEveryList) {
@@ -331,7 +334,9 @@ TEST_F(LablistTest, CommandLine) {
       {{}, 2, "", "lablist: no command\n"},
       {{"--help"}, 0, "Usage: lablist COMMAND", ""},
       {{"--version"}, 0, "lablist (label suite) ", ""},
-      {{"import", "--help"}, 0, "  --truncate  cut values too long", ""},
+      {{"import", "--help"}, 0, "  --truncate         cut values too long", ""},
+      {{"import", "a.csv", "B:LAB.000", "--address", "office"}, 2, "", "lablist: no --address office\n"},
+      {{"import", "a.csv", "B:LAB.000", "--encoding"}, 2, "", "lablist: --encoding needs a value\n"},
       {{"export", "--help"}, 0, "  --all       write deleted records too", ""},
       {{"-V"}, 0, "lablist (label suite) ", ""},
       {{"check", "-h"}, 0, "Usage: lablist check LIST [--repair]", ""},

@@ -7,11 +7,9 @@
 #include "core/failure.h"
 #include "core/label_record.h"
 #include "core/record_counter.h"
-#include "lablist/csv_layouts.h"
+#include "lablist/import_reading.h"
 #include "lablist/list_commit.h"
-#include "lablist/list_export.h"
 #include "lablist/list_names.h"
-#include "lablist/vcard_reader.h"
 
 namespace labels {
 namespace {
@@ -20,107 +18,98 @@ namespace {
 // most 32767.
 constexpr int64_t kMostRecords = 32766;
 
-bool LooksLikeVcard(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return false;
-  std::string first(text.substr(start, 11));
-  for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return first == "BEGIN:VCARD";
-}
-
-// The records the file's entries store as, and every problem met on the way.
-struct Parsed {
-  std::string records;
-  int64_t count = 0;
-  std::vector<Problem> problems;
-  std::vector<Problem> notes;
-
-  void Add(const ListEntry& entry, bool truncate) {
-    records += StoreEntry(entry, truncate, problems, notes).bytes();
-    ++count;
-  }
-};
-
-Parsed ParseFile(const std::string& text, bool vcard, bool truncate) {
-  Parsed parsed;
-  if (vcard) {
-    VcardEntries read = ReadVcards(text);
-    parsed.problems = std::move(read.problems);
-    for (const ListEntry& entry : read.entries) parsed.Add(entry, truncate);
-    return parsed;
-  }
-  // Row by row: a list of thousands is never held as rows or entries. Nothing is reserved
-  // ahead by line: a line takes room only once it has made a record.
-  std::optional<CsvMapper> mapper;
-  ListEntry entry;
-  ReadCsvRows(
-      text,
-      [&](CsvRow& row) {
-        if (!mapper) {
-          mapper.emplace(row.values, row.line, parsed.problems);
-        } else if (mapper->EntryOf(row, entry, parsed.problems)) {
-          parsed.Add(entry, truncate);
-        }
-      },
-      parsed.problems);
-  return parsed;
-}
-
 std::string Records(int64_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
+ReadRules RulesOf(const ImportOptions& options, std::string_view bytes) {
+  ReadRules rules;
+  rules.format = options.vcard || LooksLikeVcard(options.file, bytes) ? ImportFormat::kVcard : ImportFormat::kCsv;
+  rules.encoding = options.encoding;
+  rules.layout = {options.address, options.strict};
+  rules.store = {options.truncate, options.drop_unknown, options.strict};
+  rules.skip_incomplete = options.skip_incomplete;
+  return rules;
+}
+
+// What keeps the list from taking the records: a counter that does not fit, or too many.
+std::vector<Problem> ListProblems(const ListNames& names, const ListToAppend& state, int64_t count) {
+  int64_t whole = static_cast<int64_t>(state.size / kRecordLength);
+  int next = DecodeCounter(state.counter_bytes.value_or(""));
+  if (next == 0) next = 1;
+  std::vector<Problem> problems;
+  if (state.exists && (next != whole + 1 || state.size % kRecordLength != 0)) {
+    problems.push_back({0, 0,
+                        names.list + " holds " + Records(whole) +
+                            (state.size % kRecordLength ? " and a torn one" : "") + " but its counter " +
+                            names.counter + " makes the next record " + std::to_string(next) +
+                            ": mend it first with lablist check --repair " + names.list});
+  }
+  if (whole + count > kMostRecords) {
+    problems.push_back({0, 0,
+                        names.list + " holds " + Records(whole) + "; with " + Records(count) +
+                            " more it would pass the counter's limit of " + Records(kMostRecords)});
+  }
+  return problems;
+}
+
+// Every note, and when the import cannot go on every problem and the refusal; the status to
+// exit with, or nothing when the import goes on.
+std::optional<int> Report(Outside& outside, const ImportOptions& options, const ListNames& names,
+                          ImportedRecords& imported, const std::vector<Problem>& list_problems, bool in_use) {
+  auto by_place = [](const Problem& a, const Problem& b) {
+    return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+  };
+  std::stable_sort(imported.problems.begin(), imported.problems.end(), by_place);
+  std::stable_sort(imported.notes.begin(), imported.notes.end(), by_place);
+  std::string said;
+  for (const Problem& note : imported.notes) said += "lablist: " + NoteLine(options.file, note) + "\n";
+  if (!in_use && imported.problems.empty() && list_problems.empty()) {
+    outside.Complain(said);
+    return std::nullopt;
+  }
+  for (const Problem& problem : imported.problems) said += "lablist: " + ProblemLine(options.file, problem) + "\n";
+  for (const Problem& problem : list_problems) said += "lablist: " + problem.message + "\n";
+  if (in_use) said += FailureLine("lablist", Failure(FailureKind::kFileInUse, names.list)) + "\n";
+  size_t problem_count = imported.problems.size() + list_problems.size() + (in_use ? 1 : 0);
+  said += "lablist: " + options.file + ": nothing imported (" + std::to_string(problem_count) +
+          (problem_count == 1 ? " problem" : " problems") + "); " + names.list + " and " + names.counter +
+          " are as they were\n";
+  outside.Complain(said);
+  return CodeOf(in_use ? FailureKind::kFileInUse : FailureKind::kImportRefused);
+}
+
+// "; 3 notes, 1 left out" when there are any.
+std::string Tally(const ImportedRecords& imported) {
+  std::string tally;
+  if (!imported.notes.empty())
+    tally += std::to_string(imported.notes.size()) + (imported.notes.size() == 1 ? " note" : " notes");
+  if (imported.skipped > 0) tally += (tally.empty() ? "" : ", ") + std::to_string(imported.skipped) + " left out";
+  return tally.empty() ? "" : "; " + tally;
+}
 
 }  // namespace
 
 int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
   ListNames names = NamesOfList(options.list);
-  std::string text = outside.ReadFile(options.file);
-  Parsed parsed = ParseFile(text, options.vcard || NamesVcard(options.file) || LooksLikeVcard(text), options.truncate);
-  int64_t count = parsed.count;
-  const std::vector<Problem>& notes = parsed.notes;
+  std::string bytes = outside.ReadFile(options.file);
+  ReadRules rules = RulesOf(options, bytes);
+  ImportedRecords imported = ReadImport(std::move(bytes), rules, outside);
 
   ListToAppend state = OpenListToAppend(drives, names);
+  if (options.skip_duplicates) SkipDuplicates(imported, ReadIfExists(drives, names.list).value_or(""));
+  int64_t count = imported.count();
   int64_t whole = static_cast<int64_t>(state.size / kRecordLength);
-  int next = DecodeCounter(state.counter_bytes.value_or(""));
-  if (next == 0) next = 1;
-  std::vector<Problem> list_problems;
-  if (state.exists && (next != whole + 1 || state.size % kRecordLength != 0)) {
-    list_problems.push_back({0, 0,
-                             names.list + " holds " + Records(whole) +
-                                 (state.size % kRecordLength ? " and a torn one" : "") + " but its counter " +
-                                 names.counter + " makes the next record " + std::to_string(next) +
-                                 ": mend it first with lablist check --repair " + names.list});
-  }
-  if (whole + count > kMostRecords) {
-    list_problems.push_back({0, 0,
-                             names.list + " holds " + Records(whole) + "; with " + Records(count) +
-                                 " more it would pass the counter's limit of " + Records(kMostRecords)});
-  }
-
-  auto by_place = [](const Problem& a, const Problem& b) {
-    return std::tie(a.line, a.column) < std::tie(b.line, b.column);
-  };
-  std::stable_sort(parsed.problems.begin(), parsed.problems.end(), by_place);
-  for (const Problem& note : notes) outside.Complain("lablist: " + ProblemLine(options.file, note) + "\n");
-  if (state.in_use || !parsed.problems.empty() || !list_problems.empty()) {
-    for (const Problem& problem : parsed.problems)
-      outside.Complain("lablist: " + ProblemLine(options.file, problem) + "\n");
-    for (const Problem& problem : list_problems) outside.Complain("lablist: " + problem.message + "\n");
-    if (state.in_use) outside.Complain(FailureLine("lablist", Failure(FailureKind::kFileInUse, names.list)) + "\n");
-    size_t problem_count = parsed.problems.size() + list_problems.size() + (state.in_use ? 1 : 0);
-    outside.Complain("lablist: " + options.file + ": nothing imported (" + std::to_string(problem_count) +
-                     (problem_count == 1 ? " problem" : " problems") + "); " + names.list + " and " + names.counter +
-                     " are as they were\n");
-    return CodeOf(state.in_use ? FailureKind::kFileInUse : FailureKind::kImportRefused);
-  }
+  if (std::optional<int> refused =
+          Report(outside, options, names, imported, ListProblems(names, state, count), state.in_use))
+    return *refused;
 
   std::string span =
       count == 0 ? "" : " as records " + std::to_string(whole + 1) + " to " + std::to_string(whole + count);
   if (options.dry_run) {
-    outside.Print("would add " + Records(count) + " to " + names.list + span + "\n");
+    outside.Print("would add " + Records(count) + " to " + names.list + span + Tally(imported) + "\n");
     return 0;
   }
-  AppendToList(drives, names, state, parsed.records, static_cast<int16_t>(whole + count + 1));
-  outside.Print("added " + Records(count) + " to " + names.list + span + "\n");
+  AppendToList(drives, names, state, imported.records, static_cast<int16_t>(whole + count + 1));
+  outside.Print("added " + Records(count) + " to " + names.list + span + Tally(imported) + "\n");
   return 0;
 }
 

@@ -1,9 +1,12 @@
 // The outside port: what lablist reads and writes besides the drives, the files of other
 // programs named by host paths ("-" standard input or output) and its two streams (as
 // core/streams.h tells). Abstract so tests keep it in memory (FakeOutside); the real
-// implementation is HostOutside. Every failing operation throws Failure naming the path.
+// implementation is HostOutside. Every failing operation throws Failure naming the path; a
+// conversion does not fail but says what it could not convert.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,12 +14,21 @@
 
 namespace labels {
 
+// Text converted to UTF-8 from a named encoding.
+struct Converted {
+  bool known = true;             // false: no such encoding
+  std::string text;              // UTF-8, up to the first byte that is not of the encoding
+  std::optional<size_t> bad_at;  // that byte's offset in the input
+};
+
 class Outside : public Streams {
  public:
   virtual ~Outside() = default;
   virtual std::string ReadFile(const std::string& path) = 0;
   // Creates or empties the file and writes all of bytes.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
+  // bytes in encoding (any name iconv knows: "CP850", "ISO-8859-15") as UTF-8.
+  virtual Converted ConvertToUtf8(std::string_view bytes, const std::string& encoding) = 0;
 };
 
 }  // namespace labels

@@ -25,6 +25,26 @@ class FakeOutside : public Outside {
   }
   void Print(std::string_view text) override { out += text; }
   void Complain(std::string_view text) override { err += text; }
+  // Knows ISO-8859-1 alone, and refuses its bytes 0x80-0x9F, so that a test sees both
+  // outcomes without the platform's converter.
+  Converted ConvertToUtf8(std::string_view bytes, const std::string& encoding) override {
+    Converted converted;
+    converted.known = encoding == "ISO-8859-1";
+    for (size_t i = 0; converted.known && i < bytes.size(); ++i) {
+      auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte >= 0x80 && byte < 0xA0) {
+        converted.bad_at = i;
+        break;
+      }
+      if (byte < 0x80) {
+        converted.text += bytes[i];
+      } else {
+        converted.text += static_cast<char>(0xC0 | byte >> 6);
+        converted.text += static_cast<char>(0x80 | (byte & 0x3F));
+      }
+    }
+    return converted;
+  }
 
   std::map<std::string, std::string> files;  // "-" is standard input
   std::string out;

@@ -1,16 +1,65 @@
 #include "lablist/phone_split.h"
 
-namespace labels {
+#include <cctype>
 
-std::optional<SplitPhone> SplitPhoneNumber(std::string_view text) {
+namespace labels {
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t,;");
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(" \t,;") - first + 1));
+}
+
+// Where an extension begins: "ext", "x" or "#" after the first digit.
+size_t ExtensionAt(std::string_view text) {
+  size_t first_digit = text.find_first_of("0123456789");
+  if (first_digit == std::string_view::npos) return std::string_view::npos;
+  for (size_t i = first_digit; i < text.size(); ++i) {
+    char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    if (c == 'x' || c == '#' || c == ';' || (c == 'e' && i + 2 < text.size() && text.compare(i + 1, 2, "xt") == 0))
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+SplitPhone SplitPhoneNumber(std::string_view text) {
+  SplitPhone split;
+  size_t extension = ExtensionAt(text);
+  std::string_view main = text.substr(0, extension);
+  std::string left_out = extension == std::string_view::npos ? "" : Trimmed(text.substr(extension));
   std::string digits;
-  for (char c : text) {
+  for (char c : main) {
     if (c >= '0' && c <= '9') digits += c;
   }
+  if (digits.empty()) {
+    if (Trimmed(text).empty()) return split;
+    split.note = "\"" + std::string(text) + "\" holds no phone number; left out";
+    return split;
+  }
   if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
-  if (digits.size() == 10) return SplitPhone{digits.substr(0, 3), digits.substr(3)};
-  if (digits.size() <= 7) return SplitPhone{"", digits};
-  return std::nullopt;
+  if (digits.size() == 10) {
+    split.area_code = digits.substr(0, 3);
+    split.number = digits.substr(3);
+  } else if (digits.size() <= 7) {
+    split.number = digits;
+  } else {
+    split.area_code = digits.substr(0, 3);
+    split.number = digits.substr(3, 7);
+    std::string rest = digits.size() > 10 ? digits.substr(10) : "";
+    left_out = rest + (rest.empty() || left_out.empty() ? "" : " ") + left_out;
+  }
+  if (!left_out.empty()) {
+    split.note = "\"" + std::string(text) + "\" stored as " +
+                 (split.area_code.empty() ? "" : "area code " + split.area_code + ", ") + "number " + split.number +
+                 "; left out \"" + left_out + "\"";
+  } else if (digits.size() == 8 || digits.size() == 9) {
+    split.note = "\"" + std::string(text) + "\" has neither 7 nor 10 digits; stored as area code " + split.area_code +
+                 ", number " + split.number;
+  }
+  return split;
 }
 
 }  // namespace labels

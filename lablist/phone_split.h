@@ -2,9 +2,13 @@
 // "217-555-0143", "555 0143") split into the record's area code (3) and phone number (7):
 // only the digits count; 10 digits are an area code and a number, 11 beginning with 1 the
 // same after the country code, 7 or fewer a number alone.
+//
+// Any other number is split as far as its digits go, and the note names what is left out,
+// since a label never needs the phone: an extension ("(404) 555-0165 ext. 12": 404,
+// 5550165, "ext. 12" left out), a number of another country ("+7 495 123-45-67": the first
+// three digits and the next seven, "7" left out). A text with no digit is left out whole.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +17,10 @@ namespace labels {
 struct SplitPhone {
   std::string area_code;
   std::string number;
+  std::string note;  // empty when the number fits as it is
 };
 
-// Nothing when the digits fit neither form; an empty text gives two empty parts.
-std::optional<SplitPhone> SplitPhoneNumber(std::string_view text);
+// An empty text gives two empty parts.
+SplitPhone SplitPhoneNumber(std::string_view text);
 
 }  // namespace labels

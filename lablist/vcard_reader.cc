@@ -8,7 +8,6 @@
 #include "core/cp437.h"
 #include "core/upper_case.h"
 #include "core/utf8.h"
-#include "lablist/phone_split.h"
 
 namespace labels {
 namespace {
@@ -61,6 +60,7 @@ std::vector<ContentLine> ContentLines(std::string_view text) {
 }
 
 struct Property {
+  std::string group;                // upper case: "ITEM1" of "item1.ADR"
   std::string name;                 // upper case, group taken off
   std::vector<std::string> params;  // upper case, "TYPE=HOME,VOICE" or 2.1's bare "HOME"
   std::string value;                // as written, escapes still in it
@@ -139,7 +139,10 @@ std::optional<Property> ParseProperty(const ContentLine& content, std::vector<Pr
   }
   property.name = parts[0];
   size_t dot = property.name.rfind('.');
-  if (dot != std::string::npos) property.name.erase(0, dot + 1);
+  if (dot != std::string::npos) {
+    property.group = property.name.substr(0, dot);
+    property.name.erase(0, dot + 1);
+  }
   property.params.assign(parts.begin() + 1, parts.end());
   return property;
 }
@@ -253,8 +256,8 @@ std::vector<std::string> StreetLines(const std::vector<std::vector<std::string>>
 struct Card {
   int line = 0;
   bool comma_lists = true;  // false for VERSION:2.1
-  std::optional<Property> n, fn, status;
-  std::vector<Property> addresses, phones;
+  std::optional<Property> n, fn, org, status;
+  std::vector<Property> addresses, phones, labels;  // labels: X-ABLabel, by group
 };
 
 // The column of a structured value's component on its line (the value's own column when the
@@ -273,93 +276,114 @@ int ComponentColumn(const Property& property, size_t component) {
   return property.value_column + static_cast<int>(CodePointCount(std::string_view(property.value).substr(0, at)));
 }
 
-const Property* Preferred(const std::vector<Property>& properties, bool skip_fax) {
-  const Property* best = nullptr;
-  for (const Property& property : properties) {
-    if (skip_fax && (property.HasType("FAX") || property.HasType("PAGER"))) continue;
-    if (!best || property.Preference() < best->Preference()) best = &property;
-  }
-  if (!best && !properties.empty()) best = &properties.front();
-  return best;
-}
-
 SourceText PlaceOf(const Property& property, size_t component = 0) {
   return SourceText{"", property.line, ComponentColumn(property, component), true};
 }
 
-// The last and first name, from N or else FN.
-void AddName(const Card& card, ListEntry& entry, std::vector<Problem>& problems) {
+SourceText ComponentText(const Property& property, const std::vector<std::vector<std::string>>& components,
+                         size_t index, std::string_view separator) {
+  SourceText text = PlaceOf(property, index);
+  text.text = JoinedValues(components, index, separator);
+  return text;
+}
+
+// The person's names from N, or else from FN (its last word the last name), unless FN only
+// repeats the company.
+void AddName(const Card& card, ContactCard& contact, std::vector<Problem>& problems) {
   if (card.n) {
     auto components = Components(DecodedValue(*card.n, problems), card.comma_lists);
-    SourceText last = PlaceOf(*card.n, 0), first = PlaceOf(*card.n, 1);
-    last.text = JoinedValues(components, 0, " ");
-    first.text = JoinedValues(components, 1, " ");
+    contact.last = ComponentText(*card.n, components, 0, " ");
+    contact.first = ComponentText(*card.n, components, 1, " ");
     std::string additional = JoinedValues(components, 2, " ");
-    if (!additional.empty()) first.text += (first.text.empty() ? "" : " ") + additional;
-    entry[Field::kLastName] = last;
-    entry[Field::kFirstName] = first;
-  } else if (card.fn) {
-    std::string name = Unescaped(DecodedValue(*card.fn, problems));
-    size_t space = name.find_last_of(' ');
-    SourceText last = PlaceOf(*card.fn), first = PlaceOf(*card.fn);
-    last.text = space == std::string::npos ? name : name.substr(space + 1);
-    first.text = space == std::string::npos ? "" : name.substr(0, space);
-    entry[Field::kLastName] = last;
-    entry[Field::kFirstName] = first;
+    if (!additional.empty()) contact.first.text += (contact.first.text.empty() ? "" : " ") + additional;
+    if (!contact.last.text.empty() || !contact.first.text.empty()) return;
   }
+  if (!card.fn) return;
+  std::string name = Unescaped(DecodedValue(*card.fn, problems));
+  if (name.find_first_not_of(' ') == std::string::npos || name == contact.company.text) return;
+  size_t space = name.find_last_of(' ');
+  contact.last = PlaceOf(*card.fn);
+  contact.first = PlaceOf(*card.fn);
+  contact.last.text = space == std::string::npos ? name : name.substr(space + 1);
+  contact.first.text = space == std::string::npos ? "" : name.substr(0, space);
 }
 
-// The area code and number of the preferred phone, or a problem when it is no phone number.
-void AddPhone(const Card& card, ListEntry& entry, std::vector<Problem>& problems) {
-  const Property* phone = Preferred(card.phones, true);
-  if (!phone) return;
-  std::string number = Unescaped(DecodedValue(*phone, problems));
-  std::optional<SplitPhone> split = SplitPhoneNumber(number);
-  if (!split) {
-    problems.push_back({phone->line, phone->value_column,
-                        "phone number: \"" + number + "\" has neither 7 nor 10 digits (after a leading 1)"});
-    return;
+// "home", "work", "other" from TYPE=, else from an X-ABLabel of the same group
+// ("_$!<Home>!$_", or a label of the user's own).
+std::string KindOf(const Property& address, const Card& card) {
+  if (address.HasType("HOME")) return "home";
+  if (address.HasType("WORK")) return "work";
+  if (address.group.empty()) return "";
+  for (const Property& label : card.labels) {
+    if (label.group != address.group) continue;
+    std::string kind;
+    for (char c : Unescaped(label.value)) {
+      if (std::isalpha(static_cast<unsigned char>(c)))
+        kind += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return kind == "home" || kind == "work" ? kind : "other";
   }
-  entry[Field::kAreaCode] = {split->area_code, phone->line, phone->value_column, true};
-  entry[Field::kPhoneNumber] = {split->number, phone->line, phone->value_column, true};
+  return "";
 }
 
-ListEntry EntryOfCard(const Card& card, std::vector<Problem>& problems) {
-  ListEntry entry;
-  entry.line = card.line;
-  AddName(card, entry, problems);
-  if (const Property* address = Preferred(card.addresses, false)) {
-    auto components = Components(DecodedValue(*address, problems), card.comma_lists);
-    std::vector<std::string> lines = StreetLines(components);
-    std::string extended = JoinedValues(components, 1, ", ");
-    std::string po_box = JoinedValues(components, 0, ", ");
-    if (lines.empty() && !po_box.empty()) lines.push_back("PO BOX " + po_box);
-    SourceText address_1 = PlaceOf(*address, lines.empty() ? 0 : 2),
-               address_2 = PlaceOf(*address, extended.empty() ? 2 : 1);
-    if (!lines.empty()) address_1.text = lines[0];
-    address_2.text = extended;
-    for (size_t i = 1; i < lines.size(); ++i) address_2.text += (address_2.text.empty() ? "" : ", ") + lines[i];
-    SourceText city_state = PlaceOf(*address, 3), zip = PlaceOf(*address, 5);
-    std::string locality = JoinedValues(components, 3, ", ");
-    std::string region = JoinedValues(components, 4, ", ");
-    city_state.text = locality.empty() ? region : region.empty() ? locality : locality + ", " + region;
-    zip.text = JoinedValues(components, 5, "-");
-    entry[Field::kAddress1] = address_1;
-    entry[Field::kAddress2] = address_2;
-    entry[Field::kCityState] = city_state;
-    entry[Field::kZip] = zip;
+PostalAddress AddressOf(const Property& property, const Card& card, std::vector<Problem>& problems) {
+  PostalAddress address;
+  address.kind = KindOf(property, card);
+  address.preferred = property.Preference() <= 1000;
+  auto components = Components(DecodedValue(property, problems), card.comma_lists);
+  std::vector<std::string> lines = StreetLines(components);
+  std::string extended = JoinedValues(components, 1, ", ");
+  std::string po_box = JoinedValues(components, 0, ", ");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    address.street.push_back(PlaceOf(property, 2));
+    address.street.back().text = lines[i];
+    if (i == 0 && !extended.empty()) address.street.push_back(ComponentText(property, components, 1, ", "));
   }
-  AddPhone(card, entry, problems);
-  if (card.status)
-    entry[Field::kStatus] = {Unescaped(card.status->value), card.status->line, card.status->value_column, true};
-  return entry;
+  if (lines.empty() && !extended.empty()) address.street.push_back(ComponentText(property, components, 1, ", "));
+  if (lines.empty() && !po_box.empty()) {
+    address.street.push_back(PlaceOf(property, 0));
+    address.street.back().text = "PO BOX " + po_box;
+  }
+  address.city = ComponentText(property, components, 3, ", ");
+  address.region = ComponentText(property, components, 4, ", ");
+  address.postcode = ComponentText(property, components, 5, "-");
+  address.country = ComponentText(property, components, 6, ", ");
+  return address;
+}
+
+ContactCard ContactOfCard(const Card& card, std::vector<Problem>& problems) {
+  ContactCard contact;
+  contact.line = card.line;
+  if (card.org) {
+    auto components = Components(DecodedValue(*card.org, problems), card.comma_lists);
+    contact.company = ComponentText(*card.org, components, 0, " ");
+  }
+  AddName(card, contact, problems);
+  // The preferred address first among equals; the book's order otherwise.
+  for (const Property& address : card.addresses) contact.addresses.push_back(AddressOf(address, card, problems));
+  std::vector<const Property*> phones;
+  for (const Property& phone : card.phones) {
+    if (!phone.HasType("FAX") && !phone.HasType("PAGER")) phones.push_back(&phone);
+  }
+  std::stable_sort(phones.begin(), phones.end(),
+                   [](const Property* a, const Property* b) { return a->Preference() < b->Preference(); });
+  for (const Property* phone : phones) {
+    contact.phones.push_back(PlaceOf(*phone));
+    contact.phones.back().column = phone->value_column;
+    contact.phones.back().text = Unescaped(DecodedValue(*phone, problems));
+  }
+  if (card.status) contact.status = {Unescaped(card.status->value), card.status->line, card.status->value_column, true};
+  return contact;
 }
 
 }  // namespace
 
-VcardEntries ReadVcards(std::string_view text) {
+std::vector<ContactCard> ReadVcardContacts(std::string_view text, std::vector<Problem>& problems) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  VcardEntries result;
+  struct {
+    std::vector<ContactCard> entries;
+    std::vector<Problem>& problems;
+  } result{{}, problems};
   std::optional<Card> card;
   for (const ContentLine& content : ContentLines(text)) {
     if (content.text.find_first_not_of(" \t") == std::string::npos) continue;
@@ -377,7 +401,7 @@ VcardEntries ReadVcards(std::string_view text) {
       continue;
     }
     if (property->name == "END" && value == "VCARD") {
-      result.entries.push_back(EntryOfCard(*card, result.problems));
+      result.entries.push_back(ContactOfCard(*card, result.problems));
       card.reset();
     } else if (property->name == "VERSION") {
       card->comma_lists = property->value != "2.1";
@@ -385,6 +409,10 @@ VcardEntries ReadVcards(std::string_view text) {
       card->n = property;
     } else if (property->name == "FN" && !card->fn) {
       card->fn = property;
+    } else if (property->name == "ORG" && !card->org) {
+      card->org = property;
+    } else if (property->name == "X-ABLABEL") {
+      card->labels.push_back(*property);
     } else if (property->name == "ADR") {
       card->addresses.push_back(*property);
     } else if (property->name == "TEL") {
@@ -394,6 +422,13 @@ VcardEntries ReadVcards(std::string_view text) {
     }
   }
   if (card) result.problems.push_back({card->line, 1, "this vCard has no END:VCARD"});
+  return result.entries;
+}
+
+VcardEntries ReadVcards(std::string_view text, const LayoutRules& rules) {
+  VcardEntries result;
+  for (const ContactCard& card : ReadVcardContacts(text, result.problems))
+    result.entries.push_back(LayOutCard(card, rules, result.problems, result.notes).entry);
   return result;
 }
 

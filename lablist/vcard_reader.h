@@ -3,26 +3,35 @@
 // soft line breaks ("=" at the end of a line), CHARSET=UTF-8 or ISO-8859-1, the escapes
 // \\ \; \, \n, and 2.1's bare parameters (TEL;HOME;VOICE:). CRLF, LF and CR line ends.
 //
-// Of each card: N gives the last name (family names) and first name (given and additional
-// names); without N, the last word of FN is the last name and the rest the first name. One
-// ADR (the preferred one: TYPE=pref or the lowest PREF=, else the first) gives address 1 and
-// 2 (street lines; the extended address as address 2), "LOCALITY, REGION" and the zip. One
-// TEL (the preferred one, else the first that is no fax or pager) gives the area code and
-// number (phone_split.h). X-LABELS-STATUS:D marks a deleted record (lablist export --all).
+// Of each card (contact_card.h, laid out by card_layout.h): N gives the last name (family
+// names) and first name (given and additional names); without N, or with an empty one
+// (N:;;;;), the last word of FN is the last name and the rest the first name, unless FN only
+// repeats the company, the first value of ORG. Each ADR is an address: its street lines,
+// the extended address after the first, a PO box when there is no street, locality, region,
+// postal code and country; its kind from TYPE=HOME / WORK or else an X-ABLabel of the same
+// group (item1.ADR, item1.X-ABLabel:_$!<Home>!$_). The TELs that are no fax or pager, the
+// preferred (TYPE=pref, the lowest PREF=) first. X-LABELS-STATUS:D marks a deleted record
+// (lablist export --all).
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "core/list_entry.h"
+#include "lablist/card_layout.h"
+#include "lablist/contact_card.h"
 
 namespace labels {
+
+std::vector<ContactCard> ReadVcardContacts(std::string_view text, std::vector<Problem>& problems);
 
 struct VcardEntries {
   std::vector<ListEntry> entries;
   std::vector<Problem> problems;
+  std::vector<Problem> notes;
 };
 
-VcardEntries ReadVcards(std::string_view text);
+// The cards laid out by rules.
+VcardEntries ReadVcards(std::string_view text, const LayoutRules& rules = {});
 
 }  // namespace labels

@@ -14,6 +14,9 @@ std::string Describe(const VcardEntries& read) {
   for (const Problem& problem : read.problems) {
     text += "!" + std::to_string(problem.line) + "," + std::to_string(problem.column) + " " + problem.message + "\n";
   }
+  for (const Problem& note : read.notes) {
+    text += "~" + std::to_string(note.line) + "," + std::to_string(note.column) + " " + note.message + "\n";
+  }
   return text;
 }
 
@@ -44,7 +47,8 @@ TEST(VcardReaderTest, VersionsAndTheirForms) {
        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Di Ruiz\r\nADR;TYPE=work:;;9 Pier;Salem;MA;01970;\r\n"
        "ADR;TYPE=home,pref:;;4 Mesa Dr;Taos;NM;87571;\r\nTEL;TYPE=fax:505-555-0199\r\nTEL;TYPE=cell:505-555-0122\r\n"
        "END:VCARD\r\n",
-       "1:Ruiz|Di|4 Mesa Dr||Taos, NM|87571|505|5550122|\n"},
+       "1:Ruiz|Di|4 Mesa Dr||Taos, NM|87571|505|5550122|\n~5,22 address: took the home address \"4 Mesa Dr, Taos NM "
+       "87571\"; left out work \"9 Pier, Salem MA 01970\" (--address home|work|first)\n"},
       {"4.0 PREF numbers",
        "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;B;;;\r\nTEL;PREF=2:111-1111\r\nTEL;PREF=1:222-2222\r\nEND:VCARD\r\n",
        "1:A|B||||||2222222|\n"},
@@ -58,7 +62,8 @@ TEST(VcardReaderTest, VersionsAndTheirForms) {
        "1:A||||||||\n!3,1 a vCard line needs a name, a colon and a value\n"
        "!6,1 a line outside any vCard (BEGIN:VCARD ... END:VCARD)\n!7,1 this vCard has no END:VCARD\n"},
       {"a phone that fits no form", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:+44 20 7946 0958\r\nEND:VCARD\r\n",
-       "1:A||||||||\n!4,5 phone number: \"+44 20 7946 0958\" has neither 7 nor 10 digits (after a leading 1)\n"},
+       "1:A||||||442|0794609|\n~4,5 phone number: \"+44 20 7946 0958\" stored as area code 442, number 0794609; "
+       "left out \"58\"\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(ReadVcards(c.text)), c.entries) << c.name;

@@ -1,0 +1,269 @@
+#include "lablist/card_layout.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/cp437.h"
+#include "core/utf8.h"
+#include "core/zip3_states.h"
+#include "lablist/phone_split.h"
+#include "lablist/zip_reading.h"
+
+namespace labels {
+namespace {
+
+constexpr size_t kFirstNameWidth = 27, kLastNameWidth = 13, kAddressWidth = 41;
+
+std::string Trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// The capital of a Latin-1 or Latin Extended-A small letter, or the code point itself.
+char32_t CapitalOf(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+  if (c == 0xFF) return 0x178;
+  bool odd = c % 2 == 1;
+  if ((c >= 0x100 && c <= 0x137 && odd) || (c >= 0x14A && c <= 0x177 && odd)) return c - 1;
+  if ((c >= 0x139 && c <= 0x148 && !odd) || (c >= 0x179 && c <= 0x17E && !odd)) return c - 1;
+  return c;
+}
+
+// Upper case, as postal lines abroad are written.
+std::string UpperText(std::string_view text) {
+  std::string upper;
+  for (size_t at = 0; at < text.size();) {
+    size_t start = at;
+    std::optional<char32_t> code_point = NextCodePoint(text, at);
+    if (!code_point) {
+      upper += text.substr(start, at - start);
+    } else {
+      AppendUtf8(upper, CapitalOf(*code_point));
+    }
+  }
+  return upper;
+}
+
+// Whether a region is a US state: "IL", "il".
+bool NamesState(std::string_view region) {
+  std::string code = Trimmed(region);
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return IsStateCode(code);
+}
+
+// Whether a city state ends in a US state: "SPRINGFIELD, IL", "DOVER DE".
+bool EndsInState(std::string_view city_state) {
+  std::string text = Trimmed(city_state);
+  size_t blank = text.find_last_of(" ,");
+  return blank != std::string::npos && NamesState(text.substr(blank + 1));
+}
+
+// The values with their blanks trimmed, the empty ones left out, joined by separator; the
+// place is that of the first.
+SourceText JoinedTexts(const std::vector<SourceText>& values, std::string_view separator) {
+  SourceText joined;
+  for (const SourceText& value : values) {
+    std::string text = Trimmed(value.text);
+    if (text.empty()) continue;
+    if (joined.text.empty()) {
+      joined = value;
+      joined.text = text;
+    } else {
+      joined.text += std::string(separator) + text;
+    }
+  }
+  return joined;
+}
+
+struct Sayer {
+  bool strict;
+  std::vector<Problem>& problems;
+  std::vector<Problem>& notes;
+  int line;
+
+  void Note(const SourceText& place, const std::string& message) const { Add(notes, place, message); }
+  // A change the data allows, refused when strict.
+  void Lenient(const SourceText& place, const std::string& message) const {
+    Add(strict ? problems : notes, place, message);
+  }
+  void Add(std::vector<Problem>& to, const SourceText& place, const std::string& message) const {
+    to.push_back({place.line ? place.line : line, place.column, message});
+  }
+};
+
+std::string Describe(const PostalAddress& address) {
+  std::vector<SourceText> parts = address.street;
+  parts.push_back(JoinedTexts({address.city, address.region, address.postcode}, " "));
+  parts.push_back(address.country);
+  return JoinedTexts(parts, ", ").text;
+}
+
+const PostalAddress* Choose(const std::vector<PostalAddress>& addresses, AddressChoice choice) {
+  std::vector<const PostalAddress*> given;
+  for (const PostalAddress& address : addresses) {
+    if (!address.Empty()) given.push_back(&address);
+  }
+  if (given.empty()) return nullptr;
+  if (choice == AddressChoice::kFirst) return given.front();
+  const char* kind = choice == AddressChoice::kHome ? "home" : "work";
+  for (const PostalAddress* address : given) {
+    if (address->kind == kind) return address;
+  }
+  for (const PostalAddress* address : given) {
+    if (address->preferred) return address;
+  }
+  return given.front();
+}
+
+void SayOthers(const std::vector<PostalAddress>& addresses, const PostalAddress& chosen, const Sayer& say) {
+  std::string others;
+  for (const PostalAddress& address : addresses) {
+    if (&address == &chosen || address.Empty()) continue;
+    others += std::string(others.empty() ? "" : "; ") + (address.kind.empty() ? "" : address.kind + " ") + "\"" +
+              Describe(address) + "\"";
+  }
+  if (others.empty()) return;
+  SourceText place = chosen.street.empty() ? chosen.city : chosen.street.front();
+  say.Note(place, "address: took the " + (chosen.kind.empty() ? std::string("first") : chosen.kind) + " address \"" +
+                      Describe(chosen) + "\"; left out " + others + " (--address home|work|first)");
+}
+
+// The company as a name: the first name's field, and on into the last name's at a blank.
+void NameOfCompany(const SourceText& company, ListEntry& entry) {
+  std::string name = Trimmed(company.text);
+  entry[Field::kFirstName] = company;
+  entry[Field::kFirstName].text = name;
+  entry[Field::kLastName] = {"", company.line, company.column, company.character_column};
+  if (CodePointCount(name) <= kFirstNameWidth) return;
+  for (size_t blank = name.rfind(' '); blank != std::string::npos && blank > 0; blank = name.rfind(' ', blank - 1)) {
+    std::string first = name.substr(0, blank), last = name.substr(blank + 1);
+    if (CodePointCount(first) <= kFirstNameWidth && CodePointCount(last) <= kLastNameWidth) {
+      entry[Field::kFirstName].text = first;
+      entry[Field::kLastName].text = last;
+      return;
+    }
+    if (CodePointCount(last) > kLastNameWidth) return;
+  }
+}
+
+void LayOutAddress(const PostalAddress& address, const SourceText* company, ListEntry& entry, const Sayer& say) {
+  std::vector<SourceText> lines;
+  for (const SourceText& line : address.street) {
+    if (!Trimmed(line.text).empty()) lines.push_back(line);
+  }
+  bool united_states = NamesUnitedStates(address.country.text);
+  if (!united_states) {
+    entry[Field::kAddress1] = JoinedTexts(lines, ", ");
+    entry[Field::kAddress2] = JoinedTexts({address.city, address.region, address.postcode}, " ");
+    entry[Field::kAddress2].text = UpperText(entry[Field::kAddress2].text);
+    entry[Field::kCityState] = address.country;
+    entry[Field::kCityState].text = UpperText(Trimmed(address.country.text));
+    if (company) {
+      say.Lenient(*company, "company: \"" + company->text +
+                                "\" left out: the street, the city line and the country of an address abroad "
+                                "take the record's three address lines");
+    }
+    return;
+  }
+  SourceText street = JoinedTexts(lines, ", ");
+  if (company && CodePointCount(street.text) <= kAddressWidth) {
+    entry[Field::kAddress1] = *company;
+    entry[Field::kAddress1].text = Trimmed(company->text);
+    entry[Field::kAddress2] = street;
+  } else {
+    if (company) {
+      say.Lenient(*company, "company: \"" + company->text + "\" left out: the street \"" + street.text +
+                                "\" needs both address lines");
+    }
+    if (!lines.empty()) entry[Field::kAddress1] = lines.front();
+    entry[Field::kAddress1].text = Trimmed(entry[Field::kAddress1].text);
+    entry[Field::kAddress2] =
+        JoinedTexts(std::vector<SourceText>(lines.begin() + (lines.empty() ? 0 : 1), lines.end()), ", ");
+  }
+  entry[Field::kCityState] = JoinedTexts({address.city, address.region}, ", ");
+  ReadZipCode zip = ReadZip(Trimmed(address.postcode.text), NamesState(address.region.text));
+  entry[Field::kZip] = address.postcode;
+  entry[Field::kZip].text = zip.zip;
+  if (!zip.note.empty()) say.Lenient(address.postcode, "zip: " + zip.note);
+}
+
+void LayOutPhone(const SourceText& phone, ListEntry& entry, const Sayer& say) {
+  SplitPhone split = SplitPhoneNumber(phone.text);
+  if (!split.note.empty()) {
+    say.Lenient(phone, "phone number: " + split.note);
+    if (say.strict) return;
+  }
+  entry[Field::kAreaCode] = {split.area_code, phone.line, phone.column, phone.character_column};
+  entry[Field::kPhoneNumber] = {split.number, phone.line, phone.column, phone.character_column};
+}
+
+bool AllDigits(std::string_view text, size_t most) {
+  return text.size() <= most && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+bool PostalAddress::Empty() const {
+  auto blank = [](const SourceText& value) { return value.text.find_first_not_of(" \t") == std::string::npos; };
+  return std::all_of(street.begin(), street.end(), blank) && blank(city) && blank(region) && blank(postcode) &&
+         blank(country);
+}
+
+LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<Problem>& problems,
+                   std::vector<Problem>& notes) {
+  Sayer say{rules.strict, problems, notes, card.line};
+  LaidOut laid;
+  ListEntry& entry = laid.entry;
+  entry.line = card.line;
+  for (SourceText& value : entry.fields) value.line = card.line;
+  bool has_name = !Trimmed(card.last.text).empty() || !Trimmed(card.first.text).empty();
+  bool has_company = !Trimmed(card.company.text).empty();
+  if (has_name) {
+    entry[Field::kLastName] = card.last;
+    entry[Field::kFirstName] = card.first;
+  } else if (has_company) {
+    NameOfCompany(card.company, entry);
+  }
+  if (const PostalAddress* address = Choose(card.addresses, rules.address)) {
+    laid.has_address = true;
+    LayOutAddress(*address, has_name && has_company ? &card.company : nullptr, entry, say);
+    SayOthers(card.addresses, *address, say);
+  } else if (has_name && has_company) {
+    entry[Field::kAddress1] = card.company;
+    entry[Field::kAddress1].text = Trimmed(card.company.text);
+  }
+  for (const SourceText& phone : card.phones) {
+    if (Trimmed(phone.text).empty()) continue;
+    LayOutPhone(phone, entry, say);
+    break;
+  }
+  entry[Field::kStatus] = card.status;
+  return laid;
+}
+
+void MendOwnEntry(ListEntry& entry, bool strict, std::vector<Problem>& problems, std::vector<Problem>& notes) {
+  Sayer say{strict, problems, notes, entry.line};
+  SourceText& zip = entry[Field::kZip];
+  ReadZipCode read = ReadZip(zip.text, EndsInState(entry[Field::kCityState].text));
+  if (!read.note.empty()) {
+    say.Lenient(zip, "zip: " + read.note);
+    if (!strict) zip.text = read.zip;
+  }
+  SourceText& area = entry[Field::kAreaCode];
+  SourceText& number = entry[Field::kPhoneNumber];
+  if (AllDigits(area.text, 3) && AllDigits(number.text, 7)) return;
+  std::string written = Trimmed(area.text + " " + number.text);
+  SplitPhone split = SplitPhoneNumber(written);
+  if (split.note.empty()) {
+    split.note = "\"" + written + "\" stored as " +
+                 (split.area_code.empty() ? "" : "area code " + split.area_code + ", ") + "number " + split.number;
+  }
+  say.Lenient(number.column ? number : area, "phone number: " + split.note);
+  if (strict) return;
+  area.text = split.area_code;
+  number.text = split.number;
+}
+
+}  // namespace labels

@@ -1,0 +1,117 @@
+#include "lablist/import_reading.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "core/contact_match.h"
+#include "core/label_record.h"
+#include "lablist/csv_layouts.h"
+#include "lablist/text_encoding.h"
+#include "lablist/vcard_reader.h"
+
+namespace labels {
+namespace {
+
+bool EndsWith(std::string lower, std::string_view end) {
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+}
+
+// Stores each laid-out contact, or leaves out one with no address when asked.
+class Collector {
+ public:
+  Collector(const ReadRules& rules, ImportedRecords& imported) : rules_(rules), imported_(imported) {}
+
+  void Add(const LaidOut& laid) {
+    if (!laid.has_address) {
+      Problem note{laid.entry.line, 0, "this contact has no address"};
+      if (rules_.skip_incomplete) {
+        note.message += "; left out (--skip-incomplete)";
+        ++imported_.skipped;
+      }
+      imported_.notes.push_back(note);
+      if (rules_.skip_incomplete) return;
+    }
+    imported_.records += StoreEntry(laid.entry, rules_.store, imported_.problems, imported_.notes).bytes();
+    imported_.lines.push_back(laid.entry.line);
+  }
+
+ private:
+  const ReadRules& rules_;
+  ImportedRecords& imported_;
+};
+
+void ReadCsvText(const std::string& text, const ReadRules& rules, ImportedRecords& imported) {
+  // Row by row: a list of thousands is never held as rows or entries. Nothing is reserved
+  // ahead by line: a line takes room only once it has made a record.
+  Collector collector(rules, imported);
+  std::optional<CsvMapper> mapper;
+  RowContact contact;
+  ReadCsvRows(
+      text, SeparatorOf(text),
+      [&](CsvRow& row) {
+        if (!mapper) {
+          mapper.emplace(row.values, row.line, imported.problems);
+        } else if (mapper->ContactOf(row, contact, imported.problems)) {
+          collector.Add(LayOutContact(contact, rules.layout, imported.problems, imported.notes));
+        }
+      },
+      imported.problems);
+}
+
+}  // namespace
+
+bool LooksLikeVcard(const std::string& path, std::string_view text) {
+  if (EndsWith(path, ".vcf") || EndsWith(path, ".vcard")) return true;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  std::string first(text.substr(start, 11));
+  for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return first == "BEGIN:VCARD";
+}
+
+ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& outside) {
+  ImportedRecords imported;
+  DecodedText decoded = DecodeText(std::move(bytes), rules.encoding, rules.store.strict, outside);
+  imported.notes = std::move(decoded.notes);
+  imported.problems = std::move(decoded.problems);
+  if (!imported.problems.empty()) return imported;
+  if (rules.format == ImportFormat::kVcard) {
+    Collector collector(rules, imported);
+    for (const ContactCard& card : ReadVcardContacts(decoded.text, imported.problems))
+      collector.Add(LayOutCard(card, rules.layout, imported.problems, imported.notes));
+  } else {
+    ReadCsvText(decoded.text, rules, imported);
+  }
+  return imported;
+}
+
+void SkipDuplicates(ImportedRecords& imported, std::string_view existing) {
+  ContactIndex index;
+  for (size_t at = 0; at + kRecordLength <= existing.size(); at += kRecordLength) {
+    LabelRecord record(existing.substr(at, kRecordLength));
+    if (record.status() == kActive) index.FindOrAdd(ContactOf(record), -static_cast<int64_t>(at / kRecordLength + 1));
+  }
+  std::string kept;
+  std::vector<int> lines;
+  for (size_t i = 0; i < imported.lines.size(); ++i) {
+    LabelRecord record(std::string_view(imported.records).substr(i * kRecordLength, kRecordLength));
+    std::optional<int64_t> first = index.FindOrAdd(ContactOf(record), imported.lines[i]);
+    if (!first) {
+      kept += record.bytes();
+      lines.push_back(imported.lines[i]);
+      continue;
+    }
+    std::string same = *first < 0 ? "record " + std::to_string(-*first) + " of the list"
+                                  : "the contact of line " + std::to_string(*first);
+    imported.notes.push_back(
+        {imported.lines[i], 0, "the same person at the same address as " + same + "; left out (--skip-duplicates)"});
+    ++imported.skipped;
+  }
+  imported.records = std::move(kept);
+  imported.lines = std::move(lines);
+}
+
+}  // namespace labels

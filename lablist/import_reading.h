@@ -1,0 +1,48 @@
+// The reading side of lablist import: a file's bytes to the records they store as, with
+// every problem and every note (list_import.h writes them). CSV in any of its dialects
+// (csv_layouts.h) and vCard (vcard_reader.h), in the encodings text_encoding.h finds; each
+// contact laid out (card_layout.h) and stored as typing it would store it (list_entry.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/problem.h"
+#include "lablist/card_layout.h"
+#include "lablist/outside.h"
+
+namespace labels {
+
+enum class ImportFormat { kCsv, kVcard };
+
+struct ReadRules {
+  ImportFormat format = ImportFormat::kCsv;
+  std::string encoding;  // empty: found from the bytes
+  LayoutRules layout;
+  StoreRules store;
+  bool skip_incomplete = false;  // a contact with no address is left out, not imported with a note
+};
+
+struct ImportedRecords {
+  std::string records;     // the records' bytes, one after another
+  std::vector<int> lines;  // the line each record comes from
+  std::vector<Problem> problems;
+  std::vector<Problem> notes;
+  int64_t skipped = 0;
+
+  int64_t count() const { return static_cast<int64_t>(lines.size()); }
+};
+
+// Whether the file is vCard: its name ends in .vcf or .vcard, or its text begins BEGIN:VCARD.
+bool LooksLikeVcard(const std::string& path, std::string_view bytes);
+
+ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& outside);
+
+// Leaves out each record that is the same person at the same address (contact_match.h) as a
+// active record of the list (its bytes, existing) or an earlier record of the import, with a
+// note.
+void SkipDuplicates(ImportedRecords& imported, std::string_view existing);
+
+}  // namespace labels
