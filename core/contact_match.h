@@ -25,7 +25,12 @@ namespace labels {
 
 // A contact's texts as UTF-8 (list_entry.h's ExportText of a record).
 struct Contact {
-  std::string last, first, address_1, address_2, city_state, zip;
+  std::string last = {};
+  std::string first = {};
+  std::string address_1 = {};
+  std::string address_2 = {};
+  std::string city_state = {};
+  std::string zip = {};
 };
 Contact ContactOf(const LabelRecord& record);
 
