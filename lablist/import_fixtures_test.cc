@@ -209,8 +209,9 @@ TEST(ImportFixturesTest, OutlookInWindows1252) {
   Imported named = Import("outlook.csv", file, {"--encoding", "ISO-8859-1"});
   EXPECT_EQ(named.status, 84);
   EXPECT_NE(named.err.find("outlook.csv:3: the bytes here are not ISO-8859-1 text"), std::string::npos) << named.err;
-  EXPECT_NE(Import("outlook.csv", file, {"--encoding", "KLINGON"}).err.find("the encoding KLINGON is not one iconv knows"),
-            std::string::npos);
+  EXPECT_NE(
+      Import("outlook.csv", file, {"--encoding", "KLINGON"}).err.find("the encoding KLINGON is not one iconv knows"),
+      std::string::npos);
 }
 
 TEST(ImportFixturesTest, OutlookInUtf16WithLettersTheCodePageLacks) {
