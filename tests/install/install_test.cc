@@ -50,14 +50,15 @@ testing::TempDir* InstallTest::prefix_ = nullptr;
 CommandResult InstallTest::installed_;
 
 TEST_F(InstallTest, PutsTheProgramsTheirPagesAndTheGuideUnderThePrefix) {
-  std::set<std::string> expected = {"share/man/man5/labels.5", "share/doc/labels/README.md"};
+  std::set<std::string> expected = {"share/man/man5/labels.5.gz", "share/doc/labels/README.md",
+                                    "share/doc/labels/copyright", "share/doc/labels/changelog.gz"};
   for (const char* program : {"labels", "labentry", "labprint", "labreport", "labsort", "labnew"}) {
     EXPECT_TRUE(Programs().count(program)) << program;
   }
   // Every installed program comes with its page, and every page of section 1 is a program's.
   for (const std::string& program : Programs()) {
     expected.insert("bin/" + program);
-    expected.insert("share/man/man1/" + program + ".1");
+    expected.insert("share/man/man1/" + program + ".1.gz");
   }
   EXPECT_EQ(FilesUnder(Prefix()), expected);
   for (const std::string& program : Programs()) {
@@ -86,7 +87,7 @@ TEST_F(InstallTest, ManFindsEveryInstalledPage) {
     CommandResult found = RunCommand({"man", "-w", section, page.name},
                                      {.folder = "", .environment = {{"MANPATH", Prefix() + "/share/man"}}});
     EXPECT_EQ(found.status, 0) << found.err;
-    EXPECT_EQ(found.out, Prefix() + "/share/man/man" + section + "/" + page.name + "." + section + "\n");
+    EXPECT_EQ(found.out, Prefix() + "/share/man/man" + section + "/" + page.name + "." + section + ".gz\n");
   }
 }
 
