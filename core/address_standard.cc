@@ -131,19 +131,20 @@ StandardWords StandardWordsOf(std::vector<std::string> words) {
 
 // The street forms for comparing addresses (contact_match.h): the standard words, every
 // unit designator as "#", and a range left alone at the end after a suffix or directional
-// taken as a unit, as the folded words of "123 MAIN ST #4" are "123 main st 4".
+// taken as a unit, as the folded words of "123 MAIN ST #4" are "123 main st 4" (but not a
+// directional: "12 PARK AVE S" is South).
 class StandardForms : public AddressForms {
  public:
   void Standardize(std::vector<std::string>& words) const override {
     for (std::string& word : words) word = Upper(word);
-    StandardWords standard = StandardWordsOf(std::move(words));
-    words = std::move(standard.words);
-    if (standard.unit != std::string::npos) {
-      words[standard.unit] = "#";
-    } else if (words.size() >= 3 && IsDigit(words[0][0]) && IsRange(words.back()) &&
-               (IsSuffix(words[words.size() - 2]) || StandardDirectional(words[words.size() - 2]))) {
+    size_t n = words.size();
+    if (n >= 3 && UnitAt(words) == std::string::npos && IsDigit(words[0][0]) && IsRange(words[n - 1]) &&
+        !StandardDirectional(words[n - 1]) && (IsSuffix(words[n - 2]) || StandardDirectional(words[n - 2]))) {
       words.insert(words.end() - 1, "#");
     }
+    StandardWords standard = StandardWordsOf(std::move(words));
+    words = std::move(standard.words);
+    if (standard.unit != std::string::npos) words[standard.unit] = "#";
     for (std::string& word : words) word = Lower(word);
   }
 };

@@ -92,9 +92,11 @@ TEST(AddressStandardTest, OneAddressWrittenManyWaysHasOneKey) {
   for (auto [line1, line2] : {std::pair{"123 N MAIN ST #4", ""},
                               {"123 N. Main St., Apartment 4", ""},
                               {"123 N Main St", "Unit 4"},
-                              {"123 NORTH MAIN ST", "# 4"}}) {
+                              {"123 NORTH MAIN ST", "# 4"},
+                              {"123 North Main Street #4", ""}}) {
     EXPECT_EQ(key(line1, line2), one) << line1;
   }
+  EXPECT_EQ(key("12 Park Avenue South", ""), key("12 PARK AVE S", ""));  // S is South, no unit
   EXPECT_NE(key("125 N Main St", "Apt 4"), one);
   EXPECT_NE(key("123 N Main St", "Apt 5"), one);
   EXPECT_NE(key("123 Main St", "Apt 4"), one);

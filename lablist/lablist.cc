@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/list_find.h"
 #include "lablist/list_check.h"
+#include "lablist/list_duplicates.h"
 #include "lablist/list_export.h"
 #include "lablist/list_import.h"
 #include "lablist/list_standardize.h"
@@ -26,6 +27,7 @@ constexpr const char* kSummary =
     "  find TEXT [LIST...]  show the records that hold the text\n"
     "  check LIST           report what is wrong with the list (--repair mends it)\n"
     "  standardize LIST     show the standard postal form of the addresses (--apply writes it)\n"
+    "  duplicates LIST      show likely duplicates, or households (--delete marks them deleted)\n"
     "\n"
     "LIST is a label file such as B:LAB.004 (drive B when none is given). 'lablist COMMAND --help'\n"
     "tells more of each command.\n"
@@ -44,6 +46,10 @@ constexpr const char* kSummary =
     "                 import: see lablist import --help\n"
     "  --repair       check: mend the counter and a torn last record, after a backup\n"
     "  --apply        standardize: write the standard forms that fit, after a backup\n"
+    "  --households   duplicates: group everyone at one address\n"
+    "  --delete       duplicates: mark all but the first of each group deleted, after a backup\n"
+    "  --keep WHICH   duplicates: with --delete, keep the first or the last (newest) record\n"
+    "  --quiet        duplicates: print nothing; the exit status tells (0 none, 1 some)\n"
     "  -h, --help     show this text (after a command: that command's)\n"
     "  -V, --version  show the version\n"
     "\n"
@@ -78,6 +84,11 @@ std::optional<std::string> WrongChoice(const Command& command, const CommandLine
   }
   return std::nullopt;
 }
+
+// A command line the command itself finds wrong (options that do not go together).
+struct CommandLineError {
+  std::string message;
+};
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
@@ -215,13 +226,45 @@ const std::map<std::string, Command>& Commands() {
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
           return StandardizeList(drives, outside, {operands[0], flags.Has("--apply")});
         }}},
+      {"duplicates",
+       {"lablist duplicates LIST [--households] [--delete [--keep first|last]] [--quiet]",
+        "Shows the active records that are likely one person at one address: the address lines\n"
+        "and zip the same once case, accents and punctuation are folded and the street suffix,\n"
+        "directionals and unit designator are in their standard forms (123 North Main Street\n"
+        "Apt 4 is 123 N MAIN ST #4), and the names the same, or one first name the initial of the\n"
+        "other. One block per group, blocks separated by an empty line, one line per record:\n"
+        "  NNNNN  LAST, FIRST  ADDRESS 1  CITY STATE  ZIP\n"
+        "Exit status 0 when there is none, 1 when there are some.\n"
+        "\n"
+        "Options:\n"
+        "  --households  group everyone at one address, whatever their names\n"
+        "  --delete      mark every record of a group but the first deleted (D), after copying\n"
+        "                the list to B:LABnnn.BAK and its counter to B:nnn.BAK\n"
+        "  --keep WHICH  with --delete: keep the first record of a group (first, the default)\n"
+        "                or the newest, the one of the highest number (last)\n"
+        "  --quiet       print nothing\n"
+        "  -h, --help    show this text\n",
+        {"--households", "--delete", "--quiet"},
+        1,
+        1,
+        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+          DuplicatesOptions options{operands[0], flags.Has("--households"), flags.Has("--delete"), false,
+                                    flags.Has("--quiet")};
+          std::optional<std::string> keep = flags.Value("--keep");
+          if (keep && !options.remove) throw CommandLineError{"--keep goes with --delete"};
+          if (options.remove && options.households) throw CommandLineError{"--delete goes without --households"};
+          options.keep_last = keep == "last";
+          return FindDuplicates(drives, outside, options);
+        },
+        {"--keep"},
+        {{"--keep", {"first", "last"}}}}},
   };
   return commands;
 }
 
 // The command line before the command: help, version, or the command's name.
 const CommandSyntax kLablistSyntax{.program = "lablist",
-                                   .usage = "lablist export|import|find|check|standardize ...",
+                                   .usage = "lablist export|import|find|check|standardize|duplicates ...",
                                    .help = kSummary,
                                    .least_operands = 1,
                                    .most_operands = 1,
@@ -256,6 +299,8 @@ int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>&
     return ReportUsageError(syntax, *wrong, outside);
   try {
     return it->second.run(drives, outside, line.operands, line);
+  } catch (const CommandLineError& error) {
+    return ReportUsageError(syntax, error.message, outside);
   } catch (const Failure& failure) {
     return ReportFailure(outside, "lablist", failure);
   }
