@@ -9,8 +9,8 @@
 #include "core/list_entry.h"
 #include "core/list_find.h"
 #include "core/mailing_groups.h"
-#include "lablist/list_backup.h"
 #include "lablist/list_names.h"
+#include "lablist/list_rewrite.h"
 
 namespace labels {
 namespace {
@@ -32,11 +32,17 @@ std::string RecordLine(int64_t number, const LabelRecord& record) {
 
 int FindDuplicates(Drives& drives, Outside& outside, const DuplicatesOptions& options) {
   ListNames names = NamesOfList(options.list);
-  drives.Open(names.list, OpenMode::kReadExisting)->Close();
-  std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kRandomAccess);
-  if (options.remove && !file->TryLock()) throw Failure(FailureKind::kFileInUse, names.list);
-  std::string bytes(file->Size(), '\0');
-  bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+  std::optional<ListToRewrite> rewrite;
+  std::string bytes;
+  if (options.remove) {
+    rewrite = OpenListToRewrite(drives, names);
+    bytes = rewrite->bytes;
+  } else {
+    std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kReadExisting);
+    bytes.resize(file->Size());
+    bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+    file->Close();
+  }
 
   std::vector<LabelRecord> records;
   std::vector<int64_t> numbers;
@@ -55,7 +61,7 @@ int FindDuplicates(Drives& drives, Outside& outside, const DuplicatesOptions& op
     for (size_t i : group) report += RecordLine(numbers[i], records[i]);
   }
 
-  if (options.remove && !groups.empty()) {
+  if (rewrite && !groups.empty()) {
     std::string changed = bytes;
     std::string deleted;
     int64_t count = 0;
@@ -67,15 +73,10 @@ int FindDuplicates(Drives& drives, Outside& outside, const DuplicatesOptions& op
         deleted += (count++ ? ", " : "") + std::to_string(numbers[i]);
       }
     }
-    std::optional<std::string> counter_bytes = ReadIfExists(drives, names.counter);
-    std::string backup = BackUpList(drives, names, bytes, counter_bytes);
-    std::unique_ptr<File> replacement = drives.Open(names.list, OpenMode::kReplace);
-    replacement->WriteAt(0, changed);
-    replacement->Close();
+    std::string backup = RewriteList(drives, names, *rewrite, changed);
     report += "\n" + backup + names.list + ": marked " + std::to_string(count) + (count == 1 ? " record" : " records") +
               " deleted: " + deleted + "\n";
   }
-  file->Close();
   if (!options.quiet) outside.Print(report);
   return groups.empty() ? kNoneFound : kSomeFound;
 }

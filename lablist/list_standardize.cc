@@ -9,8 +9,8 @@
 #include "core/failure.h"
 #include "core/label_record.h"
 #include "core/list_entry.h"
-#include "lablist/list_backup.h"
 #include "lablist/list_names.h"
+#include "lablist/list_rewrite.h"
 
 namespace labels {
 namespace {
@@ -32,11 +32,17 @@ std::string RecordNumber(int64_t n) {
 
 int StandardizeList(Drives& drives, Outside& outside, const StandardizeOptions& options) {
   ListNames names = NamesOfList(options.list);
-  drives.Open(names.list, OpenMode::kReadExisting)->Close();
-  std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kRandomAccess);
-  if (options.apply && !file->TryLock()) throw Failure(FailureKind::kFileInUse, names.list);
-  std::string bytes(file->Size(), '\0');
-  bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+  std::optional<ListToRewrite> rewrite;
+  std::string bytes;
+  if (options.apply) {
+    rewrite = OpenListToRewrite(drives, names);
+    bytes = rewrite->bytes;
+  } else {
+    std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kReadExisting);
+    bytes.resize(file->Size());
+    bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+    file->Close();
+  }
   size_t whole = bytes.size() / kRecordLength;
 
   std::string report, changed = bytes;
@@ -72,16 +78,11 @@ int StandardizeList(Drives& drives, Outside& outside, const StandardizeOptions& 
   report += "\n";
   outside.Print(report);
 
-  if (options.apply && fit > 0) {
-    std::optional<std::string> counter_bytes = ReadIfExists(drives, names.counter);
-    outside.Print(BackUpList(drives, names, bytes, counter_bytes));
-    std::unique_ptr<File> replacement = drives.Open(names.list, OpenMode::kReplace);
-    replacement->WriteAt(0, changed);
-    replacement->Close();
+  if (rewrite && fit > 0) {
+    outside.Print(RewriteList(drives, names, *rewrite, changed));
     outside.Print(names.list + ": wrote the standard form of " + std::to_string(fit) +
                   (fit == 1 ? " line\n" : " lines\n"));
   }
-  file->Close();
   return 0;
 }
 
