@@ -16,6 +16,47 @@
 
 namespace labels {
 
+namespace {
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return text;
+}
+
+// Replaces the file at path (its folders made when missing) with text, whole or not at all.
+void ReplaceWhole(const std::string& path, const std::string& text) {
+  // The folders on the way, as far as they are missing.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    if (mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST)
+      throw Failure(KindFromErrno(errno), path, "cannot create");
+  }
+  std::string temporary = path + ".part-" + std::to_string(getpid());
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw Failure(KindFromErrno(errno), path, "cannot create");
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    ssize_t written = write(fd, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      int error = written < 0 ? errno : EIO;
+      close(fd);
+      unlink(temporary.c_str());
+      throw Failure(KindFromErrno(error), path, "cannot write");
+    }
+    rest.remove_prefix(static_cast<size_t>(written));
+  }
+  if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    unlink(temporary.c_str());
+    throw Failure(KindFromErrno(error), path, "cannot write");
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> HostSettings::Variable(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (!value || !*value) return std::nullopt;
@@ -54,41 +95,18 @@ std::string HostSettings::ProfilesPath() {
   return *config + "/labels/printers.conf";
 }
 
-std::optional<std::string> HostSettings::ReadProfiles() {
-  std::ifstream file(ProfilesPath(), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return text;
+std::optional<std::string> HostSettings::ReadProfiles() { return ReadWhole(ProfilesPath()); }
+
+void HostSettings::WriteProfiles(const std::string& text) { ReplaceWhole(ProfilesPath(), text); }
+
+std::string HostSettings::SerialsPath() {
+  std::optional<std::string> state = Variable("XDG_STATE_HOME");
+  if (!state) state = Variable("HOME").value_or("") + "/.local/state";
+  return *state + "/labels/imb-serials";
 }
 
-void HostSettings::WriteProfiles(const std::string& text) {
-  std::string path = ProfilesPath();
-  // The folders on the way, as far as they are missing.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    if (mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST)
-      throw Failure(KindFromErrno(errno), path, "cannot create");
-  }
-  std::string temporary = path + ".part-" + std::to_string(getpid());
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw Failure(KindFromErrno(errno), path, "cannot create");
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t written = write(fd, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      int error = written < 0 ? errno : EIO;
-      close(fd);
-      unlink(temporary.c_str());
-      throw Failure(KindFromErrno(error), path, "cannot write");
-    }
-    rest.remove_prefix(static_cast<size_t>(written));
-  }
-  if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    unlink(temporary.c_str());
-    throw Failure(KindFromErrno(error), path, "cannot write");
-  }
-}
+std::optional<std::string> HostSettings::ReadSerials() { return ReadWhole(SerialsPath()); }
+
+void HostSettings::WriteSerials(const std::string& text) { ReplaceWhole(SerialsPath(), text); }
 
 }  // namespace labels

@@ -14,6 +14,9 @@ class HostSettings : public Settings {
   std::string ProfilesPath() override;
   std::optional<std::string> ReadProfiles() override;
   void WriteProfiles(const std::string& text) override;
+  std::string SerialsPath() override;
+  std::optional<std::string> ReadSerials() override;
+  void WriteSerials(const std::string& text) override;
 };
 
 }  // namespace labels

@@ -77,6 +77,10 @@ struct NoSettings : Settings {
   std::optional<std::string> SystemPaper() override { return std::nullopt; }
   std::string ProfilesPath() override { return "printers.conf"; }
   std::optional<std::string> ReadProfiles() override { return std::nullopt; }
+  std::string SerialsPath() override { return "imb-serials"; }
+  std::optional<std::string> ReadSerials() override { return serials; }
+  void WriteSerials(const std::string& text) override { serials = text; }
+  std::optional<std::string> serials;
   void WriteProfiles(const std::string&) override {}
 };
 

@@ -14,6 +14,7 @@
 #include "labpdf/form_pages.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/job_files.h"
+#include "labpdf/mailing_pieces.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
 #include "labpdf/paper.h"
@@ -31,6 +32,9 @@ constexpr size_t kLongestStart = 1 << 14;
 
 constexpr const char* kHelp =
     "Usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]]\n"
+    "       labpdf [JOB] [-o OUT] --envelope SIZE [--from FILE] [--imb STID,MAILER_ID ...]\n"
+    "       labpdf [JOB] [-o OUT] --sheet NAME --imb STID,MAILER_ID [--imb-id NN] [--imb-serial FIRST|next]\n"
+    "       labpdf -o OUT --return-labels --sheet NAME [--count N] [--from FILE]\n"
     "       labpdf --list-sheets\n"
     "Turns a print job of the label suite (any ESC/P printer stream) into a PDF: vector text in\n"
     "DejaVu Sans Mono at true size, as a wide-carriage (13.6 in) ESC/P printer prints it, one\n"
@@ -41,6 +45,10 @@ constexpr const char* kHelp =
     "Settings (environment):\n"
     "  LABELS_TEMPLATES  a folder of gLabels *-templates.xml files (default the gLabels\n"
     "                    folders under /usr/share); the built-in sheets are always there\n"
+    "  LABELS_ENVELOPE   the envelope size of label jobs when no --envelope, --sheet, --paper\n"
+    "                    or --stock is given\n"
+    "  LABELS_RETURN_ADDRESS  the return address itself, lines separated by newlines (up to 4),\n"
+    "                    when no --from is given\n"
     "\n"
     "Options:\n"
     "  -o OUT         write the PDF to OUT instead of standard output; an OUT ending in .png\n"
@@ -50,6 +58,17 @@ constexpr const char* kHelp =
     "                 alignment rows included; any other job comes out on forms\n"
     "  --skip N       leave the first N cells of the first sheet empty (a part-used sheet)\n"
     "  --list-sheets  list the sheet names: the gLabels templates and the built-in ones\n"
+    "  --envelope SIZE  one envelope per label of a labprint job: 10 (#10), 6x9, DL, C5 or C6;\n"
+    "                 the address inside the postal read area, the return address top left\n"
+    "  --from FILE    the return address: the lines of FILE, up to 4\n"
+    "  --return-labels  the return address in every cell of one sheet (with --sheet)\n"
+    "  --count N      --return-labels: N labels instead of one sheet\n"
+    "  --imb STID,MAILER_ID  an Intelligent Mail barcode under each address, on envelopes or\n"
+    "                 sheets: service type ID, mailer ID of 6 or 9 digits; the routing code\n"
+    "                 is the label's 5-digit zip (none else), the serial its record number\n"
+    "  --imb-id NN    the barcode ID (default 00)\n"
+    "  --imb-serial FIRST  serials counting up from FIRST; \"next\" goes on after the last one\n"
+    "                 used with the mailer ID (kept in $XDG_STATE_HOME/labels/imb-serials)\n"
     "  -h, --help     show this text\n"
     "  -V, --version  show the version\n"
     "\n"
@@ -60,18 +79,19 @@ const CommandSyntax kLabpdfSyntax{
     .program = "labpdf",
     .usage = "labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | -h | -V",
     .help = kHelp,
-    .options = {{"-o", true},
-                {"--sheet", true},
-                {"--skip", true},
-                {"--paper", true},
-                {"--stock"},
-                {"--landscape"},
-                {"--list-sheets"}},
+    .options =
+        [] {
+          std::vector<OptionSyntax> options = {{"-o", true}, {"--sheet", true}, {"--skip", true}, {"--paper", true},
+                                               {"--stock"},  {"--landscape"},   {"--list-sheets"}};
+          for (const OptionSyntax& option : MailingPieceOptions()) options.push_back(option);
+          return options;
+        }(),
     .most_operands = 1,
     .words = {.unknown_option = "unknown option {}", .too_many_operands = "one job at a time"}};
 
 struct Options {
   std::optional<std::string> job = {}, out = {}, sheet = {};
+  PieceOptions pieces = {};
   const Paper* paper = nullptr;
   int skip = 0;
   bool stock = false, landscape = false;
@@ -201,6 +221,7 @@ void ConvertOnPaper(const Options& options, const Paper& paper, JobInput& job, s
 }
 
 void Convert(const Options& options, JobFiles& files, Settings& settings) {
+  const PieceOptions& pieces = options.pieces;
   std::vector<SheetTemplate> templates;
   const SheetTemplate* sheet = nullptr;
   if (options.sheet) {
@@ -211,6 +232,23 @@ void Convert(const Options& options, JobFiles& files, Settings& settings) {
       throw UsageError{"--skip " + std::to_string(options.skip) + ": " + sheet->Name() + " has " +
                        std::to_string(sheet->Cells().size()) + " labels a sheet"};
     }
+    if (pieces.imb) CheckBarcodeRoom(*sheet);
+  }
+  if (pieces.imb && !sheet && !pieces.envelope) throw UsageError{"--imb goes with --envelope or --sheet"};
+  if (pieces.return_labels) {
+    MonoFont font;
+    std::unique_ptr<PdfSink> sink;
+    std::unique_ptr<PageOutput> output;
+    if (options.out && EndsWithPng(*options.out)) {
+      output = MakePngOutput(*options.out, kPngDotsPerInch);
+    } else {
+      sink = options.out ? files.CreateOutput(*options.out) : files.StandardOutput();
+      output = MakePdfOutput(*sink, options.out.value_or("standard output"));
+    }
+    MakeReturnLabels(pieces, *sheet, options.skip, font, *output);
+    output->Finish();
+    if (sink) sink->Commit();
+    return;
   }
   std::unique_ptr<JobInput> job = files.OpenJob(options.job);
   std::string start = ReadStart(*job);
@@ -230,7 +268,13 @@ void Convert(const Options& options, JobFiles& files, Settings& settings) {
   }
 
   bool labels = ReadsAsLabels(start);
-  if (sheet && labels) {
+  std::optional<ImbNumbering> numbering;
+  if (pieces.imb && labels) numbering.emplace(*pieces.imb, settings);
+  if (pieces.envelope && labels) {
+    MakeEnvelopes(pieces, *job, start, numbering ? &*numbering : nullptr, font, *output);
+  } else if (sheet && labels && numbering) {
+    MakeBarcodeSheets(*sheet, options.skip, *job, start, *numbering, font, *output);
+  } else if (sheet && labels) {
     SheetLabels sheet_labels(*sheet, options.skip, font, *output);
     LabelJobReader reader([&](const PrintedLabel& label) { sheet_labels.Add(label); });
     ReadJob(
@@ -257,6 +301,7 @@ void Convert(const Options& options, JobFiles& files, Settings& settings) {
   }
   output->Finish();
   if (sink) sink->Commit();
+  if (numbering) numbering->Save(settings);
 }
 
 }  // namespace
@@ -266,6 +311,7 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& s
   if (std::optional<int> status = AnswerCommandLine(kLabpdfSyntax, line, streams)) return *status;
   try {
     Options options = OptionsOf(line);
+    options.pieces = PieceOptionsOf(line, settings, files);
     if (line.Has("--list-sheets")) {
       ListSheets(files, streams);
       return 0;
@@ -273,6 +319,8 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& s
     Convert(options, files, settings);
     return 0;
   } catch (const UsageError& error) {
+    return ReportUsageError(kLabpdfSyntax, error.message, streams);
+  } catch (const PieceUsageError& error) {
     return ReportUsageError(kLabpdfSyntax, error.message, streams);
   } catch (const Failure& failure) {
     return ReportFailure(streams, "labpdf", failure);

@@ -1,6 +1,6 @@
 // The settings port: what labpdf reads of its surroundings besides the job, so that the
 // program's logic touches no environment or file itself. The real side is HostSettings
-// (host_settings.h); tests keep them in memory. Only WriteProfiles fails: it throws Failure
+// (host_settings.h); tests keep them in memory. Only WriteProfiles and WriteSerials fail: it throws Failure
 // naming the file ("cannot create" or "cannot write").
 #pragma once
 
@@ -26,6 +26,11 @@ class Settings {
   virtual std::optional<std::string> ReadProfiles() = 0;
   // Replaces the file (its folder made when missing) with text, whole or not at all.
   virtual void WriteProfiles(const std::string& text) = 0;
+  // The Intelligent Mail serials file (imb_serials.h): $XDG_STATE_HOME/labels/imb-serials,
+  // else ~/.local/state/labels/imb-serials; read and replaced as the profiles are.
+  virtual std::string SerialsPath() = 0;
+  virtual std::optional<std::string> ReadSerials() = 0;
+  virtual void WriteSerials(const std::string& text) = 0;
 };
 
 }  // namespace labels

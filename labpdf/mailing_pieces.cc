@@ -1,0 +1,283 @@
+#include "labpdf/mailing_pieces.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "core/address_block.h"
+#include "core/utf8.h"
+#include "labpdf/imb_drawing.h"
+#include "labpdf/imb_serials.h"
+#include "labpdf/paper.h"
+#include "labpdf/utf8_line.h"
+
+namespace labels {
+namespace {
+
+constexpr double kLargestText = 10;                                 // points, on a sheet
+constexpr double kLineSpacing = 1.2;                                // times the text size
+constexpr double kAscent = 1901.0 / 2048, kDescent = 483.0 / 2048;  // DejaVu Sans Mono
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The lines of a return address: each line of text, its end blanks and carriage return
+// taken off, empty ones left out.
+std::vector<std::string> ReturnLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string ReadWholeJob(JobFiles& files, const std::string& path) {
+  std::unique_ptr<JobInput> input = files.OpenJob(path);
+  std::string text;
+  for (std::string_view piece = input->Next(); !piece.empty(); piece = input->Next()) text += piece;
+  return text;
+}
+
+ImbOptions ImbOptionsOf(const CommandLine& line, const std::string& given) {
+  ImbOptions imb;
+  size_t comma = given.find(',');
+  if (comma == std::string::npos) throw PieceUsageError{"--imb takes STID,MAILER_ID, not \"" + given + "\""};
+  imb.service_type = given.substr(0, comma);
+  imb.mailer_id = given.substr(comma + 1);
+  imb.barcode_id = line.Value("--imb-id").value_or("00");
+  std::string serial(SerialDigits(imb.mailer_id), '0');
+  if (std::optional<std::string> problem =
+          ImbFieldProblem({imb.barcode_id, imb.service_type, imb.mailer_id, serial, ""})) {
+    throw PieceUsageError{"--imb: " + *problem};
+  }
+  if (std::optional<std::string> first = line.Value("--imb-serial")) {
+    if (*first == "next") {
+      imb.next_serial = true;
+    } else if (!AllDigits(*first) || first->size() > 18 || !SerialField(std::stoll(*first), imb.mailer_id)) {
+      throw PieceUsageError{"--imb-serial: the serial number \"" + *first + "\" does not fit: with a " +
+                            std::to_string(imb.mailer_id.size()) + "-digit mailer ID it has at most " +
+                            std::to_string(SerialDigits(imb.mailer_id)) + " digits"};
+    } else {
+      imb.first_serial = std::stoll(*first);
+    }
+  }
+  return imb;
+}
+
+// The text size that fits the lines into width and height, never above largest.
+double FittingSize(const std::vector<std::string>& lines, double width, double height, double advance, double largest) {
+  size_t widest = 1;
+  for (const std::string& line : lines) widest = std::max(widest, CodePointCount(line));
+  double rows = std::max<double>(1, static_cast<double>(lines.size()));
+  return std::min({largest, width / (static_cast<double>(widest) * advance), height / (rows * kLineSpacing)});
+}
+
+void DrawBlock(cairo_t* page, MonoFont& font, double x, double top, double size,
+               const std::vector<std::string>& lines) {
+  double baseline = top + kAscent * size;
+  for (const std::string& line : lines) {
+    DrawUtf8Line(page, font, x, baseline, size, line);
+    baseline += size * kLineSpacing;
+  }
+}
+
+std::string Inches(double points) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.3g", points / kPointsPerInch);
+  return text;
+}
+
+// Cells on sheets one after another, the first skip cells of the first sheet left empty.
+class SheetCells {
+ public:
+  SheetCells(const SheetTemplate& sheet, int skip, PageOutput& output)
+      : sheet_(sheet), cells_(sheet.Cells()), output_(output), next_(static_cast<size_t>(skip)) {}
+  // The page and cell of the next piece.
+  std::pair<cairo_t*, CellRect> Next() {
+    if (next_ >= cells_.size()) {
+      Finish();
+      next_ = 0;
+    }
+    if (!page_) page_ = output_.BeginPage(sheet_.page_width, sheet_.page_height);
+    return {page_, cells_[next_++]};
+  }
+  void Finish() {
+    if (page_) output_.EndPage();
+    page_ = nullptr;
+  }
+
+ private:
+  const SheetTemplate& sheet_;
+  std::vector<CellRect> cells_;
+  PageOutput& output_;
+  cairo_t* page_ = nullptr;
+  size_t next_;
+};
+
+void ReadLabels(JobInput& job, std::string_view start, const LabelJobReader::LabelSink& sink) {
+  LabelJobReader reader(sink);
+  for (std::string_view piece = start; !piece.empty(); piece = job.Next()) reader.Feed(piece);
+  reader.Finish();
+}
+
+}  // namespace
+
+std::vector<OptionSyntax> MailingPieceOptions() {
+  return {{"--envelope", true}, {"--from", true},   {"--return-labels"},   {"--count", true},
+          {"--imb", true},      {"--imb-id", true}, {"--imb-serial", true}};
+}
+
+PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFiles& files) {
+  PieceOptions options;
+  std::optional<std::string> envelope = line.Value("--envelope");
+  if (!envelope && !line.Has("--sheet") && !line.Has("--paper") && !line.Has("--stock") &&
+      !line.Has("--return-labels")) {
+    envelope = settings.Variable("LABELS_ENVELOPE");
+  }
+  if (envelope) {
+    options.envelope = FindEnvelope(*envelope);
+    if (!options.envelope) throw PieceUsageError{"--envelope takes " + EnvelopeNames() + ", not \"" + *envelope + "\""};
+    if (line.Has("--sheet") || line.Has("--paper") || line.Has("--stock"))
+      throw PieceUsageError{"--envelope goes with neither --sheet, --paper nor --stock"};
+  }
+  std::optional<std::string> from = line.Value("--from");
+  std::optional<std::string> text = from ? ReadWholeJob(files, *from) : settings.Variable("LABELS_RETURN_ADDRESS");
+  if (text) {
+    options.return_address = ReturnLines(*text);
+    if (options.return_address.size() > kReturnAddressLines) {
+      throw PieceUsageError{"the return address has " + std::to_string(options.return_address.size()) +
+                            " lines; it takes at most " + std::to_string(kReturnAddressLines)};
+    }
+  }
+  options.return_labels = line.Has("--return-labels");
+  if (options.return_labels) {
+    if (!line.Has("--sheet")) throw PieceUsageError{"--return-labels goes with --sheet"};
+    if (options.return_address.empty())
+      throw PieceUsageError{"--return-labels needs a return address (--from FILE or LABELS_RETURN_ADDRESS)"};
+    if (options.envelope) throw PieceUsageError{"--return-labels goes without --envelope"};
+  }
+  if (std::optional<std::string> count = line.Value("--count")) {
+    if (!options.return_labels) throw PieceUsageError{"--count goes with --return-labels"};
+    if (!AllDigits(*count) || count->size() > 6 || std::stoi(*count) < 1)
+      throw PieceUsageError{"--count needs a number of labels, not \"" + *count + "\""};
+    options.count = std::stoi(*count);
+  }
+  if (std::optional<std::string> imb = line.Value("--imb")) {
+    if (options.return_labels) throw PieceUsageError{"--imb goes without --return-labels"};
+    options.imb = ImbOptionsOf(line, *imb);
+  } else if (line.Has("--imb-id") || line.Has("--imb-serial")) {
+    throw PieceUsageError{"--imb-id and --imb-serial go with --imb"};
+  }
+  return options;
+}
+
+ImbNumbering::ImbNumbering(const ImbOptions& options, Settings& settings) : options_(options) {
+  if (options.next_serial) {
+    next_ = LastSerial(settings.ReadSerials().value_or(""), options.mailer_id).value_or(0) + 1;
+  } else if (options.first_serial) {
+    next_ = *options.first_serial;
+  }
+}
+
+ImbSymbol ImbNumbering::Next(const PrintedLabel& label, const std::string& zip) {
+  bool counting = options_.next_serial || options_.first_serial;
+  long long serial = 0;
+  if (counting) {
+    serial = next_++;
+  } else if (AllDigits(label.number) && label.number.size() <= 18) {
+    serial = std::stoll(label.number);
+  }
+  std::optional<std::string> field = SerialField(serial, options_.mailer_id);
+  if (!field) {
+    throw PieceUsageError{"--imb-serial: the serial number " + std::to_string(serial) + " does not fit: with a " +
+                          std::to_string(options_.mailer_id.size()) + "-digit mailer ID it has at most " +
+                          std::to_string(SerialDigits(options_.mailer_id)) + " digits"};
+  }
+  if (counting) last_ = serial;
+  return EncodeImb({options_.barcode_id, options_.service_type, options_.mailer_id, *field, zip});
+}
+
+void ImbNumbering::Save(Settings& settings) const {
+  if (!options_.next_serial || !last_) return;
+  settings.WriteSerials(WithLastSerial(settings.ReadSerials().value_or(""), options_.mailer_id, *last_));
+}
+
+void MakeEnvelopes(const PieceOptions& options, JobInput& job, std::string_view start, ImbNumbering* numbering,
+                   MonoFont& font, PageOutput& output) {
+  EnvelopePages envelopes(*options.envelope, options.return_address, font, output);
+  ReadLabels(job, start, [&](const PrintedLabel& label) {
+    if (IsAlignmentLabel(label)) return;
+    AddressBlock block = AddressBlockOf(label);
+    if (numbering) {
+      ImbSymbol symbol = numbering->Next(label, block.zip);
+      envelopes.Add(block, &symbol);
+    } else {
+      envelopes.Add(block, nullptr);
+    }
+  });
+  if (output.pages() == 0) {
+    output.BeginPage(options.envelope->width, options.envelope->height);
+    output.EndPage();
+  }
+}
+
+void CheckBarcodeRoom(const SheetTemplate& sheet) {
+  double needed = ImbWidthNeeded() * kPointsPerInch;
+  if (sheet.label_width < needed) {
+    throw PieceUsageError{"--imb: the labels of " + sheet.Name() + " are " + Inches(sheet.label_width) +
+                          " in wide; the barcode with its clear zones needs " + Inches(needed) + " in"};
+  }
+}
+
+void MakeBarcodeSheets(const SheetTemplate& sheet, int skip, JobInput& job, std::string_view start,
+                       ImbNumbering& numbering, MonoFont& font, PageOutput& output) {
+  SheetCells cells(sheet, skip, output);
+  double barcode_height = ImbHeightNeeded() * kPointsPerInch;
+  double side = kImbSideClearZone * kPointsPerInch;
+  ReadLabels(job, start, [&](const PrintedLabel& label) {
+    if (IsAlignmentLabel(label)) return;
+    AddressBlock block = AddressBlockOf(label);
+    ImbSymbol symbol = numbering.Next(label, block.zip);
+    auto [page, cell] = cells.Next();
+    double width = cell.width - 2 * side;
+    double size =
+        FittingSize(block.lines, width, cell.height - barcode_height - 2 * side * 0.5, font.advance(), kLargestText);
+    double text_height = block.lines.empty() ? 0
+                                             : (static_cast<double>(block.lines.size()) - 1) * size * kLineSpacing +
+                                                   (kAscent + kDescent) * size;
+    double top = cell.y + (cell.height - text_height - barcode_height) / 2;
+    DrawBlock(page, font, cell.x + side, top, size, block.lines);
+    DrawImb(page, symbol, cell.x + side, top + text_height + kImbEndClearZone * kPointsPerInch);
+  });
+  cells.Finish();
+  if (output.pages() == 0) {
+    output.BeginPage(sheet.page_width, sheet.page_height);
+    output.EndPage();
+  }
+}
+
+void MakeReturnLabels(const PieceOptions& options, const SheetTemplate& sheet, int skip, MonoFont& font,
+                      PageOutput& output) {
+  SheetCells cells(sheet, skip, output);
+  int count = options.count.value_or(static_cast<int>(sheet.Cells().size()) - skip);
+  for (int i = 0; i < count; ++i) {
+    auto [page, cell] = cells.Next();
+    double margin = std::min(6.0, 0.08 * std::min(cell.width, cell.height));
+    double size = FittingSize(options.return_address, cell.width - 2 * margin, cell.height - 2 * margin, font.advance(),
+                              kLargestText);
+    double height =
+        (static_cast<double>(options.return_address.size()) - 1) * size * kLineSpacing + (kAscent + kDescent) * size;
+    DrawBlock(page, font, cell.x + margin, cell.y + (cell.height - height) / 2, size, options.return_address);
+  }
+  cells.Finish();
+}
+
+}  // namespace labels

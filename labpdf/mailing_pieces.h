@@ -1,0 +1,90 @@
+// The mailing pieces labpdf makes of a labprint job besides its labels: envelopes
+// (envelope_pages.h), return-address labels on a sheet, and the Intelligent Mail barcode
+// (intelligent_mail.h) under each address, on envelopes and on sheets of labels.
+//
+//   --envelope SIZE      one envelope per printed label (alignment labels left out), in
+//                        the order printed; LABELS_ENVELOPE when not given
+//   --from FILE          the return address: FILE's text, one line a line, up to 4;
+//                        LABELS_RETURN_ADDRESS (the text itself) when not given
+//   --return-labels      every cell of one sheet (--count N: N cells) with the return address
+//   --imb STID,MAILER    the barcode: service type ID and mailer ID (6 or 9 digits), the
+//   --imb-id NN          barcode ID (00 when not given), the routing code the label's zip
+//   --imb-serial FIRST   when it is five digits (none else); the serial the label's record
+//                        number, or FIRST counting up one per piece, or with "next" one
+//                        past the last serial used with the mailer ID (imb_serials.h)
+//
+// A barcode is never drawn smaller than its specification: a cell narrower than the
+// barcode with its clear zones is a usage error naming the width needed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/label_job_reader.h"
+#include "labpdf/envelope_pages.h"
+#include "labpdf/intelligent_mail.h"
+#include "labpdf/job_files.h"
+#include "labpdf/mono_font.h"
+#include "labpdf/page_output.h"
+#include "labpdf/settings.h"
+#include "labpdf/sheet_template.h"
+
+namespace labels {
+
+// The options above, for the program's command-line syntax.
+std::vector<OptionSyntax> MailingPieceOptions();
+
+// A command line these pieces cannot use; told as a usage error.
+struct PieceUsageError {
+  std::string message;
+};
+
+struct ImbOptions {
+  std::string barcode_id = "00", service_type, mailer_id;
+  std::optional<long long> first_serial;  // none: the record number
+  bool next_serial = false;
+};
+
+struct PieceOptions {
+  std::optional<EnvelopeSize> envelope;
+  std::vector<std::string> return_address;  // UTF-8 lines
+  bool return_labels = false;
+  std::optional<int> count;
+  std::optional<ImbOptions> imb;
+};
+
+// Throws PieceUsageError. The --from file is read through files.
+PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFiles& files);
+
+// The barcodes of the pieces one after another, with their serials.
+class ImbNumbering {
+ public:
+  // Reads the last serial used when the options say "next".
+  ImbNumbering(const ImbOptions& options, Settings& settings);
+  // The barcode of the next piece; throws PieceUsageError when its serial does not fit.
+  ImbSymbol Next(const PrintedLabel& label, const std::string& zip);
+  // Keeps the last serial used, for "next" (after the output is whole).
+  void Save(Settings& settings) const;
+
+ private:
+  ImbOptions options_;
+  long long next_ = 0;
+  std::optional<long long> last_;
+};
+
+// One envelope per printed label of the job (start, then the rest of job).
+void MakeEnvelopes(const PieceOptions& options, JobInput& job, std::string_view start, ImbNumbering* numbering,
+                   MonoFont& font, PageOutput& output);
+// The labels of the job on sheets, each its address block with the barcode under it.
+void MakeBarcodeSheets(const SheetTemplate& sheet, int skip, JobInput& job, std::string_view start,
+                       ImbNumbering& numbering, MonoFont& font, PageOutput& output);
+// Throws PieceUsageError when the sheet's cells cannot hold the barcode.
+void CheckBarcodeRoom(const SheetTemplate& sheet);
+// The return address in every cell of one sheet, or in count cells.
+void MakeReturnLabels(const PieceOptions& options, const SheetTemplate& sheet, int skip, MonoFont& font,
+                      PageOutput& output);
+
+}  // namespace labels

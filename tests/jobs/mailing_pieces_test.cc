@@ -1,0 +1,268 @@
+// labpdf's mailing pieces made of real labprint jobs: envelopes read back with pdftotext,
+// the Intelligent Mail barcode rendered at 1200 dpi and its bars read back, return labels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+#include "core/address_block.h"
+#include "core/label_job_format.h"
+#include "labpdf/intelligent_mail.h"
+#include "labprint/labprint_fixture.h"
+#include "testing/label_list.h"
+#include "testing/pdf_words.h"
+#include "testing/test_platform.h"
+
+namespace labels {
+namespace {
+
+using testing::MakeRecord;
+using testing::PdfWord;
+using testing::PdfWords;
+using testing::Quoted;
+using testing::RunLabpdf;
+
+constexpr double kInch = 72;
+
+struct PageSize {
+  double width, height;
+};
+
+std::vector<PageSize> PageSizes(const std::string& pdf) {
+  std::string html = pdf + ".html";
+  std::vector<PageSize> sizes;
+  static const std::regex kPage(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  std::string text = testing::ReadWhole(html);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kPage); it != std::sregex_iterator(); ++it) {
+    sizes.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+  }
+  return sizes;
+}
+
+std::string Joined(const std::vector<PdfWord>& words, int page, double below, double above) {
+  std::string text;
+  for (const PdfWord& word : words) {
+    if (word.page == page && word.y_min >= below && word.y_min < above) text += (text.empty() ? "" : " ") + word.text;
+  }
+  return text;
+}
+
+struct MailingPiecesTest : ::testing::Test {
+  MailingPiecesTest() {
+    records = {
+        MakeRecord({.last = "SMITH",
+                    .first = "MARY",
+                    .address1 = "12 OAK ST",
+                    .city_state = "SPRINGFIELD IL",
+                    .zip = "62704"}),
+        MakeRecord({.last = "JONES", .first = "AL", .address1 = "9 ELM AVE", .address2 = "APT 2", .zip = "01234"}),
+        // every field at its longest
+        MakeRecord({.last = std::string(13, 'L'),
+                    .first = std::string(27, 'F'),
+                    .address1 = std::string(41, '1'),
+                    .address2 = std::string(41, '2'),
+                    .city_state = std::string(31, 'C'),
+                    .zip = "99999"}),
+        MakeRecord({.last = "DOE", .first = "JO", .address1 = "1 MAIN ST", .city_state = "DOVER DE", .zip = "19901"}),
+    };
+    job = dir.path() + "/job.prn";
+    from = dir.path() + "/from.txt";
+    testing::WriteWhole(from, "ACME CLUB\r\nPO BOX 7\r\nSALEM OR  97301\r\n");
+  }
+
+  // The labprint job of the records in the order given (record numbers from 1).
+  void PrintJob(const std::vector<int32_t>& order) {
+    testing::TestPlatform fakes;
+    fakes.printer.SetWidth(kLabelPrinterWidth);
+    KeyList key_list(order);
+    testing::RunPrintLoopOn(fakes, records, "ABC", &key_list, 0, static_cast<int64_t>(order.size()));
+    testing::WriteWhole(job, fakes.printer.bytes_);
+  }
+
+  testing::TempDir dir;
+  std::vector<LabelRecord> records;
+  std::string job, from;
+};
+
+TEST_F(MailingPiecesTest, EnvelopesHoldTheAddressInTheReadAreaAndTheReturnAddressInTheCorner) {
+  std::vector<int32_t> order = {4, 2, 3, 1};  // as a zip order prints them
+  PrintJob(order);
+  struct Case {
+    const char* size;
+    double width, height;
+    bool us;
+  } cases[] = {{"10", 9.5 * kInch, 4.125 * kInch, true}, {"DL", 220 / 25.4 * kInch, 110 / 25.4 * kInch, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string pdf = dir.path() + "/envelopes-" + c.size + ".pdf";
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " --envelope " + c.size + " --from " + Quoted(from) + " -o " + Quoted(pdf)), 0);
+    std::vector<PdfWord> words = PdfWords(pdf);
+    std::vector<PageSize> sizes = PageSizes(pdf);
+    ASSERT_EQ(sizes.size(), order.size());
+    for (size_t page = 1; page <= order.size(); ++page) {
+      SCOPED_TRACE(page);
+      EXPECT_NEAR(sizes[page - 1].width, c.width, 0.5);
+      EXPECT_NEAR(sizes[page - 1].height, c.height, 0.5);
+      AddressBlock block = AddressBlockOf(records[static_cast<size_t>(order[page - 1] - 1)]);
+      double block_left = 1e9, block_top = 1e9;
+      std::string address;
+      for (const PdfWord& word : words) {
+        if (word.page != static_cast<int>(page)) continue;
+        if (word.y_min < 1.25 * kInch && word.x_min < 3 * kInch) {
+          // the return address, from 1/4 in
+          EXPECT_GE(word.x_min, 0.25 * kInch - 0.5) << word.text;
+          EXPECT_GE(word.y_min, 0.25 * kInch - 0.5) << word.text;
+          continue;
+        }
+        address += (address.empty() ? "" : " ") + word.text;
+        block_left = std::min(block_left, word.x_min);
+        block_top = std::min(block_top, word.y_min);
+        EXPECT_LE(word.x_max, c.width - 0.5 * kInch) << word.text;
+        if (c.us) {
+          EXPECT_GE(word.x_min, 0.5 * kInch) << word.text;
+          EXPECT_LE(word.y_max, c.height - 5.0 / 8 * kInch) << word.text;
+          EXPECT_GE(word.y_min, c.height - 2.75 * kInch) << word.text;
+        }
+      }
+      std::string expected;
+      for (const std::string& line : block.lines) expected += (expected.empty() ? "" : " ") + line;
+      std::string squeezed = std::regex_replace(expected, std::regex(" +"), " ");
+      EXPECT_EQ(address, squeezed);
+      if (!c.us) {
+        EXPECT_NEAR(block_left, c.width / 2, 0.5);
+        EXPECT_NEAR(block_top, 0.55 * c.height, 0.5);
+      }
+      EXPECT_EQ(Joined(words, static_cast<int>(page), 0.25 * kInch - 1, 0.25 * kInch + 1), "ACME CLUB");
+    }
+  }
+}
+
+// The bars of a 1200 dpi rendering of the top left of a page: each bar's left, right, top
+// and bottom in dots, found from a row through the trackers (the one row that crosses 65
+// dark runs of a bar's width).
+struct Bar {
+  int left, right, top, bottom;
+};
+std::vector<Bar> BarsOf(const std::string& pgm) {
+  std::ifstream in(pgm, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  std::vector<unsigned char> dots(static_cast<size_t>(width) * static_cast<size_t>(height));
+  in.read(reinterpret_cast<char*>(dots.data()), static_cast<std::streamsize>(dots.size()));
+  auto dark = [&](int x, int y) { return dots[static_cast<size_t>(y) * static_cast<size_t>(width) + x] < 128; };
+  for (int y = 0; y < height; ++y) {
+    std::vector<Bar> bars;
+    for (int x = 0; x < width; ++x) {
+      if (!dark(x, y)) continue;
+      int start = x;
+      while (x < width && dark(x, y)) ++x;
+      bars.push_back({start, x - 1, y, y});
+    }
+    if (bars.size() != 65) continue;
+    bool bar_like = true;
+    for (const Bar& bar : bars) bar_like = bar_like && bar.right - bar.left >= 15 && bar.right - bar.left <= 32;
+    if (!bar_like) continue;
+    for (Bar& bar : bars) {
+      int middle = (bar.left + bar.right) / 2;
+      while (bar.top > 0 && dark(middle, bar.top - 1)) --bar.top;
+      while (bar.bottom + 1 < height && dark(middle, bar.bottom + 1)) ++bar.bottom;
+    }
+    return bars;
+  }
+  return {};
+}
+
+TEST_F(MailingPiecesTest, TheBarcodeReadsBackAsPublishedAtItsSpecifiedSize) {
+  PrintJob({2});  // zip 01234
+  std::string pdf = dir.path() + "/imb.pdf", png = dir.path() + "/imb";
+  // The tracking code of USPS-B-3200's encoder test cases: barcode ID 01, STID 234, mailer
+  // ID 567094, serial 987654321; with the routing code 01234.
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --sheet 'avery 5163' --imb 234,567094 --imb-id 01 --imb-serial 987654321 -o " +
+                      Quoted(pdf)),
+            0);
+  ASSERT_EQ(
+      std::system(
+          ("pdftoppm -r 1200 -gray -x 0 -y 0 -W 6000 -H 3000 -f 1 -l 1 " + Quoted(pdf) + " " + Quoted(png)).c_str()),
+      0);
+  std::vector<Bar> bars = BarsOf(png + "-1.pgm");
+  ASSERT_EQ(bars.size(), 65u);
+  int top = bars[0].top, bottom = bars[0].bottom;
+  for (const Bar& bar : bars) {
+    top = std::min(top, bar.top);
+    bottom = std::max(bottom, bar.bottom);
+  }
+  std::string states;
+  for (const Bar& bar : bars) {
+    bool up = bar.top - top < 6, down = bottom - bar.bottom < 6;
+    states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+  }
+  EXPECT_EQ(states, "DTTAFADDTTFTDTFTFDTDDADADAFADFATDDFTAAAFDTTADFAAATDFDTDFADDDTDFFT");
+  constexpr double kDots = 1200;
+  for (size_t i = 0; i < bars.size(); ++i) {
+    double width = (bars[i].right - bars[i].left + 1) / kDots;
+    EXPECT_GE(width, 0.015);
+    EXPECT_LE(width, 0.025);
+  }
+  double bars_per_inch = 64 / ((bars.back().left - bars.front().left) / kDots);
+  EXPECT_GE(bars_per_inch, 20);
+  EXPECT_LE(bars_per_inch, 24);
+  double full = (bottom - top + 1) / kDots;
+  EXPECT_GE(full, 0.125);
+  EXPECT_LE(full, 0.165);
+}
+
+TEST_F(MailingPiecesTest, UsageErrorsNameWhatIsWrong) {
+  PrintJob({1, 2});
+  std::string errors = dir.path() + "/errors.txt", pdf = dir.path() + "/out.pdf";
+  struct Case {
+    std::string arguments;
+    const char* message;
+  } cases[] = {
+      {"--sheet 'avery 5160' --imb 040,123456",
+       "the labels of Avery 5160 are 2.62 in wide; the barcode with its clear zones needs 3.18 in"},
+      {"--envelope 10 --imb 040,12345", "the mailer ID must be 6 or 9 digits, not \"12345\""},
+      {"--envelope 10 --imb 040,123456 --imb-serial 1000000000",
+       "the serial number \"1000000000\" does not fit: with a 6-digit mailer ID it has at most 9 digits"},
+      {"--envelope 10 --imb 040,912345678 --imb-serial 999999",
+       "the serial number 1000000 does not fit: with a 9-digit mailer ID it has at most 6 digits"},
+      {"--envelope 11", "--envelope takes 10, 6x9, DL, C5, C6, not \"11\""},
+      {"--imb 040,123456", "--imb goes with --envelope or --sheet"},
+      {"--return-labels --sheet 'avery 5160'", "--return-labels needs a return address"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunLabpdf(Quoted(job) + " " + c.arguments + " -o " + Quoted(pdf), errors), 2) << c.arguments;
+    EXPECT_NE(testing::ReadWhole(errors).find(c.message), std::string::npos) << testing::ReadWhole(errors);
+  }
+}
+
+TEST_F(MailingPiecesTest, NextSerialGoesOnFromTheLastOneUsed) {
+  PrintJob({1, 2, 4});
+  std::string pdf = dir.path() + "/out.pdf", state = dir.path() + "/state";
+  std::string run = "XDG_STATE_HOME=" + Quoted(state) + " ";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --envelope 10 --imb 040,123456 --imb-serial next -o " + Quoted(pdf)), 0);
+  EXPECT_EQ(testing::ReadWhole(state + "/labels/imb-serials"), "123456 000000003\n");
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --envelope 10 --imb 040,123456 --imb-serial next -o " + Quoted(pdf)), 0);
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --envelope 10 --imb 040,912345678 --imb-serial next -o " + Quoted(pdf)), 0);
+  EXPECT_EQ(testing::ReadWhole(state + "/labels/imb-serials"), "123456 000000006\n912345678 000003\n");
+  unsetenv("XDG_STATE_HOME");
+}
+
+TEST_F(MailingPiecesTest, ReturnLabelsFillASheetOrTheCountGiven) {
+  std::string pdf = dir.path() + "/return.pdf";
+  ASSERT_EQ(RunLabpdf("--return-labels --sheet 'avery 5160' --from " + Quoted(from) + " -o " + Quoted(pdf)), 0);
+  std::vector<PdfWord> words = PdfWords(pdf);
+  EXPECT_EQ(PageSizes(pdf).size(), 1u);
+  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "ACME"; }), 30);
+  ASSERT_EQ(RunLabpdf("--return-labels --sheet 'avery 5160' --count 35 --from " + Quoted(from) + " -o " + Quoted(pdf)),
+            0);
+  words = PdfWords(pdf);
+  EXPECT_EQ(PageSizes(pdf).size(), 2u);
+  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "97301"; }), 35);
+}
+
+}  // namespace
+}  // namespace labels
