@@ -43,6 +43,10 @@ bool ReadLabel(const pugi::xml_node& node, SheetTemplate& sheet) {
       sheet.label_width = sheet.label_height = 2 * radius;
     }
     if (!read) continue;
+    if (pugi::xml_node margin = label.child("Markup-margin")) {
+      double points = 0;
+      if (Length(margin, "size", points)) sheet.markup_margin = points;
+    }
     for (pugi::xml_node layout_node : label.children("Layout")) {
       SheetLayout layout;
       layout.nx = layout_node.attribute("nx").as_int(0);

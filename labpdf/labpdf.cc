@@ -11,11 +11,16 @@
 #include "core/report_lines.h"
 #include "core/report_reader.h"
 #include "core/upper_case.h"
+#include "labpdf/actual_size_sink.h"
+#include "labpdf/calibration.h"
+#include "labpdf/calibration_page.h"
 #include "labpdf/form_pages.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/job_files.h"
+#include "labpdf/mailing_labels.h"
 #include "labpdf/mailing_pieces.h"
 #include "labpdf/mono_font.h"
+#include "labpdf/number_ranges.h"
 #include "labpdf/page_output.h"
 #include "labpdf/paper.h"
 #include "labpdf/report_document.h"
@@ -31,33 +36,72 @@ constexpr long kFirstRowLines = 6;
 constexpr size_t kLongestStart = 1 << 14;
 
 constexpr const char* kHelp =
-    "Usage: labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]]\n"
+    "Usage: labpdf [JOB] [-o OUT] [--sheet NAME [--style mailing|listing] [--tag] [--skip N]\n"
+    "              [--used LIST] [--outline] | --paper PAPER [--landscape] | --stock]\n"
+    "              [--pages LIST] [--profile PRINTER | --offset X,Y --scale SX,SY]\n"
+    "       labpdf --calibration --sheet NAME [-o OUT] [--profile PRINTER | --offset X,Y ...]\n"
+    "       labpdf --offset X,Y [--scale SX,SY] --save-calibration PRINTER\n"
     "       labpdf [JOB] [-o OUT] --envelope SIZE [--from FILE] [--imb STID,MAILER_ID ...]\n"
     "       labpdf [JOB] [-o OUT] --sheet NAME --imb STID,MAILER_ID [--imb-id NN] [--imb-serial FIRST|next]\n"
     "       labpdf -o OUT --return-labels --sheet NAME [--count N] [--from FILE]\n"
     "       labpdf --list-sheets\n"
-    "Turns a print job of the label suite (any ESC/P printer stream) into a PDF: vector text in\n"
-    "DejaVu Sans Mono at true size, as a wide-carriage (13.6 in) ESC/P printer prints it, one\n"
-    "page per 11-inch form: 8.5 in wide when all it prints lies within 8.5 in, 14 7/8 in else.\n"
+    "Turns a print job of the label suite (any ESC/P printer stream) into a PDF for an ordinary\n"
+    "printer: a labprint job on sheets of labels as mailing labels, a labreport job as a\n"
+    "document on paper; or, with --stock, any job as the continuous stock it was printed on\n"
+    "(DejaVu Sans Mono at true size, as a wide-carriage ESC/P printer prints it).\n"
+    "Every PDF asks to be printed at actual size; print it so (lp -o print-scaling=none).\n"
     "\n"
     "JOB is the job file; standard input when it is missing or -.\n"
     "\n"
+    "Where a job goes:\n"
+    "  a labprint job   on the sheet (--sheet, else LABELS_SHEET); with --paper on paper;\n"
+    "                   else on stock as printed\n"
+    "  a labreport job  on paper (--paper, else the default paper): a table of the records\n"
+    "                   and the summaries, PAGE n OF m on every page, margins of 0.5 in;\n"
+    "                   the alignment line is left out\n"
+    "  any other job    on paper, each form scaled as a whole to fit inside the margins\n"
+    "\n"
     "Settings (environment):\n"
-    "  LABELS_TEMPLATES  a folder of gLabels *-templates.xml files (default the gLabels\n"
-    "                    folders under /usr/share); the built-in sheets are always there\n"
+    "  LABELS_SHEET       the sheet of labels jobs go on when --sheet is not given\n"
+    "  LABELS_SHEET_SKIP  the cells to leave empty on the first sheet when --skip is not given\n"
+    "  LABELS_PAPER       the paper of documents (letter, a4, legal); else PAPERSIZE, the\n"
+    "                     paper of the LC_PAPER locale, /etc/papersize, else letter\n"
+    "  LABELS_PROFILE     the printer profile used when --profile is not given\n"
+    "  LABELS_TEMPLATES   a folder of gLabels *-templates.xml files (default the gLabels\n"
+    "                     folders under /usr/share); the built-in sheets are always there\n"
     "  LABELS_ENVELOPE   the envelope size of label jobs when no --envelope, --sheet, --paper\n"
     "                    or --stock is given\n"
     "  LABELS_RETURN_ADDRESS  the return address itself, lines separated by newlines (up to 4),\n"
     "                    when no --from is given\n"
+    "  Printer profiles are kept in $XDG_CONFIG_HOME/labels/printers.conf (labels(5)).\n"
     "\n"
     "Options:\n"
-    "  -o OUT         write the PDF to OUT instead of standard output; an OUT ending in .png\n"
-    "                 writes one PNG image per page instead (OUT-1.png, OUT-2.png, ...)\n"
-    "  --sheet NAME   put the labels of a labprint job one per cell on sheets of labels, in\n"
-    "                 printed order (NAME is BRAND PART in any case, e.g. \"avery 5160\");\n"
-    "                 alignment rows included; any other job comes out on forms\n"
-    "  --skip N       leave the first N cells of the first sheet empty (a part-used sheet)\n"
-    "  --list-sheets  list the sheet names: the gLabels templates and the built-in ones\n"
+    "  -o OUT          write the PDF to OUT instead of standard output; an OUT ending in .png\n"
+    "                  writes one PNG image per page instead (OUT-1.png, OUT-2.png, ...)\n"
+    "  --sheet NAME    put the labels of a labprint job one per cell on sheets of labels, in\n"
+    "                  printed order (NAME is BRAND PART in any case, e.g. \"avery 5160\")\n"
+    "  --style STYLE   mailing (the default): each label's address block, name first, in\n"
+    "                  DejaVu Sans, one size for the job (up to 12 pt, at least 9 pt),\n"
+    "                  alignment rows left out; listing: the labels as printed, tag line and\n"
+    "                  all, in monospace, alignment rows included\n"
+    "  --tag           with the mailing style, the tag and record number small in each\n"
+    "                  label's top-right corner\n"
+    "  --skip N        leave the first N cells of the first sheet empty (a part-used sheet)\n"
+    "  --used LIST     leave these cells of the first sheet empty (\"1-7,12,15\")\n"
+    "  --outline       draw each cell's outline (the alignment test for sheets)\n"
+    "  --paper PAPER   letter, a4 or legal (any case): documents on this paper; not with\n"
+    "                  --sheet (a sheet has its own paper)\n"
+    "  --landscape     documents across the paper\n"
+    "  --stock         every job on the continuous stock it was printed on\n"
+    "  --pages LIST    write only these pages (\"3-4\"); the numbering stays the document's\n"
+    "  --calibration   print the calibration page of the sheet: cell outlines, centre\n"
+    "                  crosses, rulers in inches and millimetres and the instructions\n"
+    "  --offset X,Y    move every page by X right and Y down (negative: left, up); each a\n"
+    "                  number with the unit in or mm, inches when none\n"
+    "  --scale SX,SY   scale every page about its top-left corner (e.g. 1.002,0.998)\n"
+    "  --profile NAME  use the offset and scale saved for printer NAME\n"
+    "  --save-calibration NAME   save the offset and scale given as printer NAME, and exit\n"
+    "  --list-sheets   list the sheet names: the gLabels templates and the built-in ones\n"
     "  --envelope SIZE  one envelope per label of a labprint job: 10 (#10), 6x9, DL, C5 or C6;\n"
     "                 the address inside the postal read area, the return address top left\n"
     "  --from FILE    the return address: the lines of FILE, up to 4\n"
@@ -69,20 +113,26 @@ constexpr const char* kHelp =
     "  --imb-id NN    the barcode ID (default 00)\n"
     "  --imb-serial FIRST  serials counting up from FIRST; \"next\" goes on after the last one\n"
     "                 used with the mailer ID (kept in $XDG_STATE_HOME/labels/imb-serials)\n"
-    "  -h, --help     show this text\n"
-    "  -V, --version  show the version\n"
+    "  -h, --help      show this text\n"
+    "  -V, --version   show the version\n"
     "\n"
     "Exit status: 0 done, 2 bad command line, 53 no such job, 62 empty job, 70 access denied,\n"
     "57 the job or the output cannot be read or written.\n";
 
 const CommandSyntax kLabpdfSyntax{
     .program = "labpdf",
-    .usage = "labpdf [JOB] [-o OUT] [--sheet NAME [--skip N]] | --list-sheets | -h | -V",
+    .usage =
+        "labpdf [JOB] [-o OUT] [--sheet NAME ... | --paper PAPER ... | --stock] [--pages LIST] [--profile "
+        "PRINTER] | --calibration --sheet NAME | --save-calibration PRINTER | --list-sheets | -h | -V",
     .help = kHelp,
     .options =
         [] {
-          std::vector<OptionSyntax> options = {{"-o", true}, {"--sheet", true}, {"--skip", true}, {"--paper", true},
-                                               {"--stock"},  {"--landscape"},   {"--list-sheets"}};
+          std::vector<OptionSyntax> options = {
+              {"-o", true},       {"--sheet", true},   {"--skip", true},    {"--used", true},
+              {"--style", true},  {"--tag"},           {"--outline"},       {"--paper", true},
+              {"--stock"},        {"--landscape"},     {"--pages", true},   {"--calibration"},
+              {"--offset", true}, {"--scale", true},   {"--profile", true}, {"--save-calibration", true},
+              {"--list-sheets"}};
           for (const OptionSyntax& option : MailingPieceOptions()) options.push_back(option);
           return options;
         }(),
@@ -93,39 +143,90 @@ struct Options {
   std::optional<std::string> job = {}, out = {}, sheet = {};
   PieceOptions pieces = {};
   const Paper* paper = nullptr;
-  int skip = 0;
+  std::optional<int> skip = {};
+  std::optional<std::vector<NumberRange>> used = {}, pages = {};
+  bool listing = false, tag = false, outline = false;
   bool stock = false, landscape = false;
+  bool calibration_page = false;
+  Calibration calibration = {};
+  std::optional<std::string> save_calibration = {};
 };
 
 struct UsageError {
   std::string message;
 };
 
-int ParseCount(const std::string& text) {
-  if (text.empty() || text.size() > 6) throw UsageError{"--skip needs a number of cells, not \"" + text + "\""};
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c)))
-      throw UsageError{"--skip needs a number of cells, not \"" + text + "\""};
-  }
+int ParseCount(const std::string& what, const std::string& text) {
+  if (text.empty() || text.size() > 6 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw UsageError{what + " needs a number of cells, not \"" + text + "\""};
   return std::stoi(text);
 }
 
-Options OptionsOf(const CommandLine& line) {
+std::vector<NumberRange> ParseList(const std::string& what, const std::string& text) {
+  std::optional<std::vector<NumberRange>> ranges = ParseNumberRanges(text);
+  if (!ranges) throw UsageError{what + " needs numbers and ranges from 1 such as 1-7,12, not \"" + text + "\""};
+  return *ranges;
+}
+
+// The command line, with the settings for what it leaves out.
+Options OptionsOf(const CommandLine& line, Settings& settings) {
   Options options{.out = line.Value("-o"), .sheet = line.Value("--sheet")};
   if (!line.operands.empty()) options.job = line.operands[0];
-  if (std::optional<std::string> skip = line.Value("--skip")) {
-    if (!options.sheet) throw UsageError{"--skip goes with --sheet"};
-    options.skip = ParseCount(*skip);
-  }
   if (std::optional<std::string> paper = line.Value("--paper")) {
     options.paper = PaperNamed(*paper);
     if (!options.paper) throw UsageError{"--paper takes letter, a4 or legal, not \"" + *paper + "\""};
   }
   options.stock = line.Has("--stock");
   options.landscape = line.Has("--landscape");
+  options.calibration_page = line.Has("--calibration");
   if (options.paper && options.sheet) throw UsageError{"--paper and --sheet: a sheet has its own paper"};
   if (options.stock && (options.paper || options.sheet))
     throw UsageError{"--stock goes with neither --paper nor --sheet"};
+  if (!options.sheet && !options.paper && !options.stock) options.sheet = settings.Variable("LABELS_SHEET");
+
+  if (std::optional<std::string> skip = line.Value("--skip")) {
+    if (!options.sheet) throw UsageError{"--skip goes with --sheet"};
+    options.skip = ParseCount("--skip", *skip);
+  } else if (std::optional<std::string> setting = settings.Variable("LABELS_SHEET_SKIP"); setting && options.sheet) {
+    options.skip = ParseCount("LABELS_SHEET_SKIP", *setting);
+  }
+  if (std::optional<std::string> used = line.Value("--used")) {
+    if (!options.sheet) throw UsageError{"--used goes with --sheet"};
+    options.used = ParseList("--used", *used);
+  }
+  if (std::optional<std::string> pages = line.Value("--pages")) options.pages = ParseList("--pages", *pages);
+  if (std::optional<std::string> style = line.Value("--style")) {
+    if (*style != "mailing" && *style != "listing")
+      throw UsageError{"--style takes mailing or listing, not \"" + *style + "\""};
+    options.listing = *style == "listing";
+  }
+  options.tag = line.Has("--tag");
+  options.outline = line.Has("--outline");
+  if (options.calibration_page && !options.sheet) throw UsageError{"--calibration needs a sheet (--sheet NAME)"};
+
+  // The calibration: a profile's, with what the command line gives in its place.
+  std::optional<std::string> profile = line.Value("--profile");
+  if (!profile) profile = settings.Variable("LABELS_PROFILE");
+  if (profile) {
+    if (!IsProfileName(*profile)) throw UsageError{"no printer profile can be named \"" + *profile + "\""};
+    ProfileRead read = ReadProfile(settings.ReadProfiles().value_or(""), *profile);
+    if (!read.calibration)
+      throw UsageError{"no printer profile \"" + *profile + "\" in " + settings.ProfilesPath() +
+                       " (labpdf --save-calibration makes one)"};
+    if (!read.problem.empty())
+      throw UsageError{"printer profile \"" + *profile + "\" in " + settings.ProfilesPath() + ": cannot read \"" +
+                       read.problem + "\""};
+    options.calibration = *read.calibration;
+  }
+  if (std::optional<std::string> offset = line.Value("--offset"); offset && !SetOffset(options.calibration, *offset))
+    throw UsageError{"--offset takes X,Y, each a length such as 0.1in or -2mm (at most 2 in), not \"" + *offset + "\""};
+  if (std::optional<std::string> scale = line.Value("--scale"); scale && !SetScale(options.calibration, *scale))
+    throw UsageError{"--scale takes SX,SY, each from 0.5 to 2, not \"" + *scale + "\""};
+  options.save_calibration = line.Value("--save-calibration");
+  if (options.save_calibration && !IsProfileName(*options.save_calibration))
+    throw UsageError{"a printer profile's name is letters, digits, \"-\", \"_\" and \".\", not \"" +
+                     *options.save_calibration + "\""};
   return options;
 }
 
@@ -220,6 +321,51 @@ void ConvertOnPaper(const Options& options, const Paper& paper, JobInput& job, s
   }
 }
 
+// A labprint job on sheets: as mailing labels (a first pass finds the job's type size), or in
+// the listing style.
+void ConvertOnSheets(const Options& options, const SheetTemplate& sheet, JobInput& job, std::string_view start,
+                     MonoFont& mono, PageOutput& output) {
+  std::vector<bool> used(sheet.Cells().size(), false);
+  for (size_t cell = 0; cell < static_cast<size_t>(options.skip.value_or(0)); ++cell) used[cell] = true;
+  for (size_t cell = 0; options.used && cell < used.size(); ++cell)
+    used[cell] = used[cell] || InRanges(*options.used, static_cast<int>(cell) + 1);
+  CellSequence cells(used.size(), used);
+  if (options.listing) {
+    SheetLabels labels(sheet, cells, options.outline, mono, output);
+    LabelJobReader reader([&](const PrintedLabel& label) { labels.Add(label); });
+    ReadJob(
+        job, start, [&](std::string_view piece) { reader.Feed(piece); }, [] { return false; });
+    reader.Finish();
+    labels.Finish();
+  } else {
+    TextFont font;
+    MailingStyle style{.tag = options.tag, .outline = options.outline};
+    MailingLabels::JobTypeSize size(sheet, style, font);
+    LabelJobReader sizer([&](const PrintedLabel& label) { size.Add(label); });
+    ReadJob(
+        job, start, [&](std::string_view piece) { sizer.Feed(piece); }, [] { return false; });
+    sizer.Finish();
+    job.Rewind();
+    MailingLabels labels(sheet, cells, size.size(), style, font, output);
+    LabelJobReader reader([&](const PrintedLabel& label) { labels.Add(label); });
+    ReadJob(
+        job, job.Next(), [&](std::string_view piece) { reader.Feed(piece); }, [] { return false; });
+    reader.Finish();
+    labels.Finish();
+  }
+  if (output.pages() == 0) {
+    output.BeginPage(sheet.page_width, sheet.page_height);
+    output.EndPage();
+  }
+}
+
+void SaveCalibration(const Options& options, Settings& settings, Streams& streams) {
+  std::string text = settings.ReadProfiles().value_or("");
+  settings.WriteProfiles(WithProfile(text, *options.save_calibration, options.calibration));
+  streams.Print("labpdf: printer profile \"" + *options.save_calibration + "\" saved in " + settings.ProfilesPath() +
+                ": offset = " + options.calibration.offset_text + ", scale = " + options.calibration.scale_text + "\n");
+}
+
 void Convert(const Options& options, JobFiles& files, Settings& settings) {
   const PieceOptions& pieces = options.pieces;
   std::vector<SheetTemplate> templates;
@@ -227,80 +373,84 @@ void Convert(const Options& options, JobFiles& files, Settings& settings) {
   if (options.sheet) {
     templates = AvailableTemplates(files);
     sheet = FindTemplate(templates, *options.sheet);
-    if (!sheet) throw UsageError{"no sheet named \"" + *options.sheet + "\" (labpdf --list-sheets lists them)"};
-    if (static_cast<size_t>(options.skip) >= sheet->Cells().size()) {
-      throw UsageError{"--skip " + std::to_string(options.skip) + ": " + sheet->Name() + " has " +
-                       std::to_string(sheet->Cells().size()) + " labels a sheet"};
+    if (!sheet) {
+      const SheetTemplate* nearest = NearestTemplate(templates, *options.sheet);
+      throw UsageError{"no sheet named \"" + *options.sheet + "\"" +
+                       (nearest ? " (did you mean: " + nearest->Name() + "?)" : "") +
+                       "; labpdf --list-sheets lists them"};
+    }
+    size_t cells = sheet->Cells().size();
+    if (options.skip && static_cast<size_t>(*options.skip) >= cells) {
+      throw UsageError{"--skip " + std::to_string(*options.skip) + ": " + sheet->Name() + " has " +
+                       std::to_string(cells) + " labels a sheet"};
+    }
+    for (const NumberRange& range : options.used.value_or(std::vector<NumberRange>{})) {
+      if (static_cast<size_t>(range.last) > cells)
+        throw UsageError{"--used " + std::to_string(range.last) + ": " + sheet->Name() + " has " +
+                         std::to_string(cells) + " labels a sheet"};
     }
     if (pieces.imb) CheckBarcodeRoom(*sheet);
   }
   if (pieces.imb && !sheet && !pieces.envelope) throw UsageError{"--imb goes with --envelope or --sheet"};
-  if (pieces.return_labels) {
-    MonoFont font;
-    std::unique_ptr<PdfSink> sink;
-    std::unique_ptr<PageOutput> output;
-    if (options.out && EndsWithPng(*options.out)) {
-      output = MakePngOutput(*options.out, kPngDotsPerInch);
-    } else {
-      sink = options.out ? files.CreateOutput(*options.out) : files.StandardOutput();
-      output = MakePdfOutput(*sink, options.out.value_or("standard output"));
-    }
-    MakeReturnLabels(pieces, *sheet, options.skip, font, *output);
-    output->Finish();
-    if (sink) sink->Commit();
-    return;
+  std::unique_ptr<JobInput> job;
+  std::string start;
+  if (!options.calibration_page && !pieces.return_labels) {
+    job = files.OpenJob(options.job);
+    start = ReadStart(*job);
+    if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job->subject(), "empty print job");
   }
-  std::unique_ptr<JobInput> job = files.OpenJob(options.job);
-  std::string start = ReadStart(*job);
-  if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job->subject(), "empty print job");
 
+  // The pages go through the page selection and the calibration to the PDF or the images.
   MonoFont font;
   std::unique_ptr<PdfSink> sink;
-  std::unique_ptr<PageOutput> output;
+  std::unique_ptr<ActualSizeSink> actual_size;
+  std::unique_ptr<PageOutput> written;
   if (options.out && EndsWithPng(*options.out)) {
-    output = MakePngOutput(*options.out, kPngDotsPerInch);
-  } else if (options.out) {
-    sink = files.CreateOutput(*options.out);
-    output = MakePdfOutput(*sink, *options.out);
+    written = MakePngOutput(*options.out, kPngDotsPerInch);
   } else {
-    sink = files.StandardOutput();
-    output = MakePdfOutput(*sink, "standard output");
+    sink = options.out ? files.CreateOutput(*options.out) : files.StandardOutput();
+    actual_size = std::make_unique<ActualSizeSink>(*sink);
+    written = MakePdfOutput(*actual_size, options.out.value_or("standard output"));
   }
+  std::unique_ptr<PageOutput> selected = options.pages ? MakeSelectedPages(*written, *options.pages) : nullptr;
+  std::unique_ptr<PageOutput> calibrated = MakeCalibratedOutput(selected ? *selected : *written, options.calibration);
+  PageOutput& output = *calibrated;
 
-  bool labels = ReadsAsLabels(start);
+  bool labels = job && ReadsAsLabels(start);
   std::optional<ImbNumbering> numbering;
   if (pieces.imb && labels) numbering.emplace(*pieces.imb, settings);
-  if (pieces.envelope && labels) {
-    MakeEnvelopes(pieces, *job, start, numbering ? &*numbering : nullptr, font, *output);
+  if (options.calibration_page) {
+    TextFont text;
+    DrawCalibrationPage(*sheet, text, output);
+  } else if (pieces.return_labels) {
+    MakeReturnLabels(pieces, *sheet, options.skip.value_or(0), font, output);
+  } else if (pieces.envelope && labels) {
+    MakeEnvelopes(pieces, *job, start, numbering ? &*numbering : nullptr, font, output);
   } else if (sheet && labels && numbering) {
-    MakeBarcodeSheets(*sheet, options.skip, *job, start, *numbering, font, *output);
+    MakeBarcodeSheets(*sheet, options.skip.value_or(0), *job, start, *numbering, font, output);
   } else if (sheet && labels) {
-    SheetLabels sheet_labels(*sheet, options.skip, font, *output);
-    LabelJobReader reader([&](const PrintedLabel& label) { sheet_labels.Add(label); });
-    ReadJob(
-        *job, start, [&](std::string_view piece) { reader.Feed(piece); }, [] { return false; });
-    reader.Finish();
-    sheet_labels.Finish();
-    if (output->pages() == 0) {
-      output->BeginPage(sheet->page_width, sheet->page_height);
-      output->EndPage();
-    }
+    ConvertOnSheets(options, *sheet, *job, start, font, output);
   } else if (options.stock || (labels && !options.paper)) {
     // Continuous stock, as the printer prints it.
-    EscpPageModel model([&](const EscpPage& page) { DrawForm(page, font, *output); });
+    EscpPageModel model([&](const EscpPage& page) { DrawForm(page, font, output); });
     ReadJob(
         *job, start, [&](std::string_view piece) { model.Feed(piece); }, [] { return false; });
     model.Finish();
     // A job that prints nothing still makes a document: one blank page.
-    if (output->pages() == 0) {
-      output->BeginPage(EscpPageModel::kLetterWidth * kPointsPerInch, EscpPageModel::kFormLength * kPointsPerInch);
-      output->EndPage();
+    if (output.pages() == 0) {
+      output.BeginPage(EscpPageModel::kLetterWidth * kPointsPerInch, EscpPageModel::kFormLength * kPointsPerInch);
+      output.EndPage();
     }
   } else {
-    ConvertOnPaper(options, options.paper ? *options.paper : DefaultPaper(settings), *job, start, font, *output);
+    ConvertOnPaper(options, options.paper ? *options.paper : DefaultPaper(settings), *job, start, font, output);
   }
-  output->Finish();
-  if (sink) sink->Commit();
+  if (written->pages() == 0) {
+    // Nothing is committed: the pages asked for are not in the document.
+    throw UsageError{"--pages: the document has " + std::to_string(output.pages()) +
+                     (output.pages() == 1 ? " page" : " pages")};
+  }
+  written->Finish();
+  if (actual_size) actual_size->Commit();
   if (numbering) numbering->Save(settings);
 }
 
@@ -310,10 +460,14 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& s
   CommandLine line = ReadCommandLine(kLabpdfSyntax, args);
   if (std::optional<int> status = AnswerCommandLine(kLabpdfSyntax, line, streams)) return *status;
   try {
-    Options options = OptionsOf(line);
+    Options options = OptionsOf(line, settings);
     options.pieces = PieceOptionsOf(line, settings, files);
     if (line.Has("--list-sheets")) {
       ListSheets(files, streams);
+      return 0;
+    }
+    if (options.save_calibration) {
+      SaveCalibration(options, settings, streams);
       return 0;
     }
     Convert(options, files, settings);

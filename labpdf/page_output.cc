@@ -123,7 +123,77 @@ class PngOutput : public PageOutput {
   cairo_t* cr_ = nullptr;
 };
 
+class CalibratedOutput : public PageOutput {
+ public:
+  CalibratedOutput(PageOutput& output, const Calibration& calibration) : output_(output), calibration_(calibration) {}
+  cairo_t* BeginPage(double width, double height) override {
+    cr_ = output_.BeginPage(width, height);
+    // The context may be the same for every page: the correction is undone at each page's end.
+    cairo_save(cr_);
+    cairo_translate(cr_, calibration_.offset_x, calibration_.offset_y);
+    cairo_scale(cr_, calibration_.scale_x, calibration_.scale_y);
+    return cr_;
+  }
+  void EndPage() override {
+    cairo_restore(cr_);
+    output_.EndPage();
+    ++pages_;
+  }
+  void Finish() override { output_.Finish(); }
+
+ private:
+  PageOutput& output_;
+  Calibration calibration_;
+  cairo_t* cr_ = nullptr;
+};
+
+class SelectedPages : public PageOutput {
+ public:
+  SelectedPages(PageOutput& output, std::vector<NumberRange> ranges) : output_(output), ranges_(std::move(ranges)) {}
+  ~SelectedPages() override { DropScratch(); }
+
+  cairo_t* BeginPage(double width, double height) override {
+    writing_ = InRanges(ranges_, pages_ + 1);
+    if (writing_) return output_.BeginPage(width, height);
+    // A page left out is drawn where nothing is kept: a surface of one pixel, clipped away.
+    DropScratch();
+    scratch_surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    scratch_ = cairo_create(scratch_surface_);
+    cairo_rectangle(scratch_, 0, 0, 0, 0);
+    cairo_clip(scratch_);
+    return scratch_;
+  }
+  void EndPage() override {
+    if (writing_) output_.EndPage();
+    DropScratch();
+    ++pages_;
+  }
+  void Finish() override { output_.Finish(); }
+
+ private:
+  void DropScratch() {
+    if (scratch_) cairo_destroy(scratch_);
+    if (scratch_surface_) cairo_surface_destroy(scratch_surface_);
+    scratch_ = nullptr;
+    scratch_surface_ = nullptr;
+  }
+
+  PageOutput& output_;
+  std::vector<NumberRange> ranges_;
+  bool writing_ = false;
+  cairo_surface_t* scratch_surface_ = nullptr;
+  cairo_t* scratch_ = nullptr;
+};
+
 }  // namespace
+
+std::unique_ptr<PageOutput> MakeCalibratedOutput(PageOutput& output, const Calibration& calibration) {
+  return std::make_unique<CalibratedOutput>(output, calibration);
+}
+
+std::unique_ptr<PageOutput> MakeSelectedPages(PageOutput& output, std::vector<NumberRange> ranges) {
+  return std::make_unique<SelectedPages>(output, std::move(ranges));
+}
 
 std::unique_ptr<PageOutput> MakePdfOutput(PdfSink& sink, std::string subject) {
   return std::make_unique<PdfOutput>(sink, std::move(subject));

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "labpdf/calibration.h"
 #include "labpdf/job_files.h"
+#include "labpdf/number_ranges.h"
 
 namespace labels {
 
@@ -31,5 +33,14 @@ class PageOutput {
 std::unique_ptr<PageOutput> MakePdfOutput(PdfSink& sink, std::string subject);
 // PNG images at dots_per_inch: page N of "NAME.png" goes to "NAME-N.png".
 std::unique_ptr<PageOutput> MakePngOutput(std::string path, double dots_per_inch);
+
+// The pages of output as a printer's calibration corrects them (calibration.h): every page
+// drawn through it is moved and scaled as a whole. This is the one place the correction is
+// made, so it holds for sheets, documents and forms alike.
+std::unique_ptr<PageOutput> MakeCalibratedOutput(PageOutput& output, const Calibration& calibration);
+
+// Only the pages of the document whose numbers are in ranges go to output; the others are
+// laid out and dropped. pages() counts the document's pages, written or not.
+std::unique_ptr<PageOutput> MakeSelectedPages(PageOutput& output, std::vector<NumberRange> ranges);
 
 }  // namespace labels

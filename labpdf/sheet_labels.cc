@@ -18,16 +18,20 @@ std::u32string Glyphs(std::string_view bytes) {
 
 }  // namespace
 
-SheetLabels::SheetLabels(const SheetTemplate& sheet, int skip, MonoFont& font, PageOutput& output)
-    : sheet_(sheet), cells_(sheet.Cells()), font_(font), output_(output), next_cell_(static_cast<size_t>(skip)) {}
+SheetLabels::SheetLabels(const SheetTemplate& sheet, CellSequence cells, bool outline, MonoFont& font,
+                         PageOutput& output)
+    : sheet_(sheet),
+      cells_(sheet.Cells()),
+      font_(font),
+      output_(output),
+      sequence_(std::move(cells)),
+      outline_(outline) {}
 
 void SheetLabels::Add(const PrintedLabel& label) {
-  if (next_cell_ >= cells_.size()) {
-    EndSheet();
-    next_cell_ = 0;
-  }
+  CellSequence::Place place = sequence_.Next();
+  if (place.new_sheet) EndSheet();
   if (!page_) page_ = output_.BeginPage(sheet_.page_width, sheet_.page_height);
-  Place(label, cells_[next_cell_++]);
+  Place(label, cells_[place.cell]);
   ++labels_;
 }
 
@@ -66,6 +70,11 @@ void SheetLabels::AddText(double x, double baseline, double size, const std::u32
 
 void SheetLabels::EndSheet() {
   if (!page_) return;
+  if (outline_) {
+    cairo_set_line_width(page_, 0.5);
+    for (const CellRect& cell : cells_) cairo_rectangle(page_, cell.x, cell.y, cell.width, cell.height);
+    cairo_stroke(page_);
+  }
   for (const auto& [size, glyphs] : glyphs_by_size_) font_.Draw(page_, size * font_.advance(), size, false, glyphs);
   glyphs_by_size_.clear();
   output_.EndPage();

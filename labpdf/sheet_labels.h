@@ -1,9 +1,9 @@
-// The labels of a labprint job placed one per cell on sheets of labels, in the order they
-// were printed. The first cells of the first sheet may be left empty (a sheet already part
-// used). Each label keeps its tag (definition and record number, at the top right) and its
-// four lines; the text is set in one size that makes its longest line and its five lines fit
-// inside the cell with a margin, never above 10 points, so nothing is cut or runs into the
-// next cell. A sheet is written out as soon as it is full.
+// The labels of a labprint job in the listing style (--style listing), placed one per cell on
+// sheets of labels in the order they were printed, the job's alignment rows included. Cells of
+// the first sheet may be left empty (a sheet already part used). Each label keeps its tag (definition and record
+// number, at the top right) and its four lines; the text is set in one size that makes its longest line and its five
+// lines fit inside the cell with a margin, never above 10 points, so nothing is cut or runs into the next cell. A sheet
+// is written out as soon as it is full.
 #pragma once
 
 #include <map>
@@ -22,8 +22,8 @@ class SheetLabels {
   static constexpr double kLineSpacing = 1.2;  // times the text size
   static constexpr int kLines = 5;             // the tag and four lines
 
-  // skip must be smaller than the cells of one sheet.
-  SheetLabels(const SheetTemplate& sheet, int skip, MonoFont& font, PageOutput& output);
+  // With outline, each cell's outline is drawn too.
+  SheetLabels(const SheetTemplate& sheet, CellSequence cells, bool outline, MonoFont& font, PageOutput& output);
 
   void Add(const PrintedLabel& label);
   void Finish();
@@ -41,7 +41,8 @@ class SheetLabels {
   PageOutput& output_;
   cairo_t* page_ = nullptr;
   std::map<double, std::vector<MonoFont::PlacedGlyph>> glyphs_by_size_;
-  size_t next_cell_;
+  CellSequence sequence_;
+  bool outline_;
   int labels_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "labpdf/sheet_template.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/upper_case.h"
@@ -29,6 +30,7 @@ SheetTemplate Avery(const AveryPaper& paper, std::string part, std::string descr
           paper.paper.height,
           width * u,
           height * u,
+          kDefaultMarkupMargin,
           {{layout.nx, layout.ny, layout.x0 * u, layout.y0 * u, layout.dx * u, layout.dy * u}}};
 }
 
@@ -65,6 +67,50 @@ const SheetTemplate* FindTemplate(const std::vector<SheetTemplate>& templates, s
     if (Lower(sheet.Name()) == wanted) return &sheet;
   }
   return nullptr;
+}
+
+const SheetTemplate* NearestTemplate(const std::vector<SheetTemplate>& templates, std::string_view name) {
+  std::string wanted = Lower(name);
+  for (const SheetTemplate& sheet : templates) {
+    if (Lower(sheet.part) == wanted) return &sheet;
+  }
+  const SheetTemplate* nearest = nullptr;
+  size_t fewest = wanted.size() / 3 + 1;
+  for (const SheetTemplate& sheet : templates) {
+    // Levenshtein distance, one row at a time.
+    std::string candidate = Lower(sheet.Name());
+    std::vector<size_t> row(candidate.size() + 1);
+    for (size_t j = 0; j < row.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= wanted.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= candidate.size(); ++j) {
+        size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (wanted[i - 1] == candidate[j - 1] ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    if (row.back() < fewest) {
+      fewest = row.back();
+      nearest = &sheet;
+    }
+  }
+  return nearest;
+}
+
+CellSequence::Place CellSequence::Next() {
+  bool new_sheet = !begun_;
+  begun_ = true;
+  for (;;) {
+    if (next_ >= cells_) {
+      next_ = 0;
+      first_sheet_ = false;
+      new_sheet = true;
+    }
+    size_t cell = next_++;
+    if (first_sheet_ && cell < used_.size() && used_[cell]) continue;
+    return {cell, new_sheet};
+  }
 }
 
 bool ParseLength(std::string_view text, double& points) {

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/address_block.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/host_job_files.h"
+#include "labpdf/mailing_labels.h"
 #include "labpdf/paper.h"
 #include "labprint/label_row.h"
 #include "labprint/label_text.h"
@@ -130,19 +132,21 @@ struct SheetLabelsTest : ::testing::Test {
     // Forty labels, every fifth one deleted, one with every line as long as a line can be.
     for (int i = 1; i <= 40; ++i) {
       std::string n = std::to_string(i);
-      records.push_back(i == 7 ? MakeRecord({.last = std::string(13, 'L'),
-                                             .first = std::string(27, 'F'),
-                                             .address1 = std::string(41, 'A'),
-                                             .address2 = std::string(41, 'B'),
-                                             .city_state = std::string(31, 'C'),
-                                             .zip = "99999"})
-                               : MakeRecord({.last = "LAST" + n,
-                                             .first = "FIRST" + n,
-                                             .address1 = n + " MAIN ST",
-                                             .address2 = i % 3 ? "" : "APT " + n,
-                                             .city_state = "TOWN" + n + " ST",
-                                             .zip = "1000" + n.substr(0, 1),
-                                             .status = i % 5 ? ' ' : 'D'}));
+      // Record 13's address is too long for a line of a label: it wraps at a blank.
+      records.push_back(
+          i == 7 ? MakeRecord({.last = std::string(13, 'L'),
+                               .first = std::string(27, 'F'),
+                               .address1 = std::string(41, 'A'),
+                               .address2 = std::string(41, 'B'),
+                               .city_state = std::string(31, 'C'),
+                               .zip = "99999"})
+                 : MakeRecord({.last = "LAST" + n,
+                               .first = "FIRST" + n,
+                               .address1 = i == 13 ? n + " SOMEWHERE VERY LONG BOULEVARD NORTH" : n + " MAIN ST",
+                               .address2 = i % 3 ? "" : "APT " + n,
+                               .city_state = "TOWN" + n + " ST",
+                               .zip = "1000" + n.substr(0, 1),
+                               .status = i % 5 ? ' ' : 'D'}));
     }
     job = dir.path() + "/job.prn";
     testing::WriteWhole(job, LabelJob());
@@ -173,19 +177,20 @@ struct SheetLabelsTest : ::testing::Test {
     return fakes.printer.bytes_;
   }
 
-  // Runs labpdf --sheet and checks that every word lies inside a cell and that the cells,
-  // from the first after the skipped ones, hold the words of the labels in order: the tag,
-  // then the four lines.
-  void ExpectLabelsInCells(const std::string& name, int skip, const SheetTemplate& sheet) {
-    std::string pdf = dir.path() + "/sheet.pdf";
-    ASSERT_EQ(
-        RunLabpdf(Quoted(job) + " --sheet " + Quoted(name) + " --skip " + std::to_string(skip) + " -o " + Quoted(pdf)),
-        0);
+  // Runs labpdf --sheet --style listing and checks that every word lies inside a cell and
+  // that the cells, from the first after the skipped ones, hold the words of the labels in
+  // order: the tag, then the four lines. With a margin, every word must lie that far inside.
+  void ExpectLabelsInCells(const std::string& name, int skip, const SheetTemplate& sheet,
+                           const std::string& style = "--style listing", double margin = 0) {
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " --sheet " + Quoted(name) + " --skip " + std::to_string(skip) + " " + style +
+                        " -o " + Quoted(pdf)),
+              0);
     std::vector<CellRect> cells = sheet.Cells();
     std::map<std::pair<int, size_t>, std::vector<PdfWord>> in_cell;
     for (const PdfWord& word : testing::PdfWords(pdf)) {
       auto cell = std::find_if(cells.begin(), cells.end(), [&](const CellRect& c) {
-        return word.x_min >= c.x && word.x_max <= c.x + c.width && word.y_min >= c.y && word.y_max <= c.y + c.height;
+        return word.x_min >= c.x + margin - 0.01 && word.x_max <= c.x + c.width - margin + 0.01 &&
+               word.y_min >= c.y + margin - 0.01 && word.y_max <= c.y + c.height - margin + 0.01;
       });
       ASSERT_NE(cell, cells.end()) << "\"" << word.text << "\" on page " << word.page << " lies in no cell";
       in_cell[{word.page, cell - cells.begin()}].push_back(word);
@@ -193,6 +198,9 @@ struct SheetLabelsTest : ::testing::Test {
     ASSERT_EQ(in_cell.size(), labels.size());
     size_t position = skip;
     for (const std::vector<std::string>& want : labels) {
+      while (position < cells.size() &&
+             std::count(first_sheet_used.begin(), first_sheet_used.end(), static_cast<int>(position) + 1))
+        ++position;
       std::pair<int, size_t> cell{static_cast<int>(position / cells.size()) + 1, position % cells.size()};
       ++position;
       std::vector<PdfWord>& words = in_cell[cell];
@@ -210,22 +218,112 @@ struct SheetLabelsTest : ::testing::Test {
       std::vector<std::string> got;
       for (const PdfWord& word : words) got.push_back(word.text);
       EXPECT_EQ(got, want) << name << ": cell " << cell.second << " of page " << cell.first;
+      cell_words.push_back(words);
     }
-    EXPECT_EQ(testing::PdfPages(pdf), static_cast<int>((skip + labels.size() + cells.size() - 1) / cells.size()));
+    EXPECT_EQ(testing::PdfPages(pdf), static_cast<int>((position + cells.size() - 1) / cells.size()));
   }
 
   ~SheetLabelsTest() override { unsetenv("LABELS_TEMPLATES"); }
+
+  // The words of each label's address block, from its record: name first, no empty line.
+  std::vector<std::vector<std::string>> BlockWords() const {
+    std::vector<std::vector<std::string>> blocks;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].status() == 'D') continue;
+      std::vector<std::string> words;
+      for (const std::string& line : AddressBlockOf(records[i]).lines) {
+        for (size_t at = 0; at < line.size();) {
+          size_t end = std::min(line.find(' ', at), line.size());
+          if (end > at) words.push_back(line.substr(at, end - at));
+          at = end + 1;
+        }
+      }
+      blocks.push_back(words);
+    }
+    return blocks;
+  }
 
   testing::TempDir dir;
   std::vector<LabelRecord> records;
   std::vector<std::vector<std::string>> labels;  // the words of each printed label
   std::string job;
+  std::string pdf = dir.path() + "/sheet.pdf";
+  std::vector<std::vector<PdfWord>> cell_words;  // of the last run, label by label, in reading order
+  std::vector<int> first_sheet_used;             // cells (from 1) the run leaves empty besides the skipped
 };
+
+// The text size of a word of DejaVu Sans from the height pdftotext gives it.
+double TextSize(const PdfWord& word) { return (word.y_max - word.y_min) / (TextFont::kAscent + TextFont::kDescent); }
+
+TEST_F(SheetLabelsTest, MailingLabelsAreAddressBlocksInOneSizeInsideTheMarkupMargin) {
+  std::vector<SheetTemplate> sheets = BuiltInTemplates();
+  std::vector<std::vector<std::string>> blocks = BlockWords();
+  // On the narrow labels of 5160 two labels do not fit at 9 pt: record 13's address is wrapped
+  // and record 7, every field at its longest, is set smaller; the wider labels take them all.
+  struct Case {
+    const char* name;
+    bool narrow;
+  } cases[] = {{"avery 5160", true}, {"avery l7163", false}, {"avery 5163", false}};
+  for (auto [name, narrow] : cases) {
+    SCOPED_TRACE(name);
+    const SheetTemplate& sheet = *FindTemplate(sheets, name);
+    labels = blocks;
+    cell_words.clear();
+    ExpectLabelsInCells(name, 2, sheet, "", sheet.markup_margin);
+    ASSERT_EQ(cell_words.size(), blocks.size());
+    // One size for every label (but record 7, the sixth label printed, on narrow labels), from
+    // 9 to 12 pt.
+    double job_size = TextSize(cell_words[0][0]);
+    EXPECT_GE(job_size, MailingLabels::kSmallestJobText - 0.05);
+    EXPECT_LE(job_size, MailingLabels::kLargestText + 0.05);
+    for (size_t label = 0; label < cell_words.size(); ++label) {
+      for (const PdfWord& word : cell_words[label]) {
+        if (narrow && label == 5)
+          EXPECT_LT(TextSize(word), job_size - 0.1) << word.text;
+        else
+          EXPECT_NEAR(TextSize(word), job_size, 0.05) << word.text << " of label " << label;
+      }
+    }
+    if (!narrow) continue;
+    EXPECT_NEAR(job_size, MailingLabels::kSmallestJobText, 0.05);
+    const std::vector<PdfWord>& wrapped = cell_words[10];
+    auto top_of = [&](const std::string& text) {
+      for (const PdfWord& word : wrapped) {
+        if (word.text == text) return word.y_min;
+      }
+      return -1.0;
+    };
+    EXPECT_GT(top_of("NORTH"), top_of("SOMEWHERE") + job_size);
+  }
+}
+
+TEST_F(SheetLabelsTest, ATagAskedForStandsSmallAtTheTopRight) {
+  std::vector<SheetTemplate> sheets = BuiltInTemplates();
+  const SheetTemplate& sheet = *FindTemplate(sheets, "avery 5160");
+  std::vector<std::vector<std::string>> blocks = BlockWords();
+  labels.clear();
+  int printed = 0;
+  for (int i = 1; i <= 40; ++i) {
+    if (i % 5 == 0) continue;
+    std::vector<std::string> words = {"TAG", std::to_string(i)};
+    words.insert(words.end(), blocks[static_cast<size_t>(printed)].begin(), blocks[static_cast<size_t>(printed)].end());
+    labels.push_back(words);
+    ++printed;
+  }
+  ExpectLabelsInCells("avery 5160", 0, sheet, "--tag", sheet.markup_margin);
+  for (const std::vector<PdfWord>& words : cell_words) {
+    EXPECT_NEAR(TextSize(words[0]), MailingLabels::kTagSize, 0.05);
+    EXPECT_GT(words[0].x_min, words[2].x_max) << "the tag is right of the name";
+  }
+}
 
 TEST_F(SheetLabelsTest, LetterAndA4SheetsWithFiveCellsSkipped) {
   std::vector<SheetTemplate> sheets = BuiltInTemplates();
   ExpectLabelsInCells("avery 5160", 5, *FindTemplate(sheets, "avery 5160"));
   ExpectLabelsInCells("Avery L7163", 5, *FindTemplate(sheets, "avery l7163"));
+  // Cells left empty by --used, with --skip: 1-7, 12 and 15 (and 1-2) are passed over.
+  first_sheet_used = {1, 2, 3, 4, 5, 6, 7, 12, 15};
+  ExpectLabelsInCells("avery 5160", 2, *FindTemplate(sheets, "avery 5160"), "--style listing --used 3-7,12,15");
 }
 
 TEST_F(SheetLabelsTest, ATemplateFromAGlabelsFile) {
@@ -271,7 +369,7 @@ TEST_F(SheetLabelsTest, ATemplateFromAGlabelsFile) {
   ExpectLabelsInCells("testco t-6", 5, *FindTemplate(read, "testco t-6"));
 }
 
-TEST_F(SheetLabelsTest, AlignmentRowsAreLabelsToo) {
+TEST_F(SheetLabelsTest, AlignmentRowsAreLabelsInTheListingStyleOnly) {
   // Alone, as labprint sends them for a look at the alignment, and before the labels.
   std::vector<std::vector<std::string>> marks;
   const std::string x(41, 'x');
@@ -287,6 +385,9 @@ TEST_F(SheetLabelsTest, AlignmentRowsAreLabelsToo) {
   testing::WriteWhole(job, with_labels);
   labels.insert(labels.end(), job_labels.begin(), job_labels.end());
   ExpectLabelsInCells("avery 5160", 3, *FindTemplate(sheets, "avery 5160"));
+  // Mailing labels leave them out: the labels start in the first cell.
+  labels = BlockWords();
+  ExpectLabelsInCells("avery 5160", 0, *FindTemplate(sheets, "avery 5160"), "");
 }
 
 TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnPaper) {
