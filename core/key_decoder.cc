@@ -270,7 +270,8 @@ Parsed ParseEscape(std::string_view p) {
 }
 
 // Typed UTF-8: the code page 437 byte of its character. Only characters of the upper half:
-// the glyphs of control bytes do not type controls.
+// the glyphs of control bytes do not type controls. A character the code page lacks (from
+// U+00A0 on) is a Lacking key.
 Parsed ParseUtf8(std::string_view p) {
   size_t length = Utf8Length(At(p, 0));
   if (length == 0) return Taken{1, std::nullopt};
@@ -281,7 +282,8 @@ Parsed ParseUtf8(std::string_view p) {
   char32_t code_point = At(p, 0) & (0xFF >> (length + 1));
   for (size_t i = 1; i < length; ++i) code_point = (code_point << 6) | (At(p, i) & 0x3F);
   std::optional<uint8_t> byte = ByteOf(code_point);
-  return Taken{length, byte && *byte >= 0x80 ? std::optional<Key>(Plain(*byte)) : std::nullopt};
+  if (byte) return Taken{length, *byte >= 0x80 ? std::optional<Key>(Plain(*byte)) : std::nullopt};
+  return Taken{length, code_point >= 0xA0 ? std::optional<Key>(Lacking(code_point)) : std::nullopt};
 }
 
 }  // namespace

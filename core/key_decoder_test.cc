@@ -9,7 +9,10 @@ namespace {
 
 std::string Describe(const std::vector<Key>& keys) {
   std::string text;
-  for (Key key : keys) text += (key.extended ? "X" : "") + std::to_string(key.code) + " ";
+  for (Key key : keys) {
+    text += key.lacking ? "U+" + std::to_string(key.lacking) + " "
+                        : (key.extended ? "X" : "") + std::to_string(key.code) + " ";
+  }
   return text;
 }
 
@@ -72,9 +75,11 @@ TEST(KeyDecoderTest, SequenceFamilies) {
        "1\x1b"
        "0",
        {Extended(120), Extended(129)}},
-      // typed UTF-8 back to the PC byte; a character the PC lacks is dropped
+      // typed UTF-8 back to the PC byte; a character the PC lacks is a key of its own
       {"é", {Plain(0x82)}},
-      {"a€b", {Plain('a'), Plain('b')}},
+      {"a€b", {Plain('a'), Lacking(U'\u20AC'), Plain('b')}},
+      {"ø中", {Lacking(U'\u00F8'), Lacking(U'\u4E2D')}},
+      {"\xc2\x85", {}},  // a C1 control typed is none
       {"☺", {}},
       // broken and unknown input never leaks
       {"\x1b[99~x", {Plain('x')}},

@@ -6,15 +6,18 @@
 namespace labels {
 
 // One key: a plain character, or an extended key (the PC's character 0 followed by the key's
-// code).
+// code), or a typed character that code page 437 lacks (code 0 and the character: only a
+// field of the entry form takes it, as its transliteration, transliteration.h).
 struct Key {
   uint8_t code = 0;
   bool extended = false;
+  char32_t lacking = 0;
   bool operator==(const Key&) const = default;
 };
 
 constexpr Key Plain(uint8_t code) { return Key{code, false}; }
 constexpr Key Extended(uint8_t code) { return Key{code, true}; }
+constexpr Key Lacking(char32_t character) { return Key{0, false, character}; }
 
 // Plain key values.
 constexpr uint8_t kKeyBackspace = 8;

@@ -1,7 +1,12 @@
 #include "labentry/field_entry.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
+
+#include "core/transliteration.h"
+#include "labentry/entry_form.h"
 
 namespace labels {
 
@@ -54,6 +59,8 @@ FieldEnd FieldEntry::Edit(int step) {
     } else if (int move = ArrowMove(key)) {
       PlaceCursor(row, column + move);
       p += move;
+    } else if (key.lacking) {
+      if (TypeTransliteration(key.lacking, step, p)) return FieldEnd::kDone;
     } else if (key.extended || key.code < 32) {  // no other key acts in a field
       PlaceCursor(row, column);
     } else {
@@ -62,6 +69,28 @@ FieldEnd FieldEntry::Edit(int step) {
       if (++p > entry.width) return FieldEnd::kDone;
     }
   }
+}
+
+bool FieldEntry::TypeTransliteration(char32_t character, int step, int& p) {
+  Cp437Form form = Cp437FormOf(character);
+  bool typeable = !form.bytes.empty() && std::all_of(form.bytes.begin(), form.bytes.end(),
+                                                     [](char c) { return static_cast<uint8_t>(c) >= 32; });
+  if (!typeable) {
+    console_.Beep();
+    PlaceCursor(console_.CursorRow(), console_.CursorColumn());
+    return false;
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  int row = console_.CursorRow(), column = console_.CursorColumn();
+  ShowNote(console_, std::string(code) + " IS NOT IN THE PC CHARACTER SET: STORED AS " + form.bytes);
+  PlaceCursor(row, column);
+  for (char byte : form.bytes) {
+    cells_.At(step, p) = static_cast<uint8_t>(byte);
+    console_.Write(std::string(1, byte));
+    if (++p > EntryFieldAt(step).width) return true;
+  }
+  return false;
 }
 
 std::optional<FieldEnd> FieldEntry::EndingKey(Key key, int step, int p) {

@@ -32,6 +32,9 @@ class FieldEntry {
   // The end of the field a key makes, if any: Enter in a text field (which writes the end
   // marker at cell p), Tab, the Up arrow after the first field.
   std::optional<FieldEnd> EndingKey(Key key, int step, int p);
+  // A typed character code page 437 lacks: its transliteration typed into the cells from p,
+  // said on row 24; a bell for one with none. True when the field is full.
+  bool TypeTransliteration(char32_t character, int step, int& p);
   // -1 for the Left arrow, 1 for the Right arrow, else 0.
   static int ArrowMove(Key key);
   void PlaceCursor(int row, int column);

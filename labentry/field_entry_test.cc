@@ -276,3 +276,28 @@ TEST(FieldEntryTest, ToggleDuringAFieldActsOnLaterSteps) {
 
 }  // namespace
 }  // namespace labels
+
+namespace labels {
+namespace {
+
+// A letter the code page lacks goes in as its transliteration, and row 24 says so; a
+// character with none rings the bell and leaves the cell as it was.
+TEST(FieldEntryTest, LettersTheCodePageLacksAreTypedAsTheirTransliteration) {
+  EntryRig rig;
+  auto type = [&](std::string_view keys) { rig.console.Keys(keys); };
+  type("S");
+  rig.console.script_.push_back(Lacking(U'\u00F8'));
+  type("REN");
+  rig.console.script_.push_back(Lacking(U'\u0416'));
+  rig.console.script_.push_back(Lacking(U'\u0153'));
+  rig.console.Keys("<Enter>");
+  const EntryField& field = EntryFieldAt(kLastNameStep);
+  rig.console.Locate(field.row, field.column);
+  EXPECT_EQ(FieldEntry(rig.console, rig.keys, rig.toggles, rig.cells).Edit(kLastNameStep), FieldEnd::kDone);
+  EXPECT_EQ(rig.Cells(kLastNameStep).substr(0, 8), "SoRENoe*");
+  EXPECT_EQ(rig.console.beeps_, 1);
+  EXPECT_EQ(rig.console.Row(24), "U+0153 IS NOT IN THE PC CHARACTER SET: STORED AS oe");
+}
+
+}  // namespace
+}  // namespace labels

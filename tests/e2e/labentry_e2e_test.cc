@@ -179,6 +179,27 @@ TEST(LabentryE2eTest, HangUpAfterAnAddKeepsTheRecordCountedAndTheTerminalSane) {
   EXPECT_EQ(session.ReadFile("B:LAB.003").substr(0, 8), " KILLED*");
 }
 
+// A letter the code page lacks is stored as its transliteration, row 24 saying so; a
+// character with none rings the terminal's bell and is not stored.
+TEST(LabentryE2eTest, LettersTheCodePageLacksAreTransliteratedAndOthersRingTheBell) {
+  TmuxSession session;
+  session.WriteFile("B:LAB.003", "");
+  ASSERT_TRUE(session.Start("labentry", {"B:LAB.003", "LABELS"}));
+  ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD    0"));
+  EXPECT_EQ(session.Format("#{window_bell_flag}"), "0");
+  session.Type("A");
+  session.Type("Søren");
+  ASSERT_TRUE(session.WaitFor("U+00F8 IS NOT IN THE PC CHARACTER SET: STORED AS o"));
+  EXPECT_EQ(session.Format("#{window_bell_flag}"), "0");
+  session.Type("Ж");
+  ASSERT_TRUE(session.WaitFor("Soren"));
+  session.Press("Enter");
+  for (int i = 0; i < 5; ++i) session.Press("Tab");
+  ASSERT_TRUE(session.WaitFor("STATUS ADDED"));
+  EXPECT_EQ(session.Format("#{window_bell_flag}"), "1");
+  EXPECT_EQ(session.ReadFile("B:LAB.003").substr(0, 14), " Soren*       ");
+}
+
 // The glyphs that show bytes on the screen.
 std::string Glyphs(std::string_view bytes) {
   std::string text;
