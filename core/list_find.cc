@@ -6,20 +6,24 @@
 #include "core/cp437.h"
 #include "core/label_file_reader.h"
 #include "core/list_entry.h"
+#include "core/transliteration.h"
 #include "core/upper_case.h"
 #include "core/utf8.h"
 
 namespace labels {
 namespace {
 
-// Upper case onto lower case: ASCII and the letters code page 437 has in both cases.
+// Each byte onto its folded form: lower case, and a letter with an accent as its letter
+// (transliteration.h's FoldedFormOf, where that is one letter: "\x82" é as "e"), so that
+// "garcia" finds "GARCÍA". Letters that fold to two (ß, æ) and punctuation stay themselves.
 struct CaseFold {
   std::array<char, 256> lower;
   CaseFold() {
-    for (int byte = 0; byte < 256; ++byte)
-      lower[byte] = byte < 128 ? Lower(static_cast<char>(byte)) : static_cast<char>(byte);
-    constexpr std::pair<uint8_t, uint8_t> kPairs[] = {{0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84},
-                                                      {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}};
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string_view folded = FoldedFormOf(static_cast<unsigned char>(byte));
+      lower[byte] = static_cast<char>(folded.size() == 1 ? folded[0] : byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+    }
+    constexpr std::pair<uint8_t, uint8_t> kPairs[] = {{0x92, 0x91}};  // Æ æ
     for (auto [upper, lower_byte] : kPairs) lower[upper] = static_cast<char>(lower_byte);
   }
 };
@@ -35,9 +39,9 @@ std::optional<std::string> FoldedNeedle(std::string_view utf8_text) {
   std::string bytes;
   for (size_t at = 0; at < utf8_text.size();) {
     std::optional<char32_t> code_point = NextCodePoint(utf8_text, at);
-    std::optional<uint8_t> byte = code_point ? ByteOf(*code_point) : std::nullopt;
-    if (!byte) return std::nullopt;
-    bytes += static_cast<char>(*byte);
+    Cp437Form form = code_point ? Cp437FormOf(*code_point) : Cp437Form{};
+    if (form.bytes.empty()) return std::nullopt;
+    bytes += form.bytes;
   }
   return FoldedBytes(bytes);
 }

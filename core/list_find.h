@@ -1,6 +1,7 @@
-// Finding records by what they hold: a text looked for, without regard to case, in the
-// names, addresses, city state, zip and phone (area code and number, also together) of every
-// record a list's file holds, deleted ones included. Shared by lablist find and the menu.
+// Finding records by what they hold: a text looked for, without regard to case or accents
+// ("garcia" finds "GARCÍA", "søren" finds "SOREN"), in the names, addresses, city state,
+// zip and phone (area code and number, also together) of every record a list's file holds,
+// deleted ones included. Shared by lablist find and the menu.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,9 @@ struct FoundRecord {
   LabelRecord record;
 };
 
-// The text as code page 437 bytes folded for comparison; nothing when it holds a character
-// that code page 437 lacks (no record can hold it).
+// The text as code page 437 bytes (letters the code page lacks transliterated) folded for
+// comparison; nothing when it holds a character with no code page 437 form (no record can
+// hold it).
 std::optional<std::string> FoldedNeedle(std::string_view utf8_text);
 // Bytes as typed on the form (code page 437) folded the same way.
 std::string FoldedBytes(std::string_view bytes);

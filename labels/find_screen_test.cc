@@ -42,6 +42,23 @@ TEST(FindScreenTest, ShowsTheMatchesOfEveryListThenTheMenuAgain) {
   EXPECT_FALSE(t.launcher.started());
 }
 
+TEST(FindScreenTest, AccentsFoldAsCaseDoes) {
+  TestPlatform t;
+  WriteLabelList(t.drives, "000",
+                 {MakeRecord({.last = "GARC\xa1"
+                                      "A",
+                              .first = "ANA",
+                              .zip = "62704"})});
+  t.console.Keys("f");
+  t.console.Keys("garcia<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(7),
+              "LAB.000       1  ACTIVE   GARC\xa1"
+              "A, ANA                                     62704");
+  });
+  t.console.Keys(" x");
+  EXPECT_EQ(RunMenu(t), 0);
+}
+
 TEST(FindScreenTest, PagesNoMatchAndEnterAlone) {
   TestPlatform t;
   std::vector<LabelRecord> many(17, MakeRecord({.last = "SMITH"}));

@@ -168,9 +168,11 @@ const std::map<std::string, Command>& Commands() {
       {"find",
        {"lablist find TEXT [LIST...]",
         "Shows every record of the lists (every LAB.* file on drive B when none is given) whose\n"
-        "names, addresses, city state, zip or phone hold TEXT, without regard to case, deleted\n"
-        "records included: one line per record, the list, record number, status, name, city\n"
-        "state and zip, separated by tabs.\n"
+        "names, addresses, city state, zip or phone hold TEXT, without regard to case or accents\n"
+        "(garcia finds Garc\xc3\xad"
+        "a), deleted records included: one line per record, the list,\n"
+        "record number, status, name, city state and zip, separated by tabs. Exit status 1 when\n"
+        "no record holds TEXT, as grep.\n"
         "\n"
         "Options:\n"
         "  -h, --help  show this text\n",
@@ -184,11 +186,11 @@ const std::map<std::string, Command>& Commands() {
           }
           if (lists.empty()) lists = ListsOnDriveB(drives);
           std::optional<std::string> needle = FoldedNeedle(operands[0]);
-          if (!needle) return 0;  // a character no record can hold
+          if (!needle) return 1;  // a character no record can hold
           std::string out;
           for (const FoundRecord& found : FindInLists(drives, lists, *needle)) out += FoundLine(found) + "\n";
           outside.Print(out);
-          return 0;
+          return out.empty() ? 1 : 0;  // as grep: 1 when nothing is found
         }}},
       {"check",
        {"lablist check LIST [--repair]",

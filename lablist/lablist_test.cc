@@ -272,12 +272,26 @@ TEST_F(LablistTest, FindShowsEveryMatchOfEveryList) {
   outside_.out.clear();
   ASSERT_EQ(Run({"find", "müller", "LAB.000"}), 0);  // code page 437 letters fold too
   EXPECT_EQ(outside_.out, "B:LAB.000\t3\tactive\tMÜLLER, JüRGEN\tZÜRICH, ZH\t8001\n");
-  outside_.out.clear();
-  for (const char* text : {"2175550143", "gone", "apt 4", "8001", "*"}) {
+  // Accents fold: the text's and the record's alike; a letter the code page lacks as its
+  // transliteration.
+  for (const char* text : {"muller", "MÜLLER", "jurgen", "zurich", "straße", "2175550143", "gone", "apt 4", "8001"}) {
     outside_.out.clear();
-    ASSERT_EQ(Run({"find", text, "B:LAB.000"}), 0);
-    EXPECT_EQ(std::count(outside_.out.begin(), outside_.out.end(), '\n'), std::string(text) == "*" ? 0 : 1)
-        << text << outside_.out;
+    ASSERT_EQ(Run({"find", text, "B:LAB.000"}), 0) << text;
+    EXPECT_EQ(std::count(outside_.out.begin(), outside_.out.end(), '\n'), 1) << text << outside_.out;
+  }
+  WriteLabelList(test_.drives, "002",
+                 {MakeRecord({.last = "GARC\xa1"
+                                      "A",
+                              .first = "SOREN"})});
+  for (const char* text : {"garcia", "García", "Søren"}) {
+    outside_.out.clear();
+    EXPECT_EQ(Run({"find", text, "B:LAB.002"}), 0) << text;
+  }
+  // Nothing found is status 1, as grep; so is a text no record can hold.
+  for (const char* text : {"*", "nobody", "Жуков"}) {
+    outside_.out.clear();
+    EXPECT_EQ(Run({"find", text, "B:LAB.000"}), 1) << text;
+    EXPECT_EQ(outside_.out, "");
   }
   EXPECT_EQ(Run({"find", "x", "B:LAB.007"}), 53);
 }
