@@ -65,4 +65,15 @@ bool ZipFitsState(std::string_view zip, std::string_view state) {
 
 bool IsStateCode(std::string_view code) { return code.size() == 2 && ListHas(kStateCodes, code); }
 
+std::string StateOfCityState(std::string_view city_state) {
+  size_t end = city_state.find_last_not_of(' ');
+  if (end == std::string_view::npos) return "";
+  city_state = city_state.substr(0, end + 1);
+  size_t blank = city_state.find_last_of(" ,");
+  if (blank == std::string_view::npos) return "";
+  std::string state(city_state.substr(blank + 1));
+  for (char& c : state) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return IsStateCode(state) ? state : "";
+}
+
 }  // namespace labels

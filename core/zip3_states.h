@@ -7,8 +7,8 @@
 // Andover, MA; 063 for Fishers Island, NY; 885 for El Paso, TX) is listed with both.
 #pragma once
 
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace labels {
 
@@ -19,5 +19,8 @@ std::string_view StatesOfZip3(int prefix);
 bool ZipFitsState(std::string_view zip, std::string_view state);
 // "IL", "DC", "PR", "AE" ...: a code of the list, in upper case.
 bool IsStateCode(std::string_view code);
+// The state a city state line ends in, in upper case ("Springfield, il" gives "IL"); empty
+// when its last word is no state's code ("ZURICH, ZH", "DOVER").
+std::string StateOfCityState(std::string_view city_state);
 
 }  // namespace labels

@@ -23,6 +23,9 @@ TEST(Zip3StatesTest, ZipsAgainstTheirStates) {
 TEST(Zip3StatesTest, StateCodes) {
   for (const char* code : {"IL", "DC", "PR", "AE", "WY"}) EXPECT_TRUE(IsStateCode(code)) << code;
   for (const char* code : {"ZH", "QC", "il", "I", "ILL", ""}) EXPECT_FALSE(IsStateCode(code)) << code;
+  for (auto [line, state] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"SPRINGFIELD, IL", "IL"}, {"Dover de ", "DE"}, {"ZURICH, ZH", ""}, {"DOVER", ""}, {"IL", ""}, {"", ""}})
+    EXPECT_EQ(StateOfCityState(line), state) << line;
 }
 
 }  // namespace

@@ -53,13 +53,6 @@ bool NamesState(std::string_view region) {
   return IsStateCode(code);
 }
 
-// Whether a city state ends in a US state: "SPRINGFIELD, IL", "DOVER DE".
-bool EndsInState(std::string_view city_state) {
-  std::string text = Trimmed(city_state);
-  size_t blank = text.find_last_of(" ,");
-  return blank != std::string::npos && NamesState(text.substr(blank + 1));
-}
-
 // The values with their blanks trimmed, the empty ones left out, joined by separator; the
 // place is that of the first.
 SourceText JoinedTexts(const std::vector<SourceText>& values, std::string_view separator) {
@@ -246,7 +239,7 @@ LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vecto
 void MendOwnEntry(ListEntry& entry, bool strict, std::vector<Problem>& problems, std::vector<Problem>& notes) {
   Sayer say{strict, problems, notes, entry.line};
   SourceText& zip = entry[Field::kZip];
-  ReadZipCode read = ReadZip(zip.text, EndsInState(entry[Field::kCityState].text));
+  ReadZipCode read = ReadZip(zip.text, !StateOfCityState(entry[Field::kCityState].text).empty());
   if (!read.note.empty()) {
     say.Lenient(zip, "zip: " + read.note);
     if (!strict) zip.text = read.zip;

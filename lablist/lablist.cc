@@ -41,7 +41,8 @@ constexpr const char* kSummary =
     "  --all          export: deleted records too, with a status column\n"
     "  --dry-run      import: report what would be added, and write nothing\n"
     "  --truncate     import: cut values too long for their field, and say which\n"
-    "  --strict       import: refuse what would be read leniently, with a note\n"
+    "  --strict       import: refuse what would be read leniently, with a note; check: count\n"
+    "                 the warnings as faults\n"
     "  --encoding NAME, --address WHICH, --skip-incomplete, --skip-duplicates, --drop-unknown\n"
     "                 import: see lablist import --help\n"
     "  --repair       check: mend the counter and a torn last record, after a backup\n"
@@ -193,21 +194,25 @@ const std::map<std::string, Command>& Commands() {
           return out.empty() ? 1 : 0;  // as grep: 1 when nothing is found
         }}},
       {"check",
-       {"lablist check LIST [--repair]",
-        "Reports the counter against the records the file holds, a torn last record, control\n"
-        "bytes, text fields that end in blanks without their end marker, the deleted count and\n"
-        "likely duplicates (same name and zip, or same address and zip). Exit status 85 when a\n"
-        "fault is left.\n"
+       {"lablist check LIST [--repair] [--strict]",
+        "Reports the counter against the records the file holds, a torn last record and control\n"
+        "bytes (faults); of the active records, what keeps a label from its address (warnings):\n"
+        "no name, no address line, a zip of a US state's address that is not five digits, a\n"
+        "five-digit zip whose city state ends in no two-letter state, a zip whose first three\n"
+        "digits belong to another state; text fields that end in blanks without their end\n"
+        "marker, the deleted count and likely duplicates (same name and zip, or same address and\n"
+        "zip) as notes. Exit status 85 when a fault is left (with --strict, a warning too).\n"
         "\n"
         "Options:\n"
         "  --repair    mend the counter and a torn last record, after copying the list to\n"
         "              B:LABnnn.BAK and its counter to B:nnn.BAK (taken: .B01 to .B99)\n"
+        "  --strict    count the warnings as faults\n"
         "  -h, --help  show this text\n",
-        {"--repair"},
+        {"--repair", "--strict"},
         1,
         1,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          return CheckList(drives, outside, {operands[0], flags.Has("--repair")});
+          return CheckList(drives, outside, {operands[0], flags.Has("--repair"), flags.Has("--strict")});
         }}},
       {"standardize",
        {"lablist standardize LIST [--apply]",

@@ -313,9 +313,35 @@ TEST_F(LablistTest, CheckReportsFaultsAndNotes) {
             "B:LAB.005: fault: the file ends in 4 bytes of a torn record after record 4\n"
             "B:LAB.005: fault: counter B:005 says 9 (records 1 to 8) but the file holds 4 whole records\n"
             "B:LAB.005: fault: record 4: zip: control byte 7 at position 2\n"
+            "B:LAB.005: warning: record 1: city state \"\" of zip 62704 ends in no two-letter state\n"
+            "B:LAB.005: warning: record 2: city state \"\" of zip 62704 ends in no two-letter state\n"
+            "B:LAB.005: warning: record 4: no address line\n"
             "B:LAB.005: note: record 4: first name: ends in blanks without its end marker\n"
             "B:LAB.005: note: records 1 and 2: same name and zip (smith, ann 62704)\n"
             "B:LAB.005: note: records 1 and 3: same address and zip (12 elm 62704)\n");
+}
+
+// Warnings of what keeps a label from its address: exit 0, a fault only with --strict.
+TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
+  WriteLabelList(
+      test_.drives, "006",
+      {MakeRecord({.last = "OK", .address1 = "1 ELM", .city_state = "SPRINGFIELD, IL", .zip = "62704"}),
+       MakeRecord({.address1 = "2 ELM", .city_state = "BOSTON, MA", .zip = "2139"}),
+       MakeRecord({.last = "WRONG", .address1 = "3 ELM", .city_state = "CHICAGO, IL", .zip = "02139"}),
+       MakeRecord({.last = "NOSTATE", .address1 = "4 ELM", .city_state = "SPRINGFIELD", .zip = "62704"}),
+       MakeRecord({.last = "ABROAD", .address1 = "5 RUE", .address2 = "PARIS 75001", .city_state = "FRANCE"}),
+       MakeRecord({.last = "NOWHERE", .city_state = "ZURICH, ZH", .zip = "8001"}),
+       MakeRecord({.last = "GONE", .status = kDeleted})});
+  EXPECT_EQ(Run({"check", "B:LAB.006"}), 0);
+  EXPECT_EQ(outside_.out,
+            "B:LAB.006: 7 records, 1 deleted, counter 8\n"
+            "B:LAB.006: warning: record 2: no name\n"
+            "B:LAB.006: warning: record 2: zip \"2139\" of an address in MA is not five digits\n"
+            "B:LAB.006: warning: record 3: zip 02139 is not one of IL's: 021 belongs to MA\n"
+            "B:LAB.006: warning: record 4: city state \"SPRINGFIELD\" of zip 62704 ends in no two-letter state\n"
+            "B:LAB.006: warning: record 6: no address line\n");
+  outside_.out.clear();
+  EXPECT_EQ(Run({"check", "--strict", "B:LAB.006"}), 85);
 }
 
 TEST_F(LablistTest, RepairMendsCounterAndTornTailAfterABackup) {

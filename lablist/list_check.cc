@@ -10,6 +10,7 @@
 #include "core/list_entry.h"
 #include "core/record_counter.h"
 #include "core/upper_case.h"
+#include "core/zip3_states.h"
 #include "lablist/list_backup.h"
 #include "lablist/list_names.h"
 
@@ -18,9 +19,34 @@ namespace {
 
 struct Findings {
   std::vector<std::string> faults;
+  std::vector<std::string> warnings;
   std::vector<std::string> notes;
   int64_t deleted = 0;
 };
+
+bool IsFiveDigits(std::string_view zip) {
+  return zip.size() == 5 && std::all_of(zip.begin(), zip.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// What an active record lacks for a label to reach its address.
+void WarnOfRecord(const LabelRecord& record, int64_t n, Findings& findings) {
+  if (record.status() != kActive) return;
+  std::string where = "record " + std::to_string(n) + ": ";
+  auto empty = [&](Field field) { return ExportText(record, field).empty(); };
+  if (empty(Field::kLastName) && empty(Field::kFirstName)) findings.warnings.push_back(where + "no name");
+  if (empty(Field::kAddress1) && empty(Field::kAddress2)) findings.warnings.push_back(where + "no address line");
+  std::string zip = ExportText(record, Field::kZip), city_state = ExportText(record, Field::kCityState);
+  std::string state = StateOfCityState(city_state);
+  if (!state.empty() && !IsFiveDigits(zip)) {
+    findings.warnings.push_back(where + "zip \"" + zip + "\" of an address in " + state + " is not five digits");
+  } else if (state.empty() && IsFiveDigits(zip)) {
+    findings.warnings.push_back(where + "city state \"" + city_state + "\" of zip " + zip +
+                                " ends in no two-letter state");
+  } else if (!state.empty() && !ZipFitsState(zip, state)) {
+    findings.warnings.push_back(where + "zip " + zip + " is not one of " + state + "'s: " + zip.substr(0, 3) +
+                                " belongs to " + std::string(StatesOfZip3(std::stoi(zip.substr(0, 3)))));
+  }
+}
 
 void CheckRecord(const LabelRecord& record, int64_t n, Findings& findings) {
   std::string where = "record " + std::to_string(n) + ": ";
@@ -66,68 +92,101 @@ void FindDuplicates(const std::vector<LabelRecord>& records, Findings& findings)
   }
 }
 
+// The list's bytes and counter, read under the lock when it is to be repaired.
+struct ListRead {
+  ListNames names;
+  std::unique_ptr<File> file;
+  std::string bytes;
+  std::optional<std::string> counter_bytes;
+  int64_t whole = 0;
+  size_t torn = 0;
+  int counter = 0;
+  bool counter_fits = false;
+};
+
+ListRead ReadList(Drives& drives, const CheckOptions& options) {
+  ListRead list;
+  list.names = NamesOfList(options.list);
+  drives.Open(list.names.list, OpenMode::kReadExisting)->Close();
+  list.file = drives.Open(list.names.list, OpenMode::kRandomAccess);
+  if (options.repair && !list.file->TryLock()) throw Failure(FailureKind::kFileInUse, list.names.list);
+  list.bytes.resize(list.file->Size());
+  list.bytes.resize(list.file->ReadAt(0, list.bytes.data(), list.bytes.size()));
+  list.counter_bytes = ReadIfExists(drives, list.names.counter);
+  list.whole = static_cast<int64_t>(list.bytes.size() / kRecordLength);
+  list.torn = list.bytes.size() % kRecordLength;
+  list.counter = DecodeCounter(list.counter_bytes.value_or(""));
+  list.counter_fits = list.counter == list.whole + 1 || (list.counter == 0 && list.whole == 0);
+  return list;
+}
+
+Findings FindingsOf(const ListRead& list) {
+  Findings findings;
+  std::vector<LabelRecord> records;
+  records.reserve(static_cast<size_t>(list.whole));
+  for (int64_t n = 1; n <= list.whole; ++n) {
+    records.emplace_back(
+        std::string_view(list.bytes).substr(static_cast<size_t>(n - 1) * kRecordLength, kRecordLength));
+    CheckRecord(records.back(), n, findings);
+    WarnOfRecord(records.back(), n, findings);
+  }
+  FindDuplicates(records, findings);
+  if (!list.counter_fits) {
+    std::string said = list.counter_bytes ? "counter " + list.names.counter + " says " + std::to_string(list.counter) +
+                                                " (records 1 to " + std::to_string(list.counter - 1) + ")"
+                                          : "there is no counter " + list.names.counter;
+    findings.faults.insert(findings.faults.begin(),
+                           said + " but the file holds " + std::to_string(list.whole) + " whole records");
+  }
+  if (list.torn) {
+    findings.faults.insert(findings.faults.begin(), "the file ends in " + std::to_string(list.torn) +
+                                                        " bytes of a torn record after record " +
+                                                        std::to_string(list.whole));
+  }
+  return findings;
+}
+
+// Mends the counter and a torn tail after a backup; the number of faults mended.
+size_t Repair(Drives& drives, Outside& outside, ListRead& list) {
+  size_t mendable = (list.counter_fits ? 0 : 1) + (list.torn ? 1 : 0);
+  if (mendable == 0 || list.whole + 1 > 32767) return 0;
+  const ListNames& names = list.names;
+  outside.Print(BackUpList(drives, names, list.bytes, list.counter_bytes));
+  if (list.torn) {
+    list.file->Truncate(static_cast<uint64_t>(list.whole) * kRecordLength);
+    list.file->Sync();
+    outside.Print(names.list + ": repaired: cut the " + std::to_string(list.torn) + " bytes after record " +
+                  std::to_string(list.whole) + "\n");
+  }
+  if (!list.counter_fits) {
+    CounterFile counter_file = CounterFile::Open(drives, names.counter);
+    counter_file.Write(static_cast<int16_t>(list.whole + 1));
+    counter_file.Close();
+    outside.Print(names.list + ": repaired: counter " + names.counter + " set to " + std::to_string(list.whole + 1) +
+                  "\n");
+  }
+  return mendable;
+}
+
 }  // namespace
 
 int CheckList(Drives& drives, Outside& outside, const CheckOptions& options) {
-  ListNames names = NamesOfList(options.list);
-  drives.Open(names.list, OpenMode::kReadExisting)->Close();
-  std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kRandomAccess);
-  if (options.repair && !file->TryLock()) throw Failure(FailureKind::kFileInUse, names.list);
-  std::string bytes(file->Size(), '\0');
-  bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
-  std::optional<std::string> counter_bytes = ReadIfExists(drives, names.counter);
-
-  int64_t whole = static_cast<int64_t>(bytes.size() / kRecordLength);
-  size_t torn = bytes.size() % kRecordLength;
-  int counter = DecodeCounter(counter_bytes.value_or(""));
-  Findings findings;
-  std::vector<LabelRecord> records;
-  records.reserve(static_cast<size_t>(whole));
-  for (int64_t n = 1; n <= whole; ++n) {
-    records.emplace_back(std::string_view(bytes).substr(static_cast<size_t>(n - 1) * kRecordLength, kRecordLength));
-    CheckRecord(records.back(), n, findings);
+  ListRead list = ReadList(drives, options);
+  Findings findings = FindingsOf(list);
+  const std::string& name = list.names.list;
+  std::string report = name + ": " + std::to_string(list.whole) + " records, " + std::to_string(findings.deleted) +
+                       " deleted, counter " + (list.counter_bytes ? std::to_string(list.counter) : "missing") + "\n";
+  for (const std::string& fault : findings.faults) report += name + ": fault: " + fault + "\n";
+  for (const std::string& warning : findings.warnings) report += name + ": warning: " + warning + "\n";
+  for (const std::string& note : findings.notes) report += name + ": note: " + note + "\n";
+  outside.Print(report);
+  if (options.repair) {
+    size_t mended = Repair(drives, outside, list);
+    findings.faults.erase(findings.faults.begin(), findings.faults.begin() + static_cast<long>(mended));
   }
-  FindDuplicates(records, findings);
-
-  bool counter_fits = counter == whole + 1 || (counter == 0 && whole == 0);
-  if (!counter_fits) {
-    std::string said = counter_bytes ? "counter " + names.counter + " says " + std::to_string(counter) +
-                                           " (records 1 to " + std::to_string(counter - 1) + ")"
-                                     : "there is no counter " + names.counter;
-    findings.faults.insert(findings.faults.begin(),
-                           said + " but the file holds " + std::to_string(whole) + " whole records");
-  }
-  if (torn) {
-    findings.faults.insert(
-        findings.faults.begin(),
-        "the file ends in " + std::to_string(torn) + " bytes of a torn record after record " + std::to_string(whole));
-  }
-
-  outside.Print(names.list + ": " + std::to_string(whole) + " records, " + std::to_string(findings.deleted) +
-                " deleted, counter " + (counter_bytes ? std::to_string(counter) : "missing") + "\n");
-  for (const std::string& fault : findings.faults) outside.Print(names.list + ": fault: " + fault + "\n");
-  for (const std::string& note : findings.notes) outside.Print(names.list + ": note: " + note + "\n");
-
-  size_t mendable = (counter_fits ? 0 : 1) + (torn ? 1 : 0);
-  if (options.repair && mendable > 0 && whole + 1 <= 32767) {
-    outside.Print(BackUpList(drives, names, bytes, counter_bytes));
-    if (torn) {
-      file->Truncate(static_cast<uint64_t>(whole) * kRecordLength);
-      file->Sync();
-      outside.Print(names.list + ": repaired: cut the " + std::to_string(torn) + " bytes after record " +
-                    std::to_string(whole) + "\n");
-    }
-    if (!counter_fits) {
-      CounterFile counter_file = CounterFile::Open(drives, names.counter);
-      counter_file.Write(static_cast<int16_t>(whole + 1));
-      counter_file.Close();
-      outside.Print(names.list + ": repaired: counter " + names.counter + " set to " + std::to_string(whole + 1) +
-                    "\n");
-    }
-    findings.faults.erase(findings.faults.begin(), findings.faults.begin() + static_cast<long>(mendable));
-  }
-  file->Close();
-  return findings.faults.empty() ? 0 : CodeOf(FailureKind::kListFaults);
+  list.file->Close();
+  bool faulty = !findings.faults.empty() || (options.strict && !findings.warnings.empty());
+  return faulty ? CodeOf(FailureKind::kListFaults) : 0;
 }
 
 }  // namespace labels

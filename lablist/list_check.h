@@ -2,7 +2,10 @@
 //
 // Faults: a counter that does not fit the file's whole records (ahead: records are missing;
 // behind: records beyond it, as a killed run leaves them), a torn last record (bytes after
-// the last whole record), control bytes in a field (no key types them). Notes: text fields
+// the last whole record), control bytes in a field (no key types them). Warnings, of active
+// records (faults with --strict): no name, no address line, a zip of an address in a US
+// state that is not five digits, a five-digit zip whose city state ends in no two-letter
+// state, a zip whose first three digits belong to another state (core/zip3_states.h). Notes: text fields
 // that end in blanks without their end marker, status bytes other than " " and "D", the
 // deleted count, likely duplicates (the same name and zip, or the same address 1 and zip,
 // compared without regard to case).
@@ -22,9 +25,11 @@ namespace labels {
 struct CheckOptions {
   std::string list;
   bool repair = false;
+  bool strict = false;  // a warning counts as a fault
 };
 
-// Prints the findings; returns 0 when no fault is left, else the code of "list has faults".
+// Prints the findings; returns 0 when no fault is left (and, when strict, no warning), else
+// the code of "list has faults".
 int CheckList(Drives& drives, Outside& outside, const CheckOptions& options);
 
 }  // namespace labels
