@@ -60,6 +60,8 @@ const char* DescriptionOf(FailureKind kind) {
       return "import refused";
     case FailureKind::kListFaults:
       return "list has faults";
+    case FailureKind::kJobNotOfList:
+      return "the print job does not fit the list";
     case FailureKind::kInterrupted:
       return "interrupted";
   }

@@ -27,6 +27,7 @@ enum class FailureKind {
   kTerminal = 83,          // the terminal cannot be used
   kImportRefused = 84,     // lablist import: lines that cannot be stored (each one listed)
   kListFaults = 85,        // lablist check: the list has faults (each one listed)
+  kJobNotOfList = 86,      // labpdf --households: the job's labels are not the list's records
   kInterrupted = 90,       // HUP, TERM or INT
 };
 

@@ -44,6 +44,7 @@ TEST(FailureTest, EveryKindHasItsCodeAndText) {
       {FailureKind::kTerminal, 83, "terminal cannot be used"},
       {FailureKind::kImportRefused, 84, "import refused"},
       {FailureKind::kListFaults, 85, "list has faults"},
+      {FailureKind::kJobNotOfList, 86, "the print job does not fit the list"},
       {FailureKind::kInterrupted, 90, "interrupted"},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "labpdf/labpdf.h"
 #include "testing/fakes.h"
+#include "testing/test_platform.h"
 
 namespace labels {
 namespace {
@@ -86,7 +87,8 @@ struct NoSettings : Settings {
 
 int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Streams& streams) {
   NoSettings settings;
-  return labels::RunLabpdf(args, files, settings, streams);
+  testing::TestPlatform platform;
+  return labels::RunLabpdf(args, files, settings, streams, platform.drives);
 }
 
 bool WholePdf(const std::string& bytes) {

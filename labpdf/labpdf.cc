@@ -16,6 +16,7 @@
 #include "labpdf/calibration_page.h"
 #include "labpdf/form_pages.h"
 #include "labpdf/glabels_templates.h"
+#include "labpdf/household_pieces.h"
 #include "labpdf/job_files.h"
 #include "labpdf/mailing_labels.h"
 #include "labpdf/mailing_pieces.h"
@@ -43,6 +44,7 @@ constexpr const char* kHelp =
     "       labpdf --offset X,Y [--scale SX,SY] --save-calibration PRINTER\n"
     "       labpdf [JOB] [-o OUT] --envelope SIZE [--from FILE] [--imb STID,MAILER_ID ...]\n"
     "       labpdf [JOB] [-o OUT] --sheet NAME --imb STID,MAILER_ID [--imb-id NN] [--imb-serial FIRST|next]\n"
+    "       labpdf [JOB] [-o OUT] (--envelope SIZE | --sheet NAME) --households --list B:LAB.NNN\n"
     "       labpdf -o OUT --return-labels --sheet NAME [--count N] [--from FILE]\n"
     "       labpdf --list-sheets\n"
     "Turns a print job of the label suite (any ESC/P printer stream) into a PDF for an ordinary\n"
@@ -111,6 +113,9 @@ constexpr const char* kHelp =
     "                 sheets: service type ID, mailer ID of 6 or 9 digits; the routing code\n"
     "                 is the label's 5-digit zip (none else), the serial its record number\n"
     "  --imb-id NN    the barcode ID (default 00)\n"
+    "  --households   one piece per household (with --envelope or --sheet): the labels read\n"
+    "                 against the list; \"THE SMITH FAMILY\" when the last names agree\n"
+    "  --list LIST    --households: the list the job was printed from (B:LAB.NNN)\n"
     "  --imb-serial FIRST  serials counting up from FIRST; \"next\" goes on after the last one\n"
     "                 used with the mailer ID (kept in $XDG_STATE_HOME/labels/imb-serials)\n"
     "  -h, --help      show this text\n"
@@ -128,10 +133,10 @@ const CommandSyntax kLabpdfSyntax{
     .options =
         [] {
           std::vector<OptionSyntax> options = {
-              {"-o", true},       {"--sheet", true},   {"--skip", true},    {"--used", true},
-              {"--style", true},  {"--tag"},           {"--outline"},       {"--paper", true},
-              {"--stock"},        {"--landscape"},     {"--pages", true},   {"--calibration"},
-              {"--offset", true}, {"--scale", true},   {"--profile", true}, {"--save-calibration", true},
+              {"-o", true},       {"--sheet", true}, {"--skip", true},    {"--used", true},
+              {"--style", true},  {"--tag"},         {"--outline"},       {"--paper", true},
+              {"--stock"},        {"--landscape"},   {"--pages", true},   {"--calibration"},
+              {"--offset", true}, {"--scale", true}, {"--profile", true}, {"--save-calibration", true},
               {"--list-sheets"}};
           for (const OptionSyntax& option : MailingPieceOptions()) options.push_back(option);
           return options;
@@ -366,7 +371,7 @@ void SaveCalibration(const Options& options, Settings& settings, Streams& stream
                 ": offset = " + options.calibration.offset_text + ", scale = " + options.calibration.scale_text + "\n");
 }
 
-void Convert(const Options& options, JobFiles& files, Settings& settings) {
+void Convert(const Options& options, JobFiles& files, Settings& settings, Drives& drives) {
   const PieceOptions& pieces = options.pieces;
   std::vector<SheetTemplate> templates;
   const SheetTemplate* sheet = nullptr;
@@ -419,15 +424,23 @@ void Convert(const Options& options, JobFiles& files, Settings& settings) {
   bool labels = job && ReadsAsLabels(start);
   std::optional<ImbNumbering> numbering;
   if (pieces.imb && labels) numbering.emplace(*pieces.imb, settings);
+  PieceFeed feed = job ? PiecesOfJob(*job, start) : PieceFeed();
+  std::vector<MailingPiece> households;
+  if (pieces.households && labels) {
+    households = HouseholdPieces(LabelsOfJob(*job, start), drives, *pieces.list);
+    feed = [&households](const PieceSink& sink) {
+      for (const MailingPiece& piece : households) sink(piece.block, piece.label);
+    };
+  }
   if (options.calibration_page) {
     TextFont text;
     DrawCalibrationPage(*sheet, text, output);
   } else if (pieces.return_labels) {
     MakeReturnLabels(pieces, *sheet, options.skip.value_or(0), font, output);
   } else if (pieces.envelope && labels) {
-    MakeEnvelopes(pieces, *job, start, numbering ? &*numbering : nullptr, font, output);
-  } else if (sheet && labels && numbering) {
-    MakeBarcodeSheets(*sheet, options.skip.value_or(0), *job, start, *numbering, font, output);
+    MakeEnvelopes(pieces, feed, numbering ? &*numbering : nullptr, font, output);
+  } else if (sheet && labels && (numbering || pieces.households)) {
+    MakeBlockSheets(*sheet, options.skip.value_or(0), feed, numbering ? &*numbering : nullptr, font, output);
   } else if (sheet && labels) {
     ConvertOnSheets(options, *sheet, *job, start, font, output);
   } else if (options.stock || (labels && !options.paper)) {
@@ -456,7 +469,8 @@ void Convert(const Options& options, JobFiles& files, Settings& settings) {
 
 }  // namespace
 
-int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& settings, Streams& streams) {
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& settings, Streams& streams,
+              Drives& drives) {
   CommandLine line = ReadCommandLine(kLabpdfSyntax, args);
   if (std::optional<int> status = AnswerCommandLine(kLabpdfSyntax, line, streams)) return *status;
   try {
@@ -470,7 +484,7 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& s
       SaveCalibration(options, settings, streams);
       return 0;
     }
-    Convert(options, files, settings);
+    Convert(options, files, settings, drives);
     return 0;
   } catch (const UsageError& error) {
     return ReportUsageError(kLabpdfSyntax, error.message, streams);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/drives.h"
 #include "core/streams.h"
 #include "labpdf/job_files.h"
 #include "labpdf/settings.h"
@@ -23,6 +24,8 @@ namespace labels {
 
 // The job is read and the PDF written through files; the paper, sheet and printer settings
 // come from settings; the sheet list, help and messages go to streams.
-int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& settings, Streams& streams);
+// The list of --households is read through drives.
+int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& settings, Streams& streams,
+              Drives& drives);
 
 }  // namespace labels

@@ -131,8 +131,8 @@ void ReadLabels(JobInput& job, std::string_view start, const LabelJobReader::Lab
 }  // namespace
 
 std::vector<OptionSyntax> MailingPieceOptions() {
-  return {{"--envelope", true}, {"--from", true},   {"--return-labels"},   {"--count", true},
-          {"--imb", true},      {"--imb-id", true}, {"--imb-serial", true}};
+  return {{"--envelope", true}, {"--from", true},       {"--return-labels"}, {"--count", true}, {"--imb", true},
+          {"--imb-id", true},   {"--imb-serial", true}, {"--households"},    {"--list", true}};
 }
 
 PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFiles& files) {
@@ -176,6 +176,15 @@ PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFile
   } else if (line.Has("--imb-id") || line.Has("--imb-serial")) {
     throw PieceUsageError{"--imb-id and --imb-serial go with --imb"};
   }
+  options.households = line.Has("--households");
+  options.list = line.Value("--list");
+  if (options.households != options.list.has_value()) throw PieceUsageError{"--households goes with --list LIST"};
+  if (options.households) {
+    if (!options.envelope && !line.Has("--sheet"))
+      throw PieceUsageError{"--households goes with --envelope or --sheet"};
+    if (options.return_labels) throw PieceUsageError{"--households goes without --return-labels"};
+    if (options.list->size() < 2 || (*options.list)[1] != ':') options.list = "B:" + *options.list;
+  }
   return options;
 }
 
@@ -210,12 +219,24 @@ void ImbNumbering::Save(Settings& settings) const {
   settings.WriteSerials(WithLastSerial(settings.ReadSerials().value_or(""), options_.mailer_id, *last_));
 }
 
-void MakeEnvelopes(const PieceOptions& options, JobInput& job, std::string_view start, ImbNumbering* numbering,
-                   MonoFont& font, PageOutput& output) {
+PieceFeed PiecesOfJob(JobInput& job, std::string_view start) {
+  return [&job, start](const PieceSink& sink) {
+    ReadLabels(job, start, [&](const PrintedLabel& label) {
+      if (!IsAlignmentLabel(label)) sink(AddressBlockOf(label), label);
+    });
+  };
+}
+
+std::vector<PrintedLabel> LabelsOfJob(JobInput& job, std::string_view start) {
+  std::vector<PrintedLabel> labels;
+  ReadLabels(job, start, [&](const PrintedLabel& label) { labels.push_back(label); });
+  return labels;
+}
+
+void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumbering* numbering, MonoFont& font,
+                   PageOutput& output) {
   EnvelopePages envelopes(*options.envelope, options.return_address, font, output);
-  ReadLabels(job, start, [&](const PrintedLabel& label) {
-    if (IsAlignmentLabel(label)) return;
-    AddressBlock block = AddressBlockOf(label);
+  pieces([&](const AddressBlock& block, const PrintedLabel& label) {
     if (numbering) {
       ImbSymbol symbol = numbering->Next(label, block.zip);
       envelopes.Add(block, &symbol);
@@ -237,25 +258,23 @@ void CheckBarcodeRoom(const SheetTemplate& sheet) {
   }
 }
 
-void MakeBarcodeSheets(const SheetTemplate& sheet, int skip, JobInput& job, std::string_view start,
-                       ImbNumbering& numbering, MonoFont& font, PageOutput& output) {
+void MakeBlockSheets(const SheetTemplate& sheet, int skip, const PieceFeed& pieces, ImbNumbering* numbering,
+                     MonoFont& font, PageOutput& output) {
   SheetCells cells(sheet, skip, output);
-  double barcode_height = ImbHeightNeeded() * kPointsPerInch;
+  double barcode_height = numbering ? ImbHeightNeeded() * kPointsPerInch : 0;
   double side = kImbSideClearZone * kPointsPerInch;
-  ReadLabels(job, start, [&](const PrintedLabel& label) {
-    if (IsAlignmentLabel(label)) return;
-    AddressBlock block = AddressBlockOf(label);
-    ImbSymbol symbol = numbering.Next(label, block.zip);
+  pieces([&](const AddressBlock& block, const PrintedLabel& label) {
+    std::optional<ImbSymbol> symbol;
+    if (numbering) symbol = numbering->Next(label, block.zip);
     auto [page, cell] = cells.Next();
-    double width = cell.width - 2 * side;
-    double size =
-        FittingSize(block.lines, width, cell.height - barcode_height - 2 * side * 0.5, font.advance(), kLargestText);
+    double size = FittingSize(block.lines, cell.width - 2 * side, cell.height - barcode_height - side, font.advance(),
+                              kLargestText);
     double text_height = block.lines.empty() ? 0
                                              : (static_cast<double>(block.lines.size()) - 1) * size * kLineSpacing +
                                                    (kAscent + kDescent) * size;
     double top = cell.y + (cell.height - text_height - barcode_height) / 2;
     DrawBlock(page, font, cell.x + side, top, size, block.lines);
-    DrawImb(page, symbol, cell.x + side, top + text_height + kImbEndClearZone * kPointsPerInch);
+    if (symbol) DrawImb(page, *symbol, cell.x + side, top + text_height + kImbEndClearZone * kPointsPerInch);
   });
   cells.Finish();
   if (output.pages() == 0) {

@@ -12,16 +12,20 @@
 //   --imb-serial FIRST   when it is five digits (none else); the serial the label's record
 //                        number, or FIRST counting up one per piece, or with "next" one
 //                        past the last serial used with the mailer ID (imb_serials.h)
+//   --households         one piece per household (household_pieces.h), on envelopes or a
+//   --list B:LAB.NNN     sheet: the job's labels read against the list they came from
 //
 // A barcode is never drawn smaller than its specification: a cell narrower than the
 // barcode with its clear zones is a usage error naming the width needed.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/address_block.h"
 #include "core/command_line.h"
 #include "core/label_job_reader.h"
 #include "labpdf/envelope_pages.h"
@@ -54,6 +58,8 @@ struct PieceOptions {
   bool return_labels = false;
   std::optional<int> count;
   std::optional<ImbOptions> imb;
+  bool households = false;
+  std::optional<std::string> list;  // --list
 };
 
 // Throws PieceUsageError. The --from file is read through files.
@@ -75,12 +81,21 @@ class ImbNumbering {
   std::optional<long long> last_;
 };
 
-// One envelope per printed label of the job (start, then the rest of job).
-void MakeEnvelopes(const PieceOptions& options, JobInput& job, std::string_view start, ImbNumbering* numbering,
-                   MonoFont& font, PageOutput& output);
-// The labels of the job on sheets, each its address block with the barcode under it.
-void MakeBarcodeSheets(const SheetTemplate& sheet, int skip, JobInput& job, std::string_view start,
-                       ImbNumbering& numbering, MonoFont& font, PageOutput& output);
+// The pieces to make, each an address block and the label it comes from, handed one after
+// another to a sink.
+using PieceSink = std::function<void(const AddressBlock& block, const PrintedLabel& label)>;
+using PieceFeed = std::function<void(const PieceSink& sink)>;
+// The labels of the job (start, then the rest of job) as they come, alignment labels left out.
+PieceFeed PiecesOfJob(JobInput& job, std::string_view start);
+// Every label of the job, alignment labels included.
+std::vector<PrintedLabel> LabelsOfJob(JobInput& job, std::string_view start);
+
+// One envelope per piece.
+void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumbering* numbering, MonoFont& font,
+                   PageOutput& output);
+// One cell per piece on sheets: its address block, with the barcode under it when numbering.
+void MakeBlockSheets(const SheetTemplate& sheet, int skip, const PieceFeed& pieces, ImbNumbering* numbering,
+                     MonoFont& font, PageOutput& output);
 // Throws PieceUsageError when the sheet's cells cannot hold the barcode.
 void CheckBarcodeRoom(const SheetTemplate& sheet);
 // The return address in every cell of one sheet, or in count cells.

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "host/host_drives.h"
 #include "host/host_streams.h"
 #include "labpdf/host_job_files.h"
 #include "labpdf/host_settings.h"
@@ -9,5 +10,7 @@ int main(int argc, char** argv) {
   labels::HostJobFiles files(STDIN_FILENO, STDOUT_FILENO);
   labels::HostStreams streams;
   labels::HostSettings settings;
-  return labels::RunLabpdf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), files, settings, streams);
+  labels::HostDrives drives;
+  return labels::RunLabpdf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), files, settings, streams,
+                           drives);
 }

@@ -264,5 +264,41 @@ TEST_F(MailingPiecesTest, ReturnLabelsFillASheetOrTheCountGiven) {
   EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "97301"; }), 35);
 }
 
+TEST_F(MailingPiecesTest, OnePiecePerHouseholdReadAgainstTheList) {
+  records = {
+      MakeRecord({.last = "SMITH", .first = "JOHN", .address1 = "200 Pine Street", .zip = "97301"}),
+      MakeRecord({.last = "DOE", .first = "JO", .address1 = "1 MAIN ST", .zip = "19901"}),
+      MakeRecord({.last = "Smith", .first = "MARY", .address1 = "200 PINE ST", .zip = "97301"}),
+      MakeRecord({.last = "GARCIA", .first = "ANA", .address1 = "31 Birch Lane", .zip = "85201"}),
+      MakeRecord({.last = "LOPEZ", .first = "LUIS", .address1 = "31 BIRCH LN", .zip = "85201"}),
+  };
+  PrintJob({1, 2, 3, 4, 5});
+  std::string home = dir.path() + "/home", pdf = dir.path() + "/households.pdf";
+  ASSERT_EQ(std::system(("mkdir -p " + Quoted(home + "/B")).c_str()), 0);
+  testing::WriteWhole(home + "/B/LAB.000", testing::Bytes(records));
+  setenv("LABELS_HOME", home.c_str(), 1);
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --sheet 'avery 5163' --households --list LAB.000 -o " + Quoted(pdf)), 0);
+  std::vector<PdfWord> words = PdfWords(pdf);
+  std::string text;
+  for (const PdfWord& word : words) text += word.text + " ";
+  // Three pieces: the Smiths by their name, Garcia and Lopez under the first one's, Doe alone.
+  for (const char* piece :
+       {"THE SMITH FAMILY 200 Pine Street 97301 ", "JO DOE 1 MAIN ST 19901 ", "ANA GARCIA 31 Birch Lane 85201 "}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
+  }
+  for (const char* gone : {"MARY", "LUIS", "LOPEZ"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+
+  // A list changed since the job was printed is refused, and nothing is written.
+  records[1] = MakeRecord({.last = "DOE", .first = "JO", .address1 = "3 MAIN ST", .zip = "19901"});
+  testing::WriteWhole(home + "/B/LAB.000", testing::Bytes(records));
+  std::string errors = dir.path() + "/errors.txt", refused = dir.path() + "/refused.pdf";
+  EXPECT_EQ(RunLabpdf(Quoted(job) + " --sheet 'avery 5163' --households --list LAB.000 -o " + Quoted(refused), errors),
+            86);
+  EXPECT_NE(testing::ReadWhole(errors).find("record 2 is not what the job printed for it"), std::string::npos)
+      << testing::ReadWhole(errors);
+  EXPECT_FALSE(std::ifstream(refused).good());
+  unsetenv("LABELS_HOME");
+}
+
 }  // namespace
 }  // namespace labels

@@ -1,0 +1,74 @@
+#include "labpdf/household_pieces.h"
+
+#include <cctype>
+#include <map>
+
+#include "core/failure.h"
+#include "core/label_file_reader.h"
+#include "core/list_entry.h"
+#include "core/mailing_groups.h"
+#include "core/transliteration.h"
+#include "core/upper_case.h"
+
+namespace labels {
+namespace {
+
+int64_t RecordNumberOf(const PrintedLabel& label) {
+  if (label.number.empty() || label.number.size() > 5) return 0;
+  for (char c : label.number) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+  }
+  return std::stoll(label.number);
+}
+
+}  // namespace
+
+std::vector<MailingPiece> HouseholdPieces(const std::vector<PrintedLabel>& labels, Drives& drives,
+                                          const std::string& list) {
+  LabelFileReader reader = LabelFileReader::OpenForUse(drives, list);
+  std::vector<PrintedLabel> printed;
+  std::vector<LabelRecord> records;
+  for (const PrintedLabel& label : labels) {
+    if (IsAlignmentLabel(label)) continue;
+    int64_t number = RecordNumberOf(label);
+    if (number < 1) {
+      throw Failure(FailureKind::kJobNotOfList, list, "a label without a record number (" + label.number + ")");
+    }
+    LabelRecord record = reader.Read(number);
+    if (AddressBlockOf(record).lines != AddressBlockOf(label).lines) {
+      throw Failure(FailureKind::kJobNotOfList, list,
+                    "record " + label.number + " is not what the job printed for it; print the job again");
+    }
+    printed.push_back(label);
+    records.push_back(record);
+  }
+  reader.Close();
+
+  std::map<size_t, std::vector<size_t>> households;  // by their first label
+  std::vector<bool> grouped(records.size(), false);
+  for (std::vector<size_t>& group : GroupRecords(records, Grouping::kHousehold)) {
+    for (size_t i : group) grouped[i] = true;
+    households[group.front()] = std::move(group);
+  }
+  std::vector<MailingPiece> pieces;
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto household = households.find(i);
+    if (!grouped[i] || household != households.end()) {
+      MailingPiece piece{AddressBlockOf(records[i]), printed[i]};
+      if (household != households.end()) {
+        std::string last = FoldedWords(ExportText(records[i], Field::kLastName));
+        bool one_name = !last.empty();
+        for (size_t member : household->second) {
+          one_name = one_name && FoldedWords(ExportText(records[member], Field::kLastName)) == last;
+        }
+        if (one_name && !piece.block.lines.empty()) {
+          piece.block.lines[0] = "THE " + Upper(ExportText(records[i], Field::kLastName)) + " FAMILY";
+        }
+      }
+      pieces.push_back(std::move(piece));
+    }
+  }
+  return pieces;
+}
+
+}  // namespace labels

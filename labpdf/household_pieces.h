@@ -1,0 +1,30 @@
+// One piece per household: the labels of a labprint job read against the list they were
+// printed from. Each label's record (by the record number on its tag) is read from the list
+// through the drives, and its address block composed again; a block that differs from the
+// label's (the list changed since the job, or it is another list) refuses the whole job.
+// The records are then grouped by household as lablist duplicates groups them
+// (core/mailing_groups.h), and each household gets one piece, where its first label was:
+// addressed to "THE SMITH FAMILY" when every last name of the household is the same after
+// folding, else to its first record's name. Alignment labels are left out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/address_block.h"
+#include "core/drives.h"
+#include "core/label_job_reader.h"
+
+namespace labels {
+
+struct MailingPiece {
+  AddressBlock block;
+  PrintedLabel label;  // the household's first label: its record number is the serial
+};
+
+// Throws Failure: the list's own (53 no such list, 62 a record the job names that the list
+// lacks), and "the job does not fit the list" naming the first label that differs.
+std::vector<MailingPiece> HouseholdPieces(const std::vector<PrintedLabel>& labels, Drives& drives,
+                                          const std::string& list);
+
+}  // namespace labels
