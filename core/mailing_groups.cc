@@ -1,6 +1,7 @@
 #include "core/mailing_groups.h"
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,14 @@ std::string FoldedName(const LabelRecord& record, Field field) {
   std::string folded = FoldedWords(ExportText(record, field));
   folded.erase(std::remove(folded.begin(), folded.end(), ' '), folded.end());
   return folded;
+}
+
+// Whether text holds a letter or digit (any character beyond ASCII counts as a letter).
+bool HasWord(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 128 || std::isalnum(byte);
+  });
 }
 
 size_t Root(std::vector<size_t>& parent, size_t i) {
@@ -38,16 +47,32 @@ bool SamePerson(const LabelRecord& a, const LabelRecord& b) {
 }
 
 std::vector<std::vector<size_t>> GroupRecords(const std::vector<LabelRecord>& records, Grouping grouping) {
-  std::unordered_map<std::string, std::vector<size_t>> buckets;
-  buckets.reserve(records.size());
+  // Each bucket is a chain through next, from the first record of its key to the last.
+  constexpr size_t kEnd = static_cast<size_t>(-1);
+  struct Chain {
+    size_t first, last;
+  };
+  std::unordered_map<std::string, Chain> chains;
+  chains.reserve(records.size());
+  std::vector<size_t> next(records.size(), kEnd);
   for (size_t i = 0; i < records.size(); ++i) {
-    Contact contact = ContactOf(records[i]);
-    if (FoldedWords(contact.address_1 + " " + contact.address_2).empty()) continue;
-    buckets[AddressKeyOf(contact, StandardAddressForms())].push_back(i);
+    // The address fields alone: the key needs no names.
+    Contact contact{.address_1 = ExportText(records[i], Field::kAddress1),
+                    .address_2 = ExportText(records[i], Field::kAddress2),
+                    .city_state = ExportText(records[i], Field::kCityState),
+                    .zip = ExportText(records[i], Field::kZip)};
+    if (!HasWord(contact.address_1) && !HasWord(contact.address_2)) continue;
+    auto [it, fresh] = chains.try_emplace(AddressKeyOf(contact, StandardAddressForms()), Chain{i, i});
+    if (!fresh) it->second.last = next[it->second.last] = i;
+  }
+  std::vector<std::vector<size_t>> buckets;
+  for (const auto& [key, chain] : chains) {
+    if (chain.first == chain.last) continue;
+    std::vector<size_t>& members = buckets.emplace_back();
+    for (size_t i = chain.first; i != kEnd; i = next[i]) members.push_back(i);
   }
   std::vector<std::vector<size_t>> groups;
-  for (auto& [key, members] : buckets) {
-    if (members.size() < 2) continue;
+  for (std::vector<size_t>& members : buckets) {
     if (grouping == Grouping::kHousehold) {
       groups.push_back(members);
       continue;

@@ -1,5 +1,6 @@
 #include "core/postal_tables.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -294,7 +295,12 @@ constexpr const char* kStateRows[] = {
     "AP ARMED FORCES PACIFIC",
 };
 
-using Table = std::unordered_map<std::string, std::string>;
+// Looked up by string_view, with no string made for each word.
+struct WordHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view word) const { return std::hash<std::string_view>()(word); }
+};
+using Table = std::unordered_map<std::string, std::string, WordHash, std::equal_to<>>;
 
 // The first word of each row is the standard form; every other word maps to it, and so does
 // the first word itself. A word that is the standard form of one row stays itself even
@@ -323,7 +329,7 @@ Table WordTable(const char* const (&rows)[N]) {
 }
 
 std::optional<std::string_view> Look(const Table& table, std::string_view word) {
-  auto it = table.find(std::string(word));
+  auto it = table.find(word);
   if (it == table.end()) return std::nullopt;
   return std::string_view(it->second);
 }
@@ -353,7 +359,7 @@ std::optional<UnitDesignator> StandardUnitDesignator(std::string_view word) {
   }();
   std::optional<std::string_view> standard = Look(table, word);
   if (!standard) return std::nullopt;
-  return UnitDesignator{*standard, !alone.contains(std::string(*standard))};
+  return UnitDesignator{*standard, !alone.contains(*standard)};
 }
 
 std::optional<std::string_view> StateAbbreviation(std::string_view name) {
