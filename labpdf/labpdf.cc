@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 #include "core/command_line.h"
@@ -364,6 +365,34 @@ void ConvertOnSheets(const Options& options, const SheetTemplate& sheet, JobInpu
   }
 }
 
+// Mailing pieces on sheets as mailing labels, with their barcodes: first the job's type size
+// from the pieces of first, then the labels from the pieces again.
+void PiecesOnSheets(const Options& options, const SheetTemplate& sheet, const PieceFeed& first,
+                    const std::function<PieceFeed()>& again, ImbNumbering* numbering, PageOutput& output) {
+  std::vector<bool> used(sheet.Cells().size(), false);
+  for (size_t cell = 0; cell < static_cast<size_t>(options.skip.value_or(0)); ++cell) used[cell] = true;
+  for (size_t cell = 0; options.used && cell < used.size(); ++cell)
+    used[cell] = used[cell] || InRanges(*options.used, static_cast<int>(cell) + 1);
+  TextFont font;
+  MailingStyle style{.tag = options.tag, .outline = options.outline, .barcode = numbering != nullptr};
+  MailingLabels::JobTypeSize size(sheet, style, font);
+  first([&](const AddressBlock& block, const PrintedLabel&) { size.Add(block); });
+  MailingLabels labels(sheet, CellSequence(used.size(), used), size.size(), style, font, output);
+  again()([&](const AddressBlock& block, const PrintedLabel& label) {
+    if (numbering) {
+      ImbSymbol symbol = numbering->Next(label, block.zip);
+      labels.Add(label, block, &symbol);
+    } else {
+      labels.Add(label, block, nullptr);
+    }
+  });
+  labels.Finish();
+  if (output.pages() == 0) {
+    output.BeginPage(sheet.page_width, sheet.page_height);
+    output.EndPage();
+  }
+}
+
 void SaveCalibration(const Options& options, Settings& settings, Streams& streams) {
   std::string text = settings.ReadProfiles().value_or("");
   settings.WriteProfiles(WithProfile(text, *options.save_calibration, options.calibration));
@@ -440,7 +469,14 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
   } else if (pieces.envelope && labels) {
     MakeEnvelopes(pieces, feed, numbering ? &*numbering : nullptr, font, output);
   } else if (sheet && labels && (numbering || pieces.households)) {
-    MakeBlockSheets(*sheet, options.skip.value_or(0), feed, numbering ? &*numbering : nullptr, font, output);
+    // Two passes over the pieces, the first for the job's type size: the job read again, or
+    // the households kept.
+    auto pass = [&]() -> PieceFeed {
+      if (pieces.households) return feed;
+      job->Rewind();
+      return PiecesOfJob(*job, job->Next());
+    };
+    PiecesOnSheets(options, *sheet, feed, pass, numbering ? &*numbering : nullptr, output);
   } else if (sheet && labels) {
     ConvertOnSheets(options, *sheet, *job, start, font, output);
   } else if (options.stock || (labels && !options.paper)) {

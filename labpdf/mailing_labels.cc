@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "labpdf/imb_drawing.h"
+#include "labpdf/paper.h"
+
 namespace labels {
 namespace {
 
@@ -20,10 +23,11 @@ std::string TagOf(const PrintedLabel& label) { return label.definition + " " + l
 
 }  // namespace
 
-CellRect BlockRoom(const CellRect& cell, const SheetTemplate& sheet, bool tag) {
+CellRect BlockRoom(const CellRect& cell, const SheetTemplate& sheet, const MailingStyle& style) {
   double margin = std::min(sheet.markup_margin, std::min(cell.width, cell.height) / 4);
   CellRect room{cell.x + margin, cell.y + margin, cell.width - 2 * margin, cell.height - 2 * margin};
-  if (tag) {
+  if (style.barcode) room.height -= ImbHeightNeeded() * kPointsPerInch;
+  if (style.tag) {
     double tag_height = MailingLabels::kTagSize * (TextFont::kAscent + TextFont::kDescent) + kTagGap;
     room.y += tag_height;
     room.height -= tag_height;
@@ -59,10 +63,12 @@ MailingLabels::JobTypeSize::JobTypeSize(const SheetTemplate& sheet, MailingStyle
     : sheet_(sheet), style_(style), font_(font) {}
 
 void MailingLabels::JobTypeSize::Add(const PrintedLabel& label) {
-  if (IsAlignmentLabel(label)) return;
-  AddressBlock block = AddressBlockOf(label);
+  if (!IsAlignmentLabel(label)) Add(AddressBlockOf(label));
+}
+
+void MailingLabels::JobTypeSize::Add(const AddressBlock& block) {
   if (block.lines.empty()) return;
-  CellRect room = BlockRoom({0, 0, sheet_.label_width, sheet_.label_height}, sheet_, style_.tag);
+  CellRect room = BlockRoom({0, 0, sheet_.label_width, sheet_.label_height}, sheet_, style_);
   double widest = 0;
   for (const std::string& line : block.lines) widest = std::max(widest, font_.Width(line, 1));
   double fits =
@@ -82,7 +88,7 @@ MailingLabels::MailingLabels(const SheetTemplate& sheet, CellSequence cells, dou
       font_(font),
       output_(output) {}
 
-void MailingLabels::Add(const PrintedLabel& label) {
+void MailingLabels::Add(const PrintedLabel& label, const AddressBlock& block, const ImbSymbol* barcode) {
   if (IsAlignmentLabel(label)) return;
   CellSequence::Place place = sequence_.Next();
   if (place.new_sheet) EndSheet();
@@ -95,9 +101,8 @@ void MailingLabels::Add(const PrintedLabel& label) {
     font_.Add(tag, cell.x + cell.width - margin - font_.Width(tag, kTagSize),
               cell.y + margin + kTagSize * TextFont::kAscent, kTagSize);
   }
-  AddressBlock block = AddressBlockOf(label);
   if (block.lines.empty()) return;
-  CellRect room = BlockRoom(cell, sheet_, style_.tag);
+  CellRect room = BlockRoom(cell, sheet_, style_);
   double size = size_;
   std::vector<std::string> lines = FitBlock(block.lines, size, room, font_);
   while (lines.empty() && size - kSizeStep >= kSmallestText) {
@@ -121,6 +126,13 @@ void MailingLabels::Add(const PrintedLabel& label) {
   for (const std::string& line : lines) {
     font_.Add(line, x, baseline, size);
     baseline += size * kLineSpacing;
+  }
+  if (barcode && style_.barcode) {
+    // Under the block's last descender, its clear zones kept from the cell's edges.
+    double side = kImbSideClearZone * kPointsPerInch;
+    double left = std::clamp(x, cell.x + side, cell.x + cell.width - side - barcode->width * kPointsPerInch);
+    double top = baseline - size * kLineSpacing + size * TextFont::kDescent + kImbEndClearZone * kPointsPerInch;
+    DrawImb(page_, *barcode, left, top);
   }
 }
 

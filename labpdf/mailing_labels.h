@@ -16,6 +16,7 @@
 
 #include "core/address_block.h"
 #include "core/label_job_reader.h"
+#include "labpdf/intelligent_mail.h"
 #include "labpdf/page_output.h"
 #include "labpdf/sheet_template.h"
 #include "labpdf/text_font.h"
@@ -25,6 +26,7 @@ namespace labels {
 struct MailingStyle {
   bool tag = false;      // the tag in the top-right corner
   bool outline = false;  // each cell's outline drawn (the alignment test for sheets)
+  bool barcode = false;  // room for an Intelligent Mail barcode under each block
 };
 
 class MailingLabels {
@@ -40,6 +42,7 @@ class MailingLabels {
    public:
     JobTypeSize(const SheetTemplate& sheet, MailingStyle style, TextFont& font);
     void Add(const PrintedLabel& label);
+    void Add(const AddressBlock& block);
     double size() const;
 
    private:
@@ -52,7 +55,10 @@ class MailingLabels {
   MailingLabels(const SheetTemplate& sheet, CellSequence cells, double size, MailingStyle style, TextFont& font,
                 PageOutput& output);
 
-  void Add(const PrintedLabel& label);
+  void Add(const PrintedLabel& label) { Add(label, AddressBlockOf(label), nullptr); }
+  // A label's piece as given (a household's block), with the barcode under its block when the
+  // style has room for one.
+  void Add(const PrintedLabel& label, const AddressBlock& block, const ImbSymbol* barcode);
   void Finish();
   int labels() const { return labels_; }
 
@@ -70,8 +76,9 @@ class MailingLabels {
   int labels_ = 0;
 };
 
-// The room for a block in a cell: inside the markup margin, below the tag when there is one.
-CellRect BlockRoom(const CellRect& cell, const SheetTemplate& sheet, bool tag);
+// The room for a block in a cell: inside the markup margin, below the tag when there is one,
+// above the barcode when there is one.
+CellRect BlockRoom(const CellRect& cell, const SheetTemplate& sheet, const MailingStyle& style);
 
 // The lines of a block set at size in room: each wrapped at blanks where it is wider than
 // room; empty when they still do not fit (a word too wide, or too many lines for the height).

@@ -6,7 +6,6 @@
 
 #include "core/address_block.h"
 #include "core/utf8.h"
-#include "labpdf/imb_drawing.h"
 #include "labpdf/imb_serials.h"
 #include "labpdf/paper.h"
 #include "labpdf/utf8_line.h"
@@ -255,31 +254,6 @@ void CheckBarcodeRoom(const SheetTemplate& sheet) {
   if (sheet.label_width < needed) {
     throw PieceUsageError{"--imb: the labels of " + sheet.Name() + " are " + Inches(sheet.label_width) +
                           " in wide; the barcode with its clear zones needs " + Inches(needed) + " in"};
-  }
-}
-
-void MakeBlockSheets(const SheetTemplate& sheet, int skip, const PieceFeed& pieces, ImbNumbering* numbering,
-                     MonoFont& font, PageOutput& output) {
-  SheetCells cells(sheet, skip, output);
-  double barcode_height = numbering ? ImbHeightNeeded() * kPointsPerInch : 0;
-  double side = kImbSideClearZone * kPointsPerInch;
-  pieces([&](const AddressBlock& block, const PrintedLabel& label) {
-    std::optional<ImbSymbol> symbol;
-    if (numbering) symbol = numbering->Next(label, block.zip);
-    auto [page, cell] = cells.Next();
-    double size = FittingSize(block.lines, cell.width - 2 * side, cell.height - barcode_height - side, font.advance(),
-                              kLargestText);
-    double text_height = block.lines.empty() ? 0
-                                             : (static_cast<double>(block.lines.size()) - 1) * size * kLineSpacing +
-                                                   (kAscent + kDescent) * size;
-    double top = cell.y + (cell.height - text_height - barcode_height) / 2;
-    DrawBlock(page, font, cell.x + side, top, size, block.lines);
-    if (symbol) DrawImb(page, *symbol, cell.x + side, top + text_height + kImbEndClearZone * kPointsPerInch);
-  });
-  cells.Finish();
-  if (output.pages() == 0) {
-    output.BeginPage(sheet.page_width, sheet.page_height);
-    output.EndPage();
   }
 }
 

@@ -93,9 +93,6 @@ std::vector<PrintedLabel> LabelsOfJob(JobInput& job, std::string_view start);
 // One envelope per piece.
 void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumbering* numbering, MonoFont& font,
                    PageOutput& output);
-// One cell per piece on sheets: its address block, with the barcode under it when numbering.
-void MakeBlockSheets(const SheetTemplate& sheet, int skip, const PieceFeed& pieces, ImbNumbering* numbering,
-                     MonoFont& font, PageOutput& output);
 // Throws PieceUsageError when the sheet's cells cannot hold the barcode.
 void CheckBarcodeRoom(const SheetTemplate& sheet);
 // The return address in every cell of one sheet, or in count cells.
