@@ -378,7 +378,7 @@ std::vector<std::string> PdfPrinter::JobCommand() {
   }
   // labpdf writes the PDF beside this name and gives it the name when it is whole.
   job_path_ = NewJobName(folder_, "PDF", jobs_);
-  std::vector<std::string> command = {labpdf, "labpdf", "-o", job_path_};
+  std::vector<std::string> command = {labpdf, "labpdf", spool_path_, "-o", job_path_};
   if (!sheet_.empty()) {
     command.insert(command.end(), {"--sheet", sheet_});
     if (!skip_.empty()) command.insert(command.end(), {"--skip", skip_});
@@ -397,27 +397,22 @@ void PdfPrinter::Send(std::string_view bytes) {
   }
 }
 
-// The job is converted only once it has ended, so that a job cut short leaves no PDF.
+// The job is converted only once it has ended, so that a job cut short leaves no PDF. labpdf
+// reads the spooled job itself (not from a pipe, whose end would look like the job's end
+// to it if this program were killed while it converts).
 void PdfPrinter::EndJob() {
   if (spool_fd_ < 0) return;
   job_path_.clear();
   try {
-    char block[1 << 16];
-    for (off_t at = 0;;) {
-      ssize_t got = pread(spool_fd_, block, sizeof block, at);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) Fail(Reason("cannot read " + spool_path_));
-      if (got == 0) break;
-      PipePrinter::Send(std::string_view(block, static_cast<size_t>(got)));
-      at += got;
-    }
+    if (fsync(spool_fd_) != 0 && errno != EINVAL) Fail(Reason("cannot write " + spool_path_));
+    Start();
     PipePrinter::EndJob();
   } catch (...) {
     if (!job_path_.empty()) unlink(job_path_.c_str());
     AbandonJob();
     throw;
   }
-  AbandonJob();  // the spooled bytes, now in the PDF
+  AbandonJob();  // the spooled job, now in the PDF
 }
 
 void PdfPrinter::AbandonJob() {

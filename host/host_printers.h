@@ -76,9 +76,10 @@ class PipePrinter : public Printer {
   void Send(std::string_view bytes) override;
   // The program and its arguments that take the next job; /bin/sh -c command here.
   virtual std::vector<std::string> JobCommand();
+  // Starts the command of a job.
+  void Start();
 
  private:
-  void Start();
   // Writes every byte into the pipe; false (errno set) when it will not take them, or when a
   // stop signal has come.
   bool Write(std::string_view bytes);
@@ -101,8 +102,8 @@ class PipePrinter : public Printer {
 
 // Each job as its own PDF in a folder (made when missing), named as the spool folder names its
 // jobs but ending in .PDF. The job is spooled under a hidden name in the folder while it is
-// printed; once it has ended it is piped into labpdf (found beside the running program or
-// on PATH) with -o and that name, and with --sheet and --skip when a sheet is given, which
+// printed; once it has ended labpdf (found beside the running program or on PATH) converts
+// the spooled job with -o and that name, and with --sheet and --skip when a sheet is given, which
 // puts the PDF in place when it is whole. A job that is abandoned, killed, or that labpdf
 // fails on leaves no PDF.
 class PdfPrinter : public PipePrinter {

@@ -10,6 +10,7 @@
 
 #include "core/failure.h"
 #include "host/host_streams.h"
+#include "host/output_file.h"
 
 namespace labels {
 namespace {
@@ -47,15 +48,9 @@ void HostOutside::WriteFile(const std::string& path, std::string_view bytes) {
     HostStreams().Print(bytes);
     return;
   }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) ThrowErrno(path, errno);
-  try {
-    WriteAllTo(fd, path, bytes);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  if (::close(fd) != 0) ThrowErrno(path, errno);
+  OutputFile file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 void HostOutside::Print(std::string_view text) { HostStreams().Print(text); }

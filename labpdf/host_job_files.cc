@@ -1,6 +1,7 @@
 #include "labpdf/host_job_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "core/failure.h"
 #include "host/file_size_limit.h"
+#include "host/output_file.h"
 
 namespace labels {
 namespace {
@@ -106,38 +108,16 @@ class StandardOutputSink : public PdfSink {
   int fd_;
 };
 
-// The PDF file named by -o, written beside it under a temporary name and put in its place
-// only when it is whole.
+// The file named by -o, written as output_file.h tells: whole, or directly when it is a
+// device or FIFO.
 class FileSink : public PdfSink {
  public:
-  explicit FileSink(std::string path)
-      : path_(std::move(path)), temporary_(path_ + ".part-" + std::to_string(getpid())) {
-    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw Failure(KindFromErrno(errno), path_, "cannot create");
-  }
-  ~FileSink() override {
-    if (fd_ >= 0) {
-      close(fd_);
-      unlink(temporary_.c_str());
-    }
-  }
-  FileSink(const FileSink&) = delete;
-  FileSink& operator=(const FileSink&) = delete;
-
-  void Write(std::string_view bytes) override { WriteAll(fd_, path_, bytes); }
-  void Commit() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
-      int error = errno;
-      unlink(temporary_.c_str());
-      throw Failure(KindFromErrno(error), path_, "cannot write");
-    }
-  }
+  explicit FileSink(std::string path) : file_(std::move(path)) {}
+  void Write(std::string_view bytes) override { file_.Write(bytes); }
+  void Commit() override { file_.Commit(); }
 
  private:
-  std::string path_, temporary_;
-  int fd_ = -1;
+  OutputFile file_;
 };
 
 }  // namespace
@@ -155,6 +135,11 @@ std::unique_ptr<JobInput> HostJobFiles::OpenJob(const std::optional<std::string>
 
 std::unique_ptr<PdfSink> HostJobFiles::CreateOutput(const std::string& path) {
   return std::make_unique<FileSink>(path);
+}
+
+bool HostJobFiles::RemoveOutput(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0;
 }
 
 std::unique_ptr<PdfSink> HostJobFiles::StandardOutput() { return std::make_unique<StandardOutputSink>(output_fd_); }

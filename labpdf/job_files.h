@@ -43,6 +43,8 @@ class JobFiles {
   // A new PDF file at path; fails with "cannot create".
   virtual std::unique_ptr<PdfSink> CreateOutput(const std::string& path) = 0;
   virtual std::unique_ptr<PdfSink> StandardOutput() = 0;
+  // Removes the plain file at path that an earlier run wrote; false when there is none.
+  virtual bool RemoveOutput(const std::string& path) = 0;
 
   // The gLabels template files (*-templates.xml) of the folder LABELS_TEMPLATES, or else of
   // the gLabels folders under /usr/share, folder by folder and in name order; and the text

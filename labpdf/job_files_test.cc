@@ -64,6 +64,7 @@ struct MemoryJobFiles : JobFiles {
     return std::make_unique<MemorySink>(file, path);
   }
   std::unique_ptr<PdfSink> StandardOutput() override { return std::make_unique<MemorySink>(standard_output, "-"); }
+  bool RemoveOutput(const std::string&) override { return false; }
   std::vector<std::string> TemplateFiles() override { return {}; }
   std::optional<std::string> ReadTemplateFile(const std::string&) override { return std::nullopt; }
 

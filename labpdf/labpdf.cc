@@ -440,7 +440,7 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
   std::unique_ptr<ActualSizeSink> actual_size;
   std::unique_ptr<PageOutput> written;
   if (options.out && EndsWithPng(*options.out)) {
-    written = MakePngOutput(*options.out, kPngDotsPerInch);
+    written = MakePngOutput(files, *options.out, kPngDotsPerInch);
   } else {
     sink = options.out ? files.CreateOutput(*options.out) : files.StandardOutput();
     actual_size = std::make_unique<ActualSizeSink>(*sink);

@@ -82,7 +82,7 @@ class PdfOutput : public PageOutput {
 
 class PngOutput : public PageOutput {
  public:
-  PngOutput(std::string path, double dots_per_inch) : dots_per_inch_(dots_per_inch) {
+  PngOutput(JobFiles& files, std::string path, double dots_per_inch) : files_(files), dots_per_inch_(dots_per_inch) {
     size_t dot = path.size() >= 4 ? path.size() - 4 : path.size();
     stem_ = path.substr(0, dot);
     extension_ = path.substr(dot);
@@ -102,14 +102,36 @@ class PngOutput : public PageOutput {
     return cr_;
   }
   void EndPage() override {
-    std::string path = stem_ + "-" + std::to_string(++pages_) + extension_;
-    errno = 0;
-    if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS) FailWriting(path, errno);
+    std::string path = PagePath(++pages_);
+    std::unique_ptr<PdfSink> sink = files_.CreateOutput(path);
+    failure_.reset();
+    sink_ = sink.get();
+    cairo_status_t status = cairo_surface_write_to_png_stream(surface_, &PngOutput::Write, this);
+    sink_ = nullptr;
+    if (failure_) throw *failure_;
+    if (status != CAIRO_STATUS_SUCCESS) throw Failure(FailureKind::kDeviceIo, path, cairo_status_to_string(status));
+    sink->Commit();
     Drop();
   }
-  void Finish() override {}
+  void Finish() override {
+    for (int page = pages_ + 1; files_.RemoveOutput(PagePath(page)); ++page) {
+    }
+  }
 
  private:
+  std::string PagePath(int page) const { return stem_ + "-" + std::to_string(page) + extension_; }
+
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<PngOutput*>(closure);
+    try {
+      self->sink_->Write(std::string_view(reinterpret_cast<const char*>(data), length));
+    } catch (const Failure& failure) {
+      self->failure_ = failure;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+  }
+
   void Drop() {
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
@@ -117,10 +139,13 @@ class PngOutput : public PageOutput {
     surface_ = nullptr;
   }
 
+  JobFiles& files_;
   double dots_per_inch_;
   std::string stem_, extension_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
+  PdfSink* sink_ = nullptr;
+  std::optional<Failure> failure_;
 };
 
 class CalibratedOutput : public PageOutput {
@@ -199,8 +224,8 @@ std::unique_ptr<PageOutput> MakePdfOutput(PdfSink& sink, std::string subject) {
   return std::make_unique<PdfOutput>(sink, std::move(subject));
 }
 
-std::unique_ptr<PageOutput> MakePngOutput(std::string path, double dots_per_inch) {
-  return std::make_unique<PngOutput>(std::move(path), dots_per_inch);
+std::unique_ptr<PageOutput> MakePngOutput(JobFiles& files, std::string path, double dots_per_inch) {
+  return std::make_unique<PngOutput>(files, std::move(path), dots_per_inch);
 }
 
 }  // namespace labels

@@ -31,8 +31,10 @@ class PageOutput {
 
 // A PDF written to sink, which must outlive it; subject names it in failures of cairo's own.
 std::unique_ptr<PageOutput> MakePdfOutput(PdfSink& sink, std::string subject);
-// PNG images at dots_per_inch: page N of "NAME.png" goes to "NAME-N.png".
-std::unique_ptr<PageOutput> MakePngOutput(std::string path, double dots_per_inch);
+// PNG images at dots_per_inch: page N of "NAME.png" goes to "NAME-N.png", each a whole output
+// of files (which must outlive it). Finish removes the pages after the last one that an
+// earlier, longer run left, so the run's pages are all there are.
+std::unique_ptr<PageOutput> MakePngOutput(JobFiles& files, std::string path, double dots_per_inch);
 
 // The pages of output as a printer's calibration corrects them (calibration.h): every page
 // drawn through it is moved and scaled as a whole. This is the one place the correction is

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/record_counter.h"
 #include "core/report_lines.h"
@@ -399,7 +400,12 @@ TEST(LabpdfTest, PngImagesOnePerPage) {
   testing::TempDir dir;
   std::string job = dir.path() + "/job.prn";
   testing::WriteWhole(job, "PAGE ONE\x0cPAGE TWO\r\n");
+  // The pages of an earlier, longer run do not stay beside this run's.
+  for (const char* earlier : {"/look-2.png", "/look-3.png", "/look-4.png"})
+    testing::WriteWhole(dir.path() + earlier, "OLD");
   ASSERT_EQ(RunLabpdf(Quoted(job) + " --stock -o " + Quoted(dir.path() + "/look.png")), 0);
+  EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"job.prn", "look-1.png", "look-2.png"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << "a temporary is left";
   for (const char* name : {"/look-1.png", "/look-2.png"}) {
     std::string png = testing::ReadWhole(dir.path() + name);
     ASSERT_GE(png.size(), 24u) << name;
