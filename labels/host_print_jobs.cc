@@ -101,13 +101,8 @@ std::string MakePdf(const std::string& job, const std::string& pdf) {
   } catch (const Failure&) {
     return "labpdf not found";
   }
-  std::vector<std::string> argv = {labpdf, job, "-o", pdf};
-  if (std::string sheet = SheetSetting(); !sheet.empty()) {
-    argv.insert(argv.end(), {"--sheet", sheet});
-    if (std::string skip = SheetSkipSetting(); !skip.empty()) argv.insert(argv.end(), {"--skip", skip});
-  }
   std::string errors;
-  if (RunQuietly(argv, errors) == 0) return "";
+  if (RunQuietly({labpdf, job, "-o", pdf}, errors) == 0) return "";
   return errors.empty() ? "labpdf failed" : errors;
 }
 

@@ -140,7 +140,9 @@ int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string
     while (!(choice = ChoiceOf(WaitMenuKey(platform.console, platform.clock)))) platform.console.Beep();
     if (choice->program == kEndSuite) return 0;
     if (choice->program == kViewLastJob) {
-      ShowMessage(platform.console, "MAKING THE PDF OF THE LAST JOB ...");
+      // labpdf puts label jobs on the sheet of LABELS_SHEET and the report on the paper of
+      // LABELS_PAPER, as they will print.
+      ShowMessage(platform.console, "MAKING THE PDF OF THE LAST JOB: LABELS ON LABELS_SHEET, REPORTS ON LABELS_PAPER");
       message = ViewMessage(jobs.ViewLastJob());
       continue;
     }
