@@ -1,15 +1,27 @@
-# labels_program(NAME [LINK libraries...] [TEST_DEFINITIONS definitions...]): the program of
-# the current folder, split by file name so that no list of sources can put a host file into
-# the logic:
-#   NAME_lib    every .cc of the folder but main.cc, host_*.cc and *_test.cc: the program's
-#               logic, on the core and the LINK libraries
+# labels_program(NAME [LINK libraries...] [TEST_DEFINITIONS definitions...]
+#                [PART PART_NAME PREFIX [PART_LINK libraries...]]): the program of the current
+# folder, split by file name so that no list of sources can put a host file into the logic:
+#   PART_NAME   the files PREFIX*.cc (not tests): a part of the logic in a library of its
+#               own, on the core and the PART_LINK libraries, which only NAME_lib links
+#   NAME_lib    every .cc of the folder but main.cc, host_*.cc, *_test.cc and the part's: the
+#               program's logic, on the core, the part and the LINK libraries
 #   NAME        main.cc and the host_*.cc files, on NAME_lib and the host library
 #   NAME_tests  the *_test.cc files, with the host_*.cc files and the test support
 function(labels_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;TEST_DEFINITIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;TEST_DEFINITIONS;PART;PART_LINK")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
   set(logic ${sources})
   list(FILTER logic EXCLUDE REGEX "/(main|host_[a-z0-9_]*|[a-z0-9_]*_test)\\.cc$")
+  if(arg_PART)
+    list(GET arg_PART 0 part_name)
+    list(GET arg_PART 1 part_prefix)
+    set(part ${logic})
+    list(FILTER part INCLUDE REGEX "/${part_prefix}[a-z0-9_]*\\.cc$")
+    list(FILTER logic EXCLUDE REGEX "/${part_prefix}[a-z0-9_]*\\.cc$")
+    add_library(${part_name} STATIC ${part})
+    target_link_libraries(${part_name} PUBLIC labels_core ${arg_PART_LINK})
+    list(APPEND arg_LINK ${part_name})
+  endif()
   set(host ${sources})
   list(FILTER host INCLUDE REGEX "/host_[a-z0-9_]*\\.cc$")
   list(FILTER host EXCLUDE REGEX "_test\\.cc$")

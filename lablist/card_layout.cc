@@ -46,13 +46,6 @@ std::string UpperText(std::string_view text) {
   return upper;
 }
 
-// Whether a region is a US state: "IL", "il".
-bool NamesState(std::string_view region) {
-  std::string code = Trimmed(region);
-  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return IsStateCode(code);
-}
-
 // The values with their blanks trimmed, the empty ones left out, joined by separator; the
 // place is that of the first.
 SourceText JoinedTexts(const std::vector<SourceText>& values, std::string_view separator) {
@@ -176,7 +169,7 @@ void LayOutAddress(const PostalAddress& address, const SourceText* company, List
         JoinedTexts(std::vector<SourceText>(lines.begin() + (lines.empty() ? 0 : 1), lines.end()), ", ");
   }
   entry[Field::kCityState] = JoinedTexts({address.city, address.region}, ", ");
-  ReadZipCode zip = ReadZip(Trimmed(address.postcode.text), NamesState(address.region.text));
+  ReadZipCode zip = ReadZip(Trimmed(address.postcode.text), StateCodeOf(address.region.text));
   entry[Field::kZip] = address.postcode;
   entry[Field::kZip].text = zip.zip;
   if (!zip.note.empty()) say.Lenient(address.postcode, "zip: " + zip.note);
@@ -239,7 +232,7 @@ LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vecto
 void MendOwnEntry(ListEntry& entry, bool strict, std::vector<Problem>& problems, std::vector<Problem>& notes) {
   Sayer say{strict, problems, notes, entry.line};
   SourceText& zip = entry[Field::kZip];
-  ReadZipCode read = ReadZip(zip.text, !StateOfCityState(entry[Field::kCityState].text).empty());
+  ReadZipCode read = ReadZip(zip.text, StateOfCityState(entry[Field::kCityState].text));
   if (!read.note.empty()) {
     say.Lenient(zip, "zip: " + read.note);
     if (!strict) zip.text = read.zip;

@@ -11,6 +11,7 @@
 #include "core/failure.h"
 #include "host/host_streams.h"
 #include "host/output_file.h"
+#include "lablist/host_scratch_file.h"
 
 namespace labels {
 namespace {
@@ -88,6 +89,10 @@ Converted HostOutside::ConvertToUtf8(std::string_view bytes, const std::string& 
   }
   iconv_close(cd);
   return converted;
+}
+
+std::string HostOutside::ThroughScratchFile(const std::function<std::string(const std::string& path)>& write) {
+  return BytesThroughScratchFile(write);
 }
 
 }  // namespace labels

@@ -105,8 +105,8 @@ TEST(ImportFixturesTest, GoogleContacts) {
             "lablist: contacts.csv:2:30: note: zip: ZIP+4 \"60661-2511\" stored as its five digits 60661\n"
             "lablist: contacts.csv:5:35: note: address: took the home address \"12 Elm St, Springfield MA 1109\"; "
             "left out work \"9 Oak Rd, Ludlow MA 01056, US\" (--address home|work|first)\n"
-            "lablist: contacts.csv:5:39: note: zip: \"1109\" has four digits, as when a spreadsheet takes the leading "
-            "zero off; stored as 01109\n"
+            "lablist: contacts.csv:5:39: note: zip: \"1109\" has 4 digits, as when a spreadsheet takes the leading "
+            "zeros off; stored as 01109\n"
             "lablist: contacts.csv:6:21: note: phone number: \"+7 495 123-45-67\" stored as area code 749, number "
             "5123456; left out \"7\"\n"
             "lablist: contacts.csv:7: note: this contact has no address\n");

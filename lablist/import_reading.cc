@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 #include "core/contact_match.h"
 #include "core/label_record.h"
 #include "lablist/csv_layouts.h"
+#include "lablist/sheet_reader.h"
 #include "lablist/text_encoding.h"
 #include "lablist/vcard_reader.h"
 
@@ -42,23 +44,28 @@ class Collector {
   ImportedRecords& imported_;
 };
 
-void ReadCsvText(const std::string& text, const ReadRules& rules, ImportedRecords& imported) {
-  // Row by row: a list of thousands is never held as rows or entries. Nothing is reserved
-  // ahead by line: a line takes room only once it has made a record.
-  Collector collector(rules, imported);
-  std::optional<CsvMapper> mapper;
-  RowContact contact;
-  ReadCsvRows(
-      text, SeparatorOf(text),
-      [&](CsvRow& row) {
-        if (!mapper) {
-          mapper.emplace(row.values, row.line, imported.problems);
-        } else if (mapper->ContactOf(row, contact, imported.problems)) {
-          collector.Add(LayOutContact(contact, rules.layout, imported.problems, imported.notes));
-        }
-      },
-      imported.problems);
-}
+// Rows after a header row, of CSV or a spreadsheet, mapped and stored one at a time: a list
+// of thousands is never held as rows or entries. Nothing is reserved ahead by line: a line
+// takes room only once it has made a record.
+class RowReader {
+ public:
+  RowReader(const ReadRules& rules, ImportedRecords& imported)
+      : rules_(rules), imported_(imported), collector_(rules, imported) {}
+  void operator()(CsvRow& row) {
+    if (!mapper_) {
+      mapper_.emplace(row.values, row.line, imported_.problems);
+    } else if (mapper_->ContactOf(row, contact_, imported_.problems)) {
+      collector_.Add(LayOutContact(contact_, rules_.layout, imported_.problems, imported_.notes));
+    }
+  }
+
+ private:
+  const ReadRules& rules_;
+  ImportedRecords& imported_;
+  Collector collector_;
+  std::optional<CsvMapper> mapper_;
+  RowContact contact_;
+};
 
 }  // namespace
 
@@ -72,8 +79,20 @@ bool LooksLikeVcard(const std::string& path, std::string_view text) {
   return first == "BEGIN:VCARD";
 }
 
+ImportFormat FormatOf(const std::string& path, std::string_view bytes) {
+  if (std::optional<SheetFormat> sheet = SheetFormatOf(path))
+    return *sheet == SheetFormat::kXlsx ? ImportFormat::kXlsx : ImportFormat::kOds;
+  return LooksLikeVcard(path, bytes) ? ImportFormat::kVcard : ImportFormat::kCsv;
+}
+
 ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& outside) {
   ImportedRecords imported;
+  RowReader rows(rules, imported);
+  if (rules.format == ImportFormat::kXlsx || rules.format == ImportFormat::kOds) {
+    ReadSheetRows(bytes, rules.format == ImportFormat::kXlsx ? SheetFormat::kXlsx : SheetFormat::kOds, rules.worksheet,
+                  std::ref(rows), imported.problems);
+    return imported;
+  }
   DecodedText decoded = DecodeText(std::move(bytes), rules.encoding, rules.store.strict, outside);
   imported.notes = std::move(decoded.notes);
   imported.problems = std::move(decoded.problems);
@@ -83,7 +102,7 @@ ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& o
     for (const ContactCard& card : ReadVcardContacts(decoded.text, imported.problems))
       collector.Add(LayOutCard(card, rules.layout, imported.problems, imported.notes));
   } else {
-    ReadCsvText(decoded.text, rules, imported);
+    ReadCsvRows(decoded.text, SeparatorOf(decoded.text), std::ref(rows), imported.problems);
   }
   return imported;
 }

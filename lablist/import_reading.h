@@ -1,7 +1,8 @@
 // The reading side of lablist import: a file's bytes to the records they store as, with
 // every problem and every note (list_import.h writes them). CSV in any of its dialects
-// (csv_layouts.h) and vCard (vcard_reader.h), in the encodings text_encoding.h finds; each
-// contact laid out (card_layout.h) and stored as typing it would store it (list_entry.h).
+// (csv_layouts.h), in the encodings text_encoding.h finds, vCard (vcard_reader.h) and XLSX
+// and ODS spreadsheets (sheet_reader.h) with the same header rows as CSV; each contact laid
+// out (card_layout.h) and stored as typing it would store it (list_entry.h).
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,12 @@
 
 namespace labels {
 
-enum class ImportFormat { kCsv, kVcard };
+enum class ImportFormat { kCsv, kVcard, kXlsx, kOds };
 
 struct ReadRules {
   ImportFormat format = ImportFormat::kCsv;
-  std::string encoding;  // empty: found from the bytes
+  std::string encoding;   // empty: found from the bytes
+  std::string worksheet;  // of a spreadsheet; empty for the first
   LayoutRules layout;
   StoreRules store;
   bool skip_incomplete = false;  // a contact with no address is left out, not imported with a note
@@ -37,6 +39,8 @@ struct ImportedRecords {
 
 // Whether the file is vCard: its name ends in .vcf or .vcard, or its text begins BEGIN:VCARD.
 bool LooksLikeVcard(const std::string& path, std::string_view bytes);
+// The format a file's name and first bytes tell: .xlsx, .ods, vCard, else CSV.
+ImportFormat FormatOf(const std::string& path, std::string_view bytes);
 
 ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& outside);
 

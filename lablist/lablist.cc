@@ -22,8 +22,8 @@ constexpr const char* kSummary =
     "Lists of the label suite in and out, and found by name.\n"
     "\n"
     "Commands:\n"
-    "  export LIST [FILE]   write the list as CSV or vCard\n"
-    "  import FILE LIST     add the records of a CSV or vCard file to the list\n"
+    "  export LIST [FILE]   write the list as CSV, vCard or XLSX\n"
+    "  import FILE LIST     add the records of a CSV, vCard, XLSX or ODS file to the list\n"
     "  find TEXT [LIST...]  show the records that hold the text\n"
     "  check LIST           report what is wrong with the list (--repair mends it)\n"
     "  standardize LIST     show the standard postal form of the addresses (--apply writes it)\n"
@@ -43,7 +43,10 @@ constexpr const char* kSummary =
     "  --truncate     import: cut values too long for their field, and say which\n"
     "  --strict       import: refuse what would be read leniently, with a note; check: count\n"
     "                 the warnings as faults\n"
-    "  --encoding NAME, --address WHICH, --skip-incomplete, --skip-duplicates, --drop-unknown\n"
+    "  --bom          export: begin CSV with the UTF-8 byte order mark\n"
+    "  --xlsx         export: write an Excel workbook (also for a .xlsx name)\n"
+    "  --encoding NAME, --address WHICH, --skip-incomplete, --skip-duplicates, --drop-unknown,\n"
+    "  --worksheet NAME\n"
     "                 import: see lablist import --help\n"
     "  --repair       check: mend the counter and a torn last record, after a backup\n"
     "  --apply        standardize: write the standard forms that fit, after a backup\n"
@@ -94,33 +97,41 @@ struct CommandLineError {
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"export",
-       {"lablist export LIST [FILE] [--vcard] [--all]",
+       {"lablist export LIST [FILE] [--vcard] [--all] [--bom] [--xlsx]",
         "Writes the records of LIST to FILE (standard output when none is given) as CSV: RFC 4180,\n"
         "UTF-8, CRLF line ends, the header row\n"
         "  last_name,first_name,address_1,address_2,city_state,zip,area_code,phone\n"
         "End markers and trailing blanks are taken off; bytes 128-255 become their characters.\n"
+        "A FILE ending in .xlsx is an Excel workbook with the same header row, every value a text\n"
+        "cell (a spreadsheet keeps the zip 02139).\n"
         "\n"
         "Options:\n"
         "  --vcard     write vCard 4.0 instead (also when FILE ends in .vcf)\n"
         "  --all       write deleted records too, with a status column (D for deleted)\n"
+        "  --bom       begin the CSV with the UTF-8 byte order mark, for spreadsheets that need it\n"
+        "  --xlsx      write an Excel workbook (also when FILE ends in .xlsx; - too)\n"
         "  -h, --help  show this text\n",
-        {"--vcard", "--all"},
+        {"--vcard", "--all", "--bom", "--xlsx"},
         1,
         2,
         [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          ExportOptions options{operands[0], operands.size() > 1 ? operands[1] : "-", flags.Has("--vcard"),
-                                flags.Has("--all")};
+          ExportOptions options{operands[0],          operands.size() > 1 ? operands[1] : "-",
+                                flags.Has("--vcard"), flags.Has("--all"),
+                                flags.Has("--bom"),   flags.Has("--xlsx")};
           ExportList(drives, outside, options);
           return 0;
         }}},
       {"import",
        {"lablist import FILE LIST [--vcard] [--dry-run] [--truncate] [--strict] [--encoding NAME]\n"
-        "       [--address home|work|first] [--skip-incomplete] [--skip-duplicates] [--drop-unknown]",
+        "       [--address home|work|first] [--skip-incomplete] [--skip-duplicates] [--drop-unknown]\n"
+        "       [--worksheet NAME]",
         "Adds the records of FILE (- for standard input) to the end of LIST, as labentry would\n"
         "have stored them typed; LIST is created when missing. FILE is CSV with lablist's header\n"
         "row (see export; a status column may follow) or that of a Google Contacts, Outlook or\n"
         "Thunderbird export, separated by commas, semicolons or tabs, or vCard 2.1, 3.0 or 4.0;\n"
         "UTF-8 (with or without its byte order mark), UTF-16 with its mark, or else Windows-1252.\n"
+        "A FILE ending in .xlsx or .ods is a spreadsheet with the same header rows: its first\n"
+        "worksheet is read, numbers as their digits (a zip that lost its leading zero gets it back).\n"
         "\n"
         "What the data allows is read leniently, each change a note (FILE:LINE: note: ...) counted\n"
         "in the summary: ZIP+4 kept as its five digits, a four-digit US zip given back its leading\n"
@@ -145,6 +156,7 @@ const std::map<std::string, Command>& Commands() {
         "  --skip-duplicates  leave out a contact that is the same person at the same address as a\n"
         "                     record of the list or an earlier one of FILE\n"
         "  --drop-unknown     leave out a character with no code page 437 form, with a note\n"
+        "  --worksheet NAME   read this worksheet of a spreadsheet, not the first\n"
         "  -h, --help         show this text\n",
         {"--vcard", "--dry-run", "--truncate", "--strict", "--drop-unknown", "--skip-incomplete", "--skip-duplicates"},
         2,
@@ -162,9 +174,10 @@ const std::map<std::string, Command>& Commands() {
           options.skip_duplicates = flags.Has("--skip-duplicates");
           options.address = AddressChoiceOf(flags.Value("--address").value_or("home"));
           options.encoding = flags.Value("--encoding").value_or("");
+          options.worksheet = flags.Value("--worksheet").value_or("");
           return ImportList(drives, outside, options);
         },
-        {"--encoding", "--address"},
+        {"--encoding", "--address", "--worksheet"},
         {{"--address", {"home", "work", "first"}}}}},
       {"find",
        {"lablist find TEXT [LIST...]",

@@ -74,6 +74,9 @@ TEST_F(LablistTest, ExportWritesCsvWithoutMarkersAndDeletedRecords) {
   ASSERT_EQ(Run({"export", "LAB.004", "--all", "-"}), 0);
   EXPECT_NE(outside_.out.find(",status\r\n"), std::string::npos);
   EXPECT_NE(outside_.out.find("\r\nGONE,,,,,,,,D\r\n"), std::string::npos);
+  outside_.out.clear();
+  ASSERT_EQ(Run({"export", "LAB.004", "--bom"}), 0);
+  EXPECT_EQ(outside_.out.substr(0, 12), "\xEF\xBB\xBFlast_name");
 }
 
 TEST_F(LablistTest, ExportWritesVcardForAVcfName) {
@@ -383,7 +386,7 @@ TEST_F(LablistTest, CommandLine) {
       {{"find", "--help"}, 0, "Usage: lablist find TEXT [LIST...]", ""},
       {{"check", "--help"}, 0, "  --repair    mend the counter", ""},
       {{"sort"}, 2, "", "lablist: no command sort\n"},
-      {{"export"}, 2, "", "too few arguments\nusage: lablist export LIST [FILE] [--vcard] [--all]\n"},
+      {{"export"}, 2, "", "too few arguments\nusage: lablist export LIST [FILE] [--vcard] [--all] [--bom] [--xlsx]\n"},
       {{"check", "B:LAB.000", "--vcard"}, 2, "", "lablist: no option --vcard for check\n"},
       {{"export", "B:../X"}, 64, "", "lablist: B:../X: bad file name (error 64)\n"},
       {{"export", "B:LAB"}, 81, "", "(error 81)\n"},

@@ -9,6 +9,8 @@
 #include "core/upper_case.h"
 #include "lablist/list_names.h"
 #include "lablist/list_writers.h"
+#include "lablist/sheet_reader.h"
+#include "lablist/sheet_writer.h"
 
 namespace labels {
 
@@ -30,8 +32,20 @@ void ExportList(Drives& drives, Outside& outside, const ExportOptions& options) 
   std::vector<LabelRecord> records = reader.ReadFirst(extent.highest);
   reader.Close();
 
+  if (options.xlsx || SheetFormatOf(options.file) == SheetFormat::kXlsx) {
+    if (!options.all) {
+      records.erase(std::remove_if(records.begin(), records.end(),
+                                   [](const LabelRecord& record) { return record.status() != kActive; }),
+                    records.end());
+    }
+    outside.WriteFile(options.file, outside.ThroughScratchFile([&](const std::string& path) {
+      return WriteXlsx(path, records, options.all);
+    }));
+    return;
+  }
   bool vcard = options.vcard || NamesVcard(options.file);
   std::string out;
+  if (options.bom && !vcard) out = "\xEF\xBB\xBF";
   out.reserve(records.size() * (vcard ? 200 : 120) + 128);
   if (!vcard) AppendCsvHeader(out, options.all);
   for (const LabelRecord& record : records) {

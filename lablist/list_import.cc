@@ -22,8 +22,9 @@ std::string Records(int64_t count) { return std::to_string(count) + (count == 1 
 
 ReadRules RulesOf(const ImportOptions& options, std::string_view bytes) {
   ReadRules rules;
-  rules.format = options.vcard || LooksLikeVcard(options.file, bytes) ? ImportFormat::kVcard : ImportFormat::kCsv;
+  rules.format = options.vcard ? ImportFormat::kVcard : FormatOf(options.file, bytes);
   rules.encoding = options.encoding;
+  rules.worksheet = options.worksheet;
   rules.layout = {options.address, options.strict};
   rules.store = {options.truncate, options.drop_unknown, options.strict};
   rules.skip_incomplete = options.skip_incomplete;

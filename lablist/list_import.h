@@ -31,7 +31,8 @@ struct ImportOptions {
   bool skip_incomplete = false;  // a contact with no address is left out, with a note
   bool skip_duplicates = false;  // a contact already in the list (or earlier in the file) is left out
   AddressChoice address = AddressChoice::kHome;
-  std::string encoding = {};  // the file's encoding, when it cannot be found from its bytes
+  std::string encoding = {};   // the file's encoding, when it cannot be found from its bytes
+  std::string worksheet = {};  // the worksheet of a spreadsheet, when not the first
 };
 
 // Returns the exit status: 0, the code of "label file in use" or of "import refused".

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class Outside : public Streams {
   virtual std::string ReadFile(const std::string& path) = 0;
   // Creates or empties the file and writes all of bytes.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
+  // The bytes a library that writes only to a named file (libxlsxwriter) writes: write is
+  // called with the path of a new scratch file and returns what failed, or empty; the file
+  // is removed after. A failure to make or read the file, or of write, throws Failure.
+  virtual std::string ThroughScratchFile(const std::function<std::string(const std::string& path)>& write) = 0;
   // bytes in encoding (any name iconv knows: "CP850", "ISO-8859-15") as UTF-8.
   virtual Converted ConvertToUtf8(std::string_view bytes, const std::string& encoding) = 0;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "lablist/host_scratch_file.h"
 #include "lablist/outside.h"
 
 namespace labels::testing {
@@ -25,6 +26,10 @@ class FakeOutside : public Outside {
   }
   void Print(std::string_view text) override { out += text; }
   void Complain(std::string_view text) override { err += text; }
+  // A real scratch file, as a library that writes only to a named file needs one.
+  std::string ThroughScratchFile(const std::function<std::string(const std::string& path)>& write) override {
+    return BytesThroughScratchFile(write);
+  }
   // Knows ISO-8859-1 alone, and refuses its bytes 0x80-0x9F, so that a test sees both
   // outcomes without the platform's converter.
   Converted ConvertToUtf8(std::string_view bytes, const std::string& encoding) override {

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
+
+#include "core/postal_tables.h"
+#include "core/zip3_states.h"
 
 namespace labels {
 namespace {
@@ -12,7 +17,7 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-ReadZipCode ReadZip(std::string_view text, bool united_states) {
+ReadZipCode ReadZip(std::string_view text, std::string_view state) {
   ReadZipCode read{std::string(text), ""};
   bool plus_four = (text.size() == 10 && (text[5] == '-' || text[5] == ' ') && AllDigits(text.substr(0, 5)) &&
                     AllDigits(text.substr(6))) ||
@@ -20,14 +25,26 @@ ReadZipCode ReadZip(std::string_view text, bool united_states) {
   if (plus_four) {
     read.zip = std::string(text.substr(0, 5));
     read.note = "ZIP+4 \"" + std::string(text) + "\" stored as its five digits " + read.zip;
-  } else if (united_states && text.size() == 4 && AllDigits(text)) {
-    read.zip = "0" + std::string(text);
-    read.note = "\"" + std::string(text) +
-                "\" has four digits, as when a spreadsheet takes the leading zero off; "
-                "stored as " +
-                read.zip;
+    return read;
   }
+  if (state.empty() || (text.size() != 3 && text.size() != 4) || !AllDigits(text)) return read;
+  std::string padded = std::string(5 - text.size(), '0') + std::string(text);
+  if (StatesOfZip3(std::stoi(padded.substr(0, 3))).empty() || !ZipFitsState(padded, state)) return read;
+  read.zip = padded;
+  read.note = "\"" + std::string(text) + "\" has " + std::to_string(text.size()) +
+              " digits, as when a spreadsheet takes the leading zeros off; stored as " + padded;
   return read;
+}
+
+std::string StateCodeOf(std::string_view region) {
+  std::string upper;
+  for (char c : region) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  size_t first = upper.find_first_not_of(' '), last = upper.find_last_not_of(' ');
+  if (first == std::string::npos) return "";
+  upper = upper.substr(first, last - first + 1);
+  if (IsStateCode(upper)) return upper;
+  std::optional<std::string_view> code = StateAbbreviation(upper);
+  return code ? std::string(*code) : "";
 }
 
 bool NamesUnitedStates(std::string_view country) {

@@ -1,0 +1,17 @@
+// A list written as an XLSX workbook by libxlsxwriter: one worksheet "Labels", a header row
+// of lablist's CSV columns (list_writers.h), then a row per record, every value a text cell
+// (so a spreadsheet keeps the zip 02139 and the phone 5550143 as they are, not as numbers).
+// libxlsxwriter writes only to a named file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/label_record.h"
+
+namespace labels {
+
+// Writes the file at path; the text of what failed, or empty.
+std::string WriteXlsx(const std::string& path, const std::vector<LabelRecord>& records, bool with_status);
+
+}  // namespace labels

@@ -1,0 +1,47 @@
+#include "lablist/sheet_zip.h"
+
+#include <zip.h>
+
+namespace labels {
+
+struct SheetZip::Archive {
+  std::string bytes;  // libzip reads from here while the archive is open
+  zip_t* zip = nullptr;
+  ~Archive() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+SheetZip::SheetZip(std::unique_ptr<Archive> archive) : archive_(std::move(archive)) {}
+SheetZip::~SheetZip() = default;
+
+std::unique_ptr<SheetZip> SheetZip::Open(std::string_view bytes) {
+  auto archive = std::make_unique<Archive>();
+  archive->bytes = std::string(bytes);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, &error);
+  if (!source) return nullptr;
+  archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+  zip_error_fini(&error);
+  if (!archive->zip) {
+    zip_source_free(source);
+    return nullptr;
+  }
+  return std::unique_ptr<SheetZip>(new SheetZip(std::move(archive)));
+}
+
+std::optional<std::string> SheetZip::Read(const std::string& name) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat(archive_->zip, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
+  zip_file_t* file = zip_fopen(archive_->zip, name.c_str(), 0);
+  if (!file) return std::nullopt;
+  std::string bytes(stat.size, '\0');
+  zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
+  zip_fclose(file);
+  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace labels
