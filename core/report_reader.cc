@@ -105,25 +105,7 @@ void ReportReader::Line(std::string_view line) {
 }
 
 bool ReportReader::ReadLine(std::string_view line, bool new_page) {
-  if (title_pending_) {
-    // The prepared-by line: 88 blanks, the preparer, 50 blanks, date " / " time, the page.
-    title_pending_ = false;
-    constexpr size_t kDateAt = 88 + kPreparer.size() + 50;
-    size_t slash = line.find(" / ", kDateAt), mark = line.find(kPageMark, kDateAt);
-    if (line.size() < kDateAt || !AllOf(line.substr(0, 88), ' ') || line.substr(88, kPreparer.size()) != kPreparer ||
-        slash == std::string_view::npos || mark == std::string_view::npos || mark < slash) {
-      return false;
-    }
-    heading_.date = std::string(line.substr(kDateAt, slash - kDateAt));
-    heading_.time = std::string(line.substr(slash + 3, mark - slash - 3));
-    int64_t page = 0;
-    std::string_view number = line.substr(mark + kPageMark.size());
-    while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
-    if (!ReadHashes(number, page) || page > 1'000'000) return false;
-    heading_.page = static_cast<int>(page);
-    in_heading_ = true;
-    return true;
-  }
+  if (title_pending_) return ReadPreparedBy(line);
   if (new_page) {
     std::string_view company = line.substr(0, line.size() - kTitleEnd.size());
     company.remove_prefix(std::min(company.find_first_not_of(' '), company.size()));
@@ -131,22 +113,48 @@ bool ReportReader::ReadLine(std::string_view line, bool new_page) {
     title_pending_ = true;
     return true;
   }
-  if (in_heading_) {
-    // The line below the prepared-by line names the section.
-    in_heading_ = false;
-    if (line == " ") {
-      section_ = ReportSection::kListing;
-    } else if (line == kCitySummary) {
-      section_ = ReportSection::kCitySummary;
-    } else if (line == kZipSummary) {
-      section_ = ReportSection::kZipSummary;
-    } else {
-      return false;
-    }
-    headed_ = true;
-    sink_.Heading(heading_, section_);
-    return true;
+  if (in_heading_) return ReadSectionName(line);
+  return ReadBody(line);
+}
+
+bool ReportReader::ReadPreparedBy(std::string_view line) {
+  // The prepared-by line: 88 blanks, the preparer, 50 blanks, date " / " time, the page.
+  title_pending_ = false;
+  constexpr size_t kDateAt = 88 + kPreparer.size() + 50;
+  size_t slash = line.find(" / ", kDateAt), mark = line.find(kPageMark, kDateAt);
+  if (line.size() < kDateAt || !AllOf(line.substr(0, 88), ' ') || line.substr(88, kPreparer.size()) != kPreparer ||
+      slash == std::string_view::npos || mark == std::string_view::npos || mark < slash) {
+    return false;
   }
+  heading_.date = std::string(line.substr(kDateAt, slash - kDateAt));
+  heading_.time = std::string(line.substr(slash + 3, mark - slash - 3));
+  int64_t page = 0;
+  std::string_view number = line.substr(mark + kPageMark.size());
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  if (!ReadHashes(number, page) || page > 1'000'000) return false;
+  heading_.page = static_cast<int>(page);
+  in_heading_ = true;
+  return true;
+}
+
+bool ReportReader::ReadSectionName(std::string_view line) {
+  // The line below the prepared-by line names the section.
+  in_heading_ = false;
+  if (line == " ") {
+    section_ = ReportSection::kListing;
+  } else if (line == kCitySummary) {
+    section_ = ReportSection::kCitySummary;
+  } else if (line == kZipSummary) {
+    section_ = ReportSection::kZipSummary;
+  } else {
+    return false;
+  }
+  headed_ = true;
+  sink_.Heading(heading_, section_);
+  return true;
+}
+
+bool ReportReader::ReadBody(std::string_view line) {
   if (line == " ") return true;
   if (!headed_ && line == kAlignmentLine) return true;
   if (line == kEndOfFile) {

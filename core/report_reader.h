@@ -58,6 +58,10 @@ class ReportReader {
  private:
   void Line(std::string_view line);
   bool ReadLine(std::string_view line, bool new_page);
+  // The lines of a page heading after the title, then the listing or summary lines.
+  bool ReadPreparedBy(std::string_view line);
+  bool ReadSectionName(std::string_view line);
+  bool ReadBody(std::string_view line);
 
   static constexpr size_t kLongestLine = 1024;
 
