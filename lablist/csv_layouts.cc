@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "core/upper_case.h"
+#include "lablist/duplicate_columns.h"
+#include "lablist/formula_guard.h"
 
 namespace labels {
 namespace {
@@ -271,6 +273,7 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
   }
   if (layout_ == CsvLayout::kLablist) {
     for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));
+    AddDuplicateColumnProblems(header_->names(), header_line, problems);
     for (size_t column = 0; column < columns_; ++column) {
       bool known = std::any_of(kColumnOrder.begin(), kColumnOrder.end(),
                                [&](Field field) { return header_->names()[column] == ColumnNameOf(field); });
@@ -306,6 +309,7 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
     value.column = column ? static_cast<int>(*column) + 1 : 0;
     if (column && *column < row.values.size()) {
       value.text.swap(row.values[*column]);
+      TakeOffFormulaGuard(value.text);
     } else {
       value.text.clear();
     }

@@ -1,6 +1,7 @@
 #include "lablist/list_writers.h"
 
 #include "core/list_entry.h"
+#include "lablist/formula_guard.h"
 
 namespace labels {
 namespace {
@@ -10,11 +11,14 @@ constexpr std::string_view kCrLf = "\r\n";
 void AppendCsvValue(std::string& out, std::string_view value) {
   bool quoted = value.find_first_of(",\"\r\n") != std::string_view::npos ||
                 (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+  const char* guard = NeedsFormulaGuard(value) ? "'" : "";
   if (!quoted) {
+    out += guard;
     out += value;
     return;
   }
   out += '"';
+  out += guard;
   for (char c : value) {
     if (c == '"') out += '"';
     out += c;

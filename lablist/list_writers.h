@@ -3,7 +3,8 @@
 //
 // CSV: the columns last_name, first_name, address_1, address_2, city_state, zip, area_code,
 // phone, and status when deleted records are written too. A value is quoted when it holds a
-// comma or a quote (doubled inside) or begins or ends with a blank.
+// comma or a quote (doubled inside) or begins or ends with a blank, and begins with an
+// apostrophe when a spreadsheet would take it as a formula (formula_guard.h).
 //
 // vCard, one card per record:
 //   BEGIN:VCARD / VERSION:4.0 / FN:FIRST LAST / N:LAST;FIRST;;;
