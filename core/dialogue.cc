@@ -1,5 +1,6 @@
 #include "core/dialogue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -26,7 +27,7 @@ void ShowPrompt(Console& console, std::string_view prompt, PromptForm form) {
 
 }  // namespace
 
-std::string EnterLine(Console& console, AfterAnswer after) {
+std::string EnterLine(Console& console, AfterAnswer after, size_t most) {
   std::string answer;
   std::vector<Position> echoed;  // where each typed byte stands on the screen
   for (;;) {
@@ -46,7 +47,7 @@ std::string EnterLine(Console& console, AfterAnswer after) {
       continue;
     }
     if (key.code < 32) continue;
-    if (answer.size() >= kMaxAnswerLength) {
+    if (answer.size() >= std::min(most, kMaxAnswerLength)) {
       console.Beep();
       continue;
     }
@@ -69,6 +70,12 @@ std::string AskLine(Console& console, std::string_view prompt, PromptForm form, 
 
 std::string AskText(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after) {
   return Trim(AskLine(console, prompt, form, after));
+}
+
+std::string AskTextOnRow(Console& console, std::string_view prompt, PromptForm form) {
+  ShowPrompt(console, prompt, form);
+  int room = Screen::kColumns - console.CursorColumn() + 1;
+  return Trim(EnterLine(console, AfterAnswer::kNextLine, static_cast<size_t>(std::max(room, 0))));
 }
 
 double AskNumber(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after) {

@@ -27,7 +27,8 @@ constexpr size_t kMaxAnswerLength = 255;
 
 // Line entry at the cursor: typed bytes echo, Backspace takes back the last one, Escape
 // takes back all of them, Enter ends. Other control and extended keys are ignored.
-std::string EnterLine(Console& console, AfterAnswer after = AfterAnswer::kNextLine);
+// most caps the answer's length.
+std::string EnterLine(Console& console, AfterAnswer after = AfterAnswer::kNextLine, size_t most = kMaxAnswerLength);
 
 // The three answer kinds.
 std::string AskLine(Console& console, std::string_view prompt, PromptForm form,
@@ -35,6 +36,9 @@ std::string AskLine(Console& console, std::string_view prompt, PromptForm form,
 // A text item: the typed text without leading and trailing blanks.
 std::string AskText(Console& console, std::string_view prompt, PromptForm form,
                     AfterAnswer after = AfterAnswer::kNextLine);
+// A text item no longer than the rest of the prompt's row, so that the answer never wraps
+// onto the next row nor scrolls the screen.
+std::string AskTextOnRow(Console& console, std::string_view prompt, PromptForm form);
 // A number: an empty answer gives 0; an answer that is not a number is refused with a short
 // message and the prompt is shown again on the next line.
 double AskNumber(Console& console, std::string_view prompt, PromptForm form,

@@ -56,11 +56,13 @@ void ShowFindScreen(Platform& platform) {
   console.SetColours(kYellow, kBlue);
   console.Locate(3, 1);
   console.WriteLine("A NAME, OR A PART OF AN ADDRESS, CITY, ZIP OR PHONE; ENTER ALONE GOES BACK");
-  std::string text = AskText(console, "FIND", PromptForm::kQuestion);
+  std::string text = AskTextOnRow(console, "FIND", PromptForm::kQuestion);
   if (text.empty()) return;
   std::vector<FoundRecord> found = FindInLists(platform.drives, ListsOnDriveB(platform.drives), FoldedBytes(text));
   if (found.empty()) {
-    ShowMessage(console, "NO RECORD HOLDS " + text + ". PRESS ANY KEY TO GO BACK TO THE MENU");
+    std::string message = "NO RECORD HOLDS " + text + ". PRESS ANY KEY TO GO BACK TO THE MENU";
+    if (message.size() > static_cast<size_t>(Screen::kColumns)) message = "NO RECORD HOLDS " + text + ".";
+    ShowMessage(console, message.substr(0, Screen::kColumns - 1));
     WaitMenuKey(console, platform.clock);
     return;
   }

@@ -83,6 +83,23 @@ TEST(FindScreenTest, PagesNoMatchAndEnterAlone) {
   EXPECT_EQ(RunMenu(t), 0);
 }
 
+// An answer longer than its row: the keys past the row's end beep and are not taken, so
+// nothing wraps or scrolls the banner away, and the message fits its row.
+TEST(FindScreenTest, TheAnswerStaysOnItsRow) {
+  TestPlatform t;
+  WriteLabelList(t.drives, "001", {MakeRecord({.last = "SMITH"})});
+  const std::string typed(120, 'Q');
+  t.console.Keys("F" + typed + "<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(1).substr(23, 36), kFindTitle);
+    EXPECT_EQ(t.console.Row(4), "FIND? " + std::string(74, 'Q'));
+    EXPECT_EQ(t.console.Row(5), "");
+    EXPECT_EQ(t.console.Row(23), "NO RECORD HOLDS " + std::string(63, 'Q'));
+    EXPECT_EQ(t.console.beeps_, 120 - 74);
+  });
+  t.console.Keys(" x");
+  EXPECT_EQ(RunMenu(t), 0);
+}
+
 TEST(FindScreenTest, ADriveThatCannotBeReadIsToldOnTheMenu) {
   TestPlatform t;
   WriteLabelList(t.drives, "001", {MakeRecord({.last = "SMITH"})});

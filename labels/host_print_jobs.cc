@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "core/failure.h"
 #include "host/exec_launcher.h"
 #include "host/host_settings.h"
+#include "host/stop_signals.h"
 
 extern char** environ;
 
@@ -53,9 +56,25 @@ std::string NewestJob(const std::string& folder, const std::string& extension) {
   return newest;
 }
 
-// Runs argv (argv[0] the program's file) with no terminal and waits for it; returns its exit
-// status, and the first line of its error output in errors.
-int RunQuietly(const std::vector<std::string>& argv, std::string& errors) {
+// Ends a command started in a process group of its own: TERM to the group, KILL when it has
+// not ended soon after.
+void EndCommand(pid_t child, int& raw) {
+  constexpr int kEndMs = 500;
+  kill(-child, SIGTERM);
+  for (int waited = 0; waitpid(child, &raw, WNOHANG) == 0; waited += 5) {
+    if (waited >= kEndMs) {
+      kill(-child, SIGKILL);
+      while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+      }
+      return;
+    }
+    usleep(5000);
+  }
+}
+
+}  // namespace
+
+int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::string& errors) {
   std::FILE* error_file = std::tmpfile();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -66,18 +85,37 @@ int RunQuietly(const std::vector<std::string>& argv, std::string& errors) {
   } else {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setpgroup(&attributes, 0);  // so that ending it ends what it started
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   pid_t child = -1;
-  int error = posix_spawn(&child, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+  int error = posix_spawn(&child, argv[0].c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   int status = 127;
+  int stop_signal = 0;
+  std::string ended_early;
   if (error == 0) {
     int raw = 0;
-    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      pid_t done = waitpid(child, &raw, WNOHANG);
+      if (done == child || (done < 0 && errno != EINTR)) break;
+      if ((stop_signal = PendingStopSignal()) != 0 || std::chrono::steady_clock::now() >= deadline) {
+        EndCommand(child, raw);
+        if (!stop_signal) {
+          ended_early = argv[0].substr(argv[0].rfind('/') + 1) + " did not finish in " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s";
+        }
+        break;
+      }
+      usleep(5000);
     }
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    status = WIFEXITED(raw) && ended_early.empty() && !stop_signal ? WEXITSTATUS(raw) : 128;
   } else {
     errors = argv[0] + ": " + std::strerror(error);
   }
@@ -90,8 +128,20 @@ int RunQuietly(const std::vector<std::string>& argv, std::string& errors) {
     }
     std::fclose(error_file);
   }
+  if (stop_signal) throw InterruptedBy(stop_signal, argv[0].substr(argv[0].rfind('/') + 1));
+  if (!ended_early.empty()) errors = ended_early;
   return status;
 }
+
+namespace {
+
+int RunQuietly(const std::vector<std::string>& argv, std::string& errors) {
+  return RunWithin(argv, std::chrono::hours(1), errors);
+}
+
+// How long the view waits for labpdf: a job that takes longer is not worth the wait, and a
+// labpdf that never ends (a hung font or template lookup) must not hold the menu.
+constexpr std::chrono::seconds kLabpdfTime{30};
 
 // Makes pdf from job with labpdf; empty when it did, else why not.
 std::string MakePdf(const std::string& job, const std::string& pdf) {
@@ -102,7 +152,7 @@ std::string MakePdf(const std::string& job, const std::string& pdf) {
     return "labpdf not found";
   }
   std::string errors;
-  if (RunQuietly({labpdf, job, "-o", pdf}, errors) == 0) return "";
+  if (RunWithin({labpdf, job, "-o", pdf}, kLabpdfTime, errors) == 0) return "";
   return errors.empty() ? "labpdf failed" : errors;
 }
 

@@ -4,12 +4,24 @@
 // reads LABELS_SHEET, LABELS_SHEET_SKIP, LABELS_PAPER and LABELS_PROFILE itself, so the view
 // shows labels on the configured sheet and reports on the configured paper) beside the job: JOB-....PDF
 // beside JOB-....PRN, FILE.pdf beside FILE. It is opened with xdg-open when DISPLAY or
-// WAYLAND_DISPLAY is set.
+// WAYLAND_DISPLAY is set. A labpdf that has not finished in 30 s is ended and the view
+// fails with that reason.
 #pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "labels/print_jobs.h"
 
 namespace labels {
+
+// Runs argv (argv[0] the program's file) with no terminal, in a process group of its own,
+// and waits for it at most limit: then it is ended (TERM, then KILL) and errors says so.
+// Returns its exit status (128 when it did not end by itself), and the first line of its
+// error output in errors. A stop signal (HUP, TERM, INT) ends it too and throws Failure
+// (interrupted).
+int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::string& errors);
 
 class HostPrintJobs : public PrintJobs {
  public:

@@ -3,11 +3,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
+#include "core/failure.h"
+#include "host/stop_signals.h"
 #include "testing/faulty_drives.h"
 
 namespace labels {
@@ -84,6 +91,46 @@ TEST_F(HostPrintJobsTest, APdfThatCannotBeMadeSaysWhy) {
   unsetenv("LABELS_SHEET");
   EXPECT_EQ(view.outcome, JobView::Outcome::kFailed);
   EXPECT_NE(view.what.find("no sheet named \"avery 9999\""), std::string::npos) << view.what;
+}
+
+// A labpdf that does not finish (here a command that sleeps, with a child of its own) is
+// ended at the limit, its whole group with it, and the reason given; a stop signal ends it
+// at once as "interrupted".
+TEST(RunWithinTest, ACommandThatDoesNotFinishIsEndedAtTheLimitOrByAStopSignal) {
+  testing::TempDir dir;
+  std::string pid_file = dir.path() + "/pid";
+  std::vector<std::string> hangs = {"/bin/sh", "-c", "sleep 60 & echo $! >" + pid_file + "; wait"};
+  auto started = std::chrono::steady_clock::now();
+  std::string errors;
+  EXPECT_EQ(RunWithin(hangs, std::chrono::milliseconds(300), errors), 128);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ(errors, "sh did not finish in 0 s");
+  pid_t sleeper = 0;
+  std::ifstream(pid_file) >> sleeper;
+  ASSERT_GT(sleeper, 0);
+  // Gone, or a zombie waiting for whoever adopted it.
+  auto gone = [&] {
+    std::ifstream stat_file("/proc/" + std::to_string(sleeper) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
+    size_t close = stat.rfind(')');
+    return stat.empty() || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z');
+  };
+  for (int tries = 0; tries < 200 && !gone(); ++tries) usleep(5000);
+  EXPECT_TRUE(gone()) << "the command's child was left running";
+
+  std::thread signaller([] {
+    usleep(200 * 1000);
+    NoteStopSignal(SIGINT);  // as the handler does when the signal comes
+  });
+  try {
+    RunWithin(hangs, std::chrono::seconds(30), errors);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kInterrupted);
+  }
+  signaller.join();
+  EXPECT_TRUE(ForgetOperatorInterrupt());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 }  // namespace
