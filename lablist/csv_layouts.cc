@@ -9,7 +9,6 @@
 
 #include "core/upper_case.h"
 #include "lablist/duplicate_columns.h"
-#include "lablist/formula_guard.h"
 
 namespace labels {
 namespace {
@@ -309,7 +308,6 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
     value.column = column ? static_cast<int>(*column) + 1 : 0;
     if (column && *column < row.values.size()) {
       value.text.swap(row.values[*column]);
-      TakeOffFormulaGuard(value.text);
     } else {
       value.text.clear();
     }

@@ -8,6 +8,7 @@
 #include "core/contact_match.h"
 #include "core/label_record.h"
 #include "lablist/csv_layouts.h"
+#include "lablist/formula_guard.h"
 #include "lablist/sheet_reader.h"
 #include "lablist/text_encoding.h"
 #include "lablist/vcard_reader.h"
@@ -55,6 +56,10 @@ class RowReader {
     if (!mapper_) {
       mapper_.emplace(row.values, row.line, imported_.problems);
     } else if (mapper_->ContactOf(row, contact_, imported_.problems)) {
+      // The apostrophe lablist export puts before a formula-like value (CSV only).
+      if (contact_.own && rules_.format == ImportFormat::kCsv) {
+        for (Field field : kColumnOrder) TakeOffFormulaGuard(contact_.entry[field].text);
+      }
       collector_.Add(LayOutContact(contact_, rules_.layout, imported_.problems, imported_.notes));
     }
   }
