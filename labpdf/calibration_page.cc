@@ -13,45 +13,45 @@ namespace {
 constexpr double kCross = 6;  // half the length of a centre cross's arms
 constexpr double kTextSize = 9;
 
-// A ruler along one axis from kRulerStart to length: inch marks (every 1/8 in, numbered every
-// inch) on one side, millimetre marks (numbered every 10 mm) on the other.
-void Ruler(cairo_t* cr, TextFont& font, bool horizontal, double across, double length) {
-  auto mark = [&](double along, double from, double to) {
-    double x0 = horizontal ? kRulerStart + along : across + from, y0 = horizontal ? across + from : kRulerStart + along;
-    double x1 = horizontal ? kRulerStart + along : across + to, y1 = horizontal ? across + to : kRulerStart + along;
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-  };
-  cairo_set_line_width(cr, 0.3);
-  mark(0, 0, 0);
-  cairo_move_to(cr, horizontal ? kRulerStart : across, horizontal ? across : kRulerStart);
-  cairo_line_to(cr, horizontal ? kRulerStart + length : across, horizontal ? across : kRulerStart + length);
-  for (int eighth = 0; eighth * kPointsPerInch / 8 <= length; ++eighth) {
-    double along = eighth * kPointsPerInch / 8;
-    double size = eighth % 8 == 0 ? 10 : eighth % 4 == 0 ? 7 : eighth % 2 == 0 ? 5 : 3;
-    mark(along, -size, 0);
-    if (eighth % 8 == 0) {
-      std::string number = std::to_string(eighth / 8);
-      if (horizontal)
-        font.Add(number, kRulerStart + along + 1.5, across - 4, 6);
-      else
-        font.Add(number, across - 4 - font.Width(number, 6), kRulerStart + along - 1.5, 6);
-    }
+// A ruler along one axis, from kRulerStart on: its marks stand across the line at across.
+struct Ruler {
+  cairo_t* cr;
+  TextFont& font;
+  bool horizontal;
+  double across;
+
+  // A mark at along from the ruler's start, from from to to across the line.
+  void Mark(double along, double from, double to) const {
+    double x = horizontal ? kRulerStart + along : across, y = horizontal ? across : kRulerStart + along;
+    cairo_move_to(cr, horizontal ? x : x + from, horizontal ? y + from : y);
+    cairo_line_to(cr, horizontal ? x : x + to, horizontal ? y + to : y);
   }
-  for (int millimetre = 0; millimetre * kPointsPerMillimetre <= length; ++millimetre) {
-    double along = millimetre * kPointsPerMillimetre;
-    double size = millimetre % 10 == 0 ? 10 : millimetre % 5 == 0 ? 6 : 3;
-    mark(along, 0, size);
-    if (millimetre % 10 == 0 && millimetre > 0) {
-      std::string number = std::to_string(millimetre);
-      if (horizontal)
-        font.Add(number, kRulerStart + along + 1.5, across + 10, 6);
-      else
-        font.Add(number, across + 4, kRulerStart + along - 1.5, 6);
-    }
+  // A mark's number: above or left of the line (before), below or right of it (after).
+  void Number(int number, double along, bool before) const {
+    std::string text = std::to_string(number);
+    double x = horizontal ? kRulerStart + along + 1.5 : before ? across - 4 - font.Width(text, 6) : across + 4;
+    double y = horizontal ? (before ? across - 4 : across + 10) : kRulerStart + along - 1.5;
+    font.Add(text, x, y, 6);
   }
-  cairo_stroke(cr);
-}
+  // Inch marks every 1/8 in on one side (numbered every inch), millimetre marks on the other
+  // (numbered every 10 mm), up to length.
+  void Draw(double length) const {
+    cairo_set_line_width(cr, 0.3);
+    cairo_move_to(cr, horizontal ? kRulerStart : across, horizontal ? across : kRulerStart);
+    cairo_line_to(cr, horizontal ? kRulerStart + length : across, horizontal ? across : kRulerStart + length);
+    for (int eighth = 0; eighth * kPointsPerInch / 8 <= length; ++eighth) {
+      double along = eighth * kPointsPerInch / 8;
+      Mark(along, -(eighth % 8 == 0 ? 10 : eighth % 4 == 0 ? 7 : eighth % 2 == 0 ? 5 : 3), 0);
+      if (eighth % 8 == 0) Number(eighth / 8, along, true);
+    }
+    for (int millimetre = 0; millimetre * kPointsPerMillimetre <= length; ++millimetre) {
+      double along = millimetre * kPointsPerMillimetre;
+      Mark(along, 0, millimetre % 10 == 0 ? 10 : millimetre % 5 == 0 ? 6 : 3);
+      if (millimetre % 10 == 0 && millimetre > 0) Number(millimetre, along, false);
+    }
+    cairo_stroke(cr);
+  }
+};
 
 }  // namespace
 
@@ -72,8 +72,8 @@ void DrawCalibrationPage(const SheetTemplate& sheet, TextFont& font, PageOutput&
   // The rulers cross the middle of the page; the instructions stand in a white box in the
   // quarter left of and above them, set small enough to stay there.
   double middle_y = sheet.page_height / 2, middle_x = sheet.page_width / 2;
-  Ruler(cr, font, true, middle_y, std::floor((sheet.page_width - 2 * kRulerStart) / 9) * 9);
-  Ruler(cr, font, false, middle_x, std::floor((sheet.page_height - 2 * kRulerStart) / 9) * 9);
+  Ruler{cr, font, true, middle_y}.Draw(std::floor((sheet.page_width - 2 * kRulerStart) / 9) * 9);
+  Ruler{cr, font, false, middle_x}.Draw(std::floor((sheet.page_height - 2 * kRulerStart) / 9) * 9);
   const std::vector<std::string> lines = {
       "Calibration page for " + sheet.Name(),
       "Print this page at actual size (100 %, no \"fit to page\"), on plain paper.",

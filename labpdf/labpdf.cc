@@ -175,6 +175,30 @@ std::vector<NumberRange> ParseList(const std::string& what, const std::string& t
   return *ranges;
 }
 
+// The printer's calibration: a profile's (--profile, else LABELS_PROFILE), with the offset and
+// scale of the command line in their place.
+Calibration CalibrationOf(const CommandLine& line, Settings& settings) {
+  Calibration calibration;
+  std::optional<std::string> profile = line.Value("--profile");
+  if (!profile) profile = settings.Variable("LABELS_PROFILE");
+  if (profile) {
+    if (!IsProfileName(*profile)) throw UsageError{"no printer profile can be named \"" + *profile + "\""};
+    ProfileRead read = ReadProfile(settings.ReadProfiles().value_or(""), *profile);
+    if (!read.calibration)
+      throw UsageError{"no printer profile \"" + *profile + "\" in " + settings.ProfilesPath() +
+                       " (labpdf --save-calibration makes one)"};
+    if (!read.problem.empty())
+      throw UsageError{"printer profile \"" + *profile + "\" in " + settings.ProfilesPath() + ": cannot read \"" +
+                       read.problem + "\""};
+    calibration = *read.calibration;
+  }
+  if (std::optional<std::string> offset = line.Value("--offset"); offset && !SetOffset(calibration, *offset))
+    throw UsageError{"--offset takes X,Y, each a length such as 0.1in or -2mm (at most 2 in), not \"" + *offset + "\""};
+  if (std::optional<std::string> scale = line.Value("--scale"); scale && !SetScale(calibration, *scale))
+    throw UsageError{"--scale takes SX,SY, each from 0.5 to 2, not \"" + *scale + "\""};
+  return calibration;
+}
+
 // The command line, with the settings for what it leaves out.
 Options OptionsOf(const CommandLine& line, Settings& settings) {
   Options options{.out = line.Value("-o"), .sheet = line.Value("--sheet")};
@@ -210,25 +234,7 @@ Options OptionsOf(const CommandLine& line, Settings& settings) {
   options.tag = line.Has("--tag");
   options.outline = line.Has("--outline");
   if (options.calibration_page && !options.sheet) throw UsageError{"--calibration needs a sheet (--sheet NAME)"};
-
-  // The calibration: a profile's, with what the command line gives in its place.
-  std::optional<std::string> profile = line.Value("--profile");
-  if (!profile) profile = settings.Variable("LABELS_PROFILE");
-  if (profile) {
-    if (!IsProfileName(*profile)) throw UsageError{"no printer profile can be named \"" + *profile + "\""};
-    ProfileRead read = ReadProfile(settings.ReadProfiles().value_or(""), *profile);
-    if (!read.calibration)
-      throw UsageError{"no printer profile \"" + *profile + "\" in " + settings.ProfilesPath() +
-                       " (labpdf --save-calibration makes one)"};
-    if (!read.problem.empty())
-      throw UsageError{"printer profile \"" + *profile + "\" in " + settings.ProfilesPath() + ": cannot read \"" +
-                       read.problem + "\""};
-    options.calibration = *read.calibration;
-  }
-  if (std::optional<std::string> offset = line.Value("--offset"); offset && !SetOffset(options.calibration, *offset))
-    throw UsageError{"--offset takes X,Y, each a length such as 0.1in or -2mm (at most 2 in), not \"" + *offset + "\""};
-  if (std::optional<std::string> scale = line.Value("--scale"); scale && !SetScale(options.calibration, *scale))
-    throw UsageError{"--scale takes SX,SY, each from 0.5 to 2, not \"" + *scale + "\""};
+  options.calibration = CalibrationOf(line, settings);
   options.save_calibration = line.Value("--save-calibration");
   if (options.save_calibration && !IsProfileName(*options.save_calibration))
     throw UsageError{"a printer profile's name is letters, digits, \"-\", \"_\" and \".\", not \"" +
@@ -400,13 +406,12 @@ void SaveCalibration(const Options& options, Settings& settings, Streams& stream
                 ": offset = " + options.calibration.offset_text + ", scale = " + options.calibration.scale_text + "\n");
 }
 
-void Convert(const Options& options, JobFiles& files, Settings& settings, Drives& drives) {
-  const PieceOptions& pieces = options.pieces;
-  std::vector<SheetTemplate> templates;
-  const SheetTemplate* sheet = nullptr;
-  if (options.sheet) {
-    templates = AvailableTemplates(files);
-    sheet = FindTemplate(templates, *options.sheet);
+// The sheet the options name, checked against them; nullptr when they name none.
+const SheetTemplate* ChosenSheet(const Options& options, JobFiles& files, std::vector<SheetTemplate>& templates) {
+  if (!options.sheet) return nullptr;
+  templates = AvailableTemplates(files);
+  const SheetTemplate* sheet = FindTemplate(templates, *options.sheet);
+  {
     if (!sheet) {
       const SheetTemplate* nearest = NearestTemplate(templates, *options.sheet);
       throw UsageError{"no sheet named \"" + *options.sheet + "\"" +
@@ -423,8 +428,86 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
         throw UsageError{"--used " + std::to_string(range.last) + ": " + sheet->Name() + " has " +
                          std::to_string(cells) + " labels a sheet"};
     }
-    if (pieces.imb) CheckBarcodeRoom(*sheet);
+    if (options.pieces.imb) CheckBarcodeRoom(*sheet);
   }
+  return sheet;
+}
+
+// Where the pages go: through the page selection and the calibration to the PDF (its sink
+// asking for printing at actual size) or to the images.
+struct PageChain {
+  PageChain(const Options& options, JobFiles& files) {
+    if (options.out && EndsWithPng(*options.out)) {
+      written = MakePngOutput(files, *options.out, kPngDotsPerInch);
+    } else {
+      sink = options.out ? files.CreateOutput(*options.out) : files.StandardOutput();
+      actual_size = std::make_unique<ActualSizeSink>(*sink);
+      written = MakePdfOutput(*actual_size, options.out.value_or("standard output"));
+    }
+    if (options.pages) selected = MakeSelectedPages(*written, *options.pages);
+    calibrated = MakeCalibratedOutput(selected ? *selected : *written, options.calibration);
+  }
+  PageOutput& output() { return *calibrated; }
+  // Writes what is left and makes the output whole.
+  void Finish() {
+    if (written->pages() == 0) {
+      // Nothing is committed: the pages asked for are not in the document.
+      throw UsageError{"--pages: the document has " + std::to_string(calibrated->pages()) +
+                       (calibrated->pages() == 1 ? " page" : " pages")};
+    }
+    written->Finish();
+    if (actual_size) actual_size->Commit();
+  }
+
+  std::unique_ptr<PdfSink> sink;
+  std::unique_ptr<ActualSizeSink> actual_size;
+  std::unique_ptr<PageOutput> written, selected, calibrated;
+};
+
+// Continuous stock, as the printer prints it.
+void ConvertOnStock(JobInput& job, std::string_view start, MonoFont& font, PageOutput& output) {
+  EscpPageModel model([&](const EscpPage& page) { DrawForm(page, font, output); });
+  ReadJob(
+      job, start, [&](std::string_view piece) { model.Feed(piece); }, [] { return false; });
+  model.Finish();
+  // A job that prints nothing still makes a document: one blank page.
+  if (output.pages() == 0) {
+    output.BeginPage(EscpPageModel::kLetterWidth * kPointsPerInch, EscpPageModel::kFormLength * kPointsPerInch);
+    output.EndPage();
+  }
+}
+
+// The labels of a job as mailing pieces: on envelopes, or on sheets with their barcodes or as
+// households.
+void ConvertPieces(const Options& options, const SheetTemplate* sheet, JobInput& job, std::string_view start,
+                   ImbNumbering* numbering, Drives& drives, MonoFont& font, PageOutput& output) {
+  const PieceOptions& pieces = options.pieces;
+  PieceFeed feed = PiecesOfJob(job, start);
+  std::vector<MailingPiece> households;
+  if (pieces.households) {
+    households = HouseholdPieces(LabelsOfJob(job, start), drives, *pieces.list);
+    feed = [&households](const PieceSink& sink) {
+      for (const MailingPiece& piece : households) sink(piece.block, piece.label);
+    };
+  }
+  if (pieces.envelope) {
+    MakeEnvelopes(pieces, feed, numbering, font, output);
+    return;
+  }
+  // Two passes over the pieces, the first for the job's type size: the job read again, or
+  // the households kept.
+  auto pass = [&]() -> PieceFeed {
+    if (pieces.households) return feed;
+    job.Rewind();
+    return PiecesOfJob(job, job.Next());
+  };
+  PiecesOnSheets(options, *sheet, feed, pass, numbering, output);
+}
+
+void Convert(const Options& options, JobFiles& files, Settings& settings, Drives& drives) {
+  const PieceOptions& pieces = options.pieces;
+  std::vector<SheetTemplate> templates;
+  const SheetTemplate* sheet = ChosenSheet(options, files, templates);
   if (pieces.imb && !sheet && !pieces.envelope) throw UsageError{"--imb goes with --envelope or --sheet"};
   std::unique_ptr<JobInput> job;
   std::string start;
@@ -434,72 +517,29 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
     if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job->subject(), "empty print job");
   }
 
-  // The pages go through the page selection and the calibration to the PDF or the images.
   MonoFont font;
-  std::unique_ptr<PdfSink> sink;
-  std::unique_ptr<ActualSizeSink> actual_size;
-  std::unique_ptr<PageOutput> written;
-  if (options.out && EndsWithPng(*options.out)) {
-    written = MakePngOutput(files, *options.out, kPngDotsPerInch);
-  } else {
-    sink = options.out ? files.CreateOutput(*options.out) : files.StandardOutput();
-    actual_size = std::make_unique<ActualSizeSink>(*sink);
-    written = MakePdfOutput(*actual_size, options.out.value_or("standard output"));
-  }
-  std::unique_ptr<PageOutput> selected = options.pages ? MakeSelectedPages(*written, *options.pages) : nullptr;
-  std::unique_ptr<PageOutput> calibrated = MakeCalibratedOutput(selected ? *selected : *written, options.calibration);
-  PageOutput& output = *calibrated;
+  PageChain chain(options, files);
+  PageOutput& output = chain.output();
 
   bool labels = job && ReadsAsLabels(start);
   std::optional<ImbNumbering> numbering;
   if (pieces.imb && labels) numbering.emplace(*pieces.imb, settings);
-  PieceFeed feed = job ? PiecesOfJob(*job, start) : PieceFeed();
-  std::vector<MailingPiece> households;
-  if (pieces.households && labels) {
-    households = HouseholdPieces(LabelsOfJob(*job, start), drives, *pieces.list);
-    feed = [&households](const PieceSink& sink) {
-      for (const MailingPiece& piece : households) sink(piece.block, piece.label);
-    };
-  }
+  bool as_pieces = labels && (pieces.envelope || (sheet && (numbering || pieces.households)));
   if (options.calibration_page) {
     TextFont text;
     DrawCalibrationPage(*sheet, text, output);
   } else if (pieces.return_labels) {
     MakeReturnLabels(pieces, *sheet, options.skip.value_or(0), font, output);
-  } else if (pieces.envelope && labels) {
-    MakeEnvelopes(pieces, feed, numbering ? &*numbering : nullptr, font, output);
-  } else if (sheet && labels && (numbering || pieces.households)) {
-    // Two passes over the pieces, the first for the job's type size: the job read again, or
-    // the households kept.
-    auto pass = [&]() -> PieceFeed {
-      if (pieces.households) return feed;
-      job->Rewind();
-      return PiecesOfJob(*job, job->Next());
-    };
-    PiecesOnSheets(options, *sheet, feed, pass, numbering ? &*numbering : nullptr, output);
+  } else if (as_pieces) {
+    ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, font, output);
   } else if (sheet && labels) {
     ConvertOnSheets(options, *sheet, *job, start, font, output);
   } else if (options.stock || (labels && !options.paper)) {
-    // Continuous stock, as the printer prints it.
-    EscpPageModel model([&](const EscpPage& page) { DrawForm(page, font, output); });
-    ReadJob(
-        *job, start, [&](std::string_view piece) { model.Feed(piece); }, [] { return false; });
-    model.Finish();
-    // A job that prints nothing still makes a document: one blank page.
-    if (output.pages() == 0) {
-      output.BeginPage(EscpPageModel::kLetterWidth * kPointsPerInch, EscpPageModel::kFormLength * kPointsPerInch);
-      output.EndPage();
-    }
+    ConvertOnStock(*job, start, font, output);
   } else {
     ConvertOnPaper(options, options.paper ? *options.paper : DefaultPaper(settings), *job, start, font, output);
   }
-  if (written->pages() == 0) {
-    // Nothing is committed: the pages asked for are not in the document.
-    throw UsageError{"--pages: the document has " + std::to_string(output.pages()) +
-                     (output.pages() == 1 ? " page" : " pages")};
-  }
-  written->Finish();
-  if (actual_size) actual_size->Commit();
+  chain.Finish();
   if (numbering) numbering->Save(settings);
 }
 

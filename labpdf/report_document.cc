@@ -53,8 +53,13 @@ void ReportDocument::NewPage() {
   if (output_) page_ = output_->BeginPage(width_, height_);
   double right = width_ - kMargin;
   double y = kMargin + kTitleSize * TextFont::kAscent;
-  std::string title = Joined(ShownText(heading_.company), " ", "MAILING LIST");
-  Text(title, kMargin, y, kTitleSize, true);
+  // A company name too long for one line wraps, as a cell's text does.
+  std::vector<std::string> title =
+      Wrap(Joined(ShownText(heading_.company), " ", "MAILING LIST"), right - kMargin, kTitleSize, true);
+  for (size_t line = 0; line < title.size(); ++line) {
+    if (line > 0) y += kTitleSize * 1.2;
+    Text(title[line], kMargin, y, kTitleSize, true);
+  }
   y += kTitleSize * TextFont::kDescent + kSmallSize * 1.4;
   Text(std::string(kPreparer), kMargin, y, kSmallSize);
   std::string page = ShownText(heading_.date) + " / " + ShownText(heading_.time) + "    PAGE " +
@@ -90,10 +95,10 @@ void ReportDocument::EndPage() {
   on_page_ = false;
 }
 
-std::vector<std::string> ReportDocument::Wrap(const std::string& text, double width) {
+std::vector<std::string> ReportDocument::Wrap(const std::string& text, double width, double size, bool bold) {
   std::vector<std::string> lines;
   std::string line;
-  auto fits = [&](const std::string& candidate) { return font_.Width(candidate, kTableSize) <= width; };
+  auto fits = [&](const std::string& candidate) { return font_.Width(candidate, size, bold) <= width; };
   size_t at = 0;
   while (at < text.size()) {
     size_t end = std::min(text.find(' ', at), text.size());
@@ -135,7 +140,7 @@ void ReportDocument::Row(const std::vector<std::string>& cells) {
     size_t at = 0;
     while (at <= cells[i].size()) {
       size_t end = std::min(cells[i].find('\n', at), cells[i].size());
-      for (std::string& line : Wrap(cells[i].substr(at, end - at), columns[i].share * inner - 2 * kPad))
+      for (std::string& line : Wrap(cells[i].substr(at, end - at), columns[i].share * inner - 2 * kPad, kTableSize))
         lines.push_back(std::move(line));
       at = end + 1;
     }

@@ -1,6 +1,7 @@
 // A labreport job laid out again as a document on paper, from what ReportReader reads of it.
 //
-// Every page: the title ("COMPANY MAILING LIST", 14 pt bold), the prepared-by line with the
+// Every page: the title ("COMPANY MAILING LIST", 14 pt bold, wrapped when it is wider than the
+// page), the prepared-by line with the
 // date and time and "PAGE n OF m" at the right (8 pt), then a table with its column heads.
 // The listing is one table: a row for each record with its number, the name as "LAST, FIRST",
 // address 1 and address 2 stacked in one cell, city and state, zip and phone, without end
@@ -58,7 +59,9 @@ class ReportDocument : public ReportSink {
   void Row(const std::vector<std::string>& cells);
   void Text(const std::string& text, double x, double baseline, double size, bool bold = false);
   void Rule(double y, double width);
-  std::vector<std::string> Wrap(const std::string& text, double width);
+  // text in lines no wider than width at size: wrapped at blanks, a word wider than width
+  // wherever it must be.
+  std::vector<std::string> Wrap(const std::string& text, double width, double size, bool bold = false);
 
   double width_, height_;
   TextFont& font_;

@@ -266,13 +266,21 @@ TEST(LabpdfReportTest, OnLetterAndA4PortraitAndLandscapeInsideTheMargins) {
                 {"--paper a4", 595.276, 841.89},
                 {"--paper A4 --landscape", 841.89, 595.276}};
   constexpr double kMargin = 36;
-  for (const char* fixture : {"mixed", "records58"}) {
+  // The second company name is too long for one line of the title: it wraps.
+  struct Fixture {
+    const char* name;
+    std::string company;
+  } fixtures[] = {{"mixed", "ACME MAILING CO"},
+                  {"records58", "THE VERY LONG NAME OF A COMPANY THAT DOES NOT FIT THE TITLE OF ANY PAGE"}};
+  for (const Fixture& fixture : fixtures) {
     std::vector<LabelRecord> records;
     testing::TempDir dir;
     std::string job = dir.path() + "/report.prn", pdf = dir.path() + "/report.pdf";
-    testing::WriteWhole(job, ReportJob(fixture, "ACME MAILING CO", records));
+    testing::WriteWhole(job, ReportJob(fixture.name, fixture.company, records));
+    std::string title = fixture.company + "MAILINGLIST";
+    std::erase(title, ' ');
     for (const Paper& paper : papers) {
-      SCOPED_TRACE(std::string(fixture) + " " + paper.option);
+      SCOPED_TRACE(std::string(fixture.name) + " " + paper.option);
       ASSERT_EQ(RunLabpdf(Quoted(job) + " " + paper.option + " -o " + Quoted(pdf)), 0);
       std::vector<std::string> sizes = testing::PdfPageSizes(pdf);
       ASSERT_FALSE(sizes.empty());
@@ -304,7 +312,7 @@ TEST(LabpdfReportTest, OnLetterAndA4PortraitAndLandscapeInsideTheMargins) {
           if (word.page == page) on_page.push_back(word);
         }
         std::string text = Squeezed(on_page);
-        EXPECT_EQ(text.rfind("ACMEMAILINGCOMAILINGLIST", 0), 0u) << "page " << page;
+        EXPECT_EQ(text.rfind(title, 0), 0u) << "page " << page << ": " << text.substr(0, 80);
         EXPECT_EQ(CountOf(text, "PAGE" + std::to_string(page) + "OF" + std::to_string(pages)), 1u) << "page " << page;
       }
       // Every record's name ("LAST, FIRST") and zip, once each in the listing.

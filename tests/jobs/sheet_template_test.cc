@@ -277,6 +277,13 @@ TEST_F(SheetLabelsTest, MailingLabelsAreAddressBlocksInOneSizeInsideTheMarkupMar
     EXPECT_GE(job_size, MailingLabels::kSmallestJobText - 0.05);
     EXPECT_LE(job_size, MailingLabels::kLargestText + 0.05);
     for (size_t label = 0; label < cell_words.size(); ++label) {
+      // No blank line where an address line is empty: the lines stand one line pitch apart.
+      for (size_t i = 1; i < cell_words[label].size(); ++i) {
+        double gap = cell_words[label][i].y_min - cell_words[label][i - 1].y_min;
+        if (gap > 0.5) {
+          EXPECT_NEAR(gap, TextSize(cell_words[label][i]) * MailingLabels::kLineSpacing, 0.05) << "label " << label;
+        }
+      }
       for (const PdfWord& word : cell_words[label]) {
         if (narrow && label == 5)
           EXPECT_LT(TextSize(word), job_size - 0.1) << word.text;
