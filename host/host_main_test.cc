@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -103,6 +104,7 @@ Outcome RunChild(const std::vector<std::string>& args, const EntryFunction& entr
   int err_pipe[2], report_pipe[2], out_pipe[2];
   if (pipe(err_pipe) != 0 || pipe(report_pipe) != 0 || pipe(out_pipe) != 0) throw std::runtime_error("pipe");
   int master = -1;
+  std::fflush(nullptr);  // else the child flushes the test's own buffered output as its own
   pid_t child = Fork(terminal, master);
   if (child < 0) throw std::runtime_error("fork");
   if (child == 0) RunProgramInChild(args, entry, terminal, out_pipe[1], err_pipe[1], report_pipe[1]);
