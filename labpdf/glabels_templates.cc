@@ -13,61 +13,108 @@
 namespace labels {
 namespace {
 
-bool Length(const pugi::xml_node& node, const char* attribute, double& points) {
+// The bounds a template must keep to: a sheet of more cells, or a size that is not finite
+// or not below 100 inches, is no sheet of labels but an error or a trap (a template that
+// would take the memory or the time of the run).
+constexpr size_t kMostCells = 10000;
+constexpr double kMostPoints = 100 * 72;
+
+// Why the template at node cannot be used; empty when it can, kQuietly when it is left out
+// without a warning: a length missing or not written as one, or a position before the page's
+// edge (some CD templates have them), as gLabels files have them now and then.
+using Reason = std::string;
+const char* const kQuietly = "-";
+
+// Reads a length in points: finite and below 100 inches, above 0 when positive (else 0 or
+// more).
+Reason ReadLength(const pugi::xml_node& node, const char* attribute, double& points, bool positive, const char* what) {
   pugi::xml_attribute value = node.attribute(attribute);
-  return value && ParseLength(value.value(), points) && points >= 0;
+  if (!value || !ParseLength(value.value(), points)) return kQuietly;
+  if (!std::isfinite(points) || std::fabs(points) >= kMostPoints || (positive && points == 0)) {
+    return std::string(what) + " that is not a length above 0 and below 100 inches";
+  }
+  return points < 0 ? kQuietly : "";
 }
 
-bool ReadPaper(const pugi::xml_node& node, SheetTemplate& sheet) {
+Reason ReadPaper(const pugi::xml_node& node, SheetTemplate& sheet) {
   if (const Paper* paper = FindPaper(node.attribute("size").value())) {
     sheet.paper = paper->name;
     sheet.page_width = paper->width;
     sheet.page_height = paper->height;
-    return true;
+    return "";
   }
-  if (!Length(node, "width", sheet.page_width) || !Length(node, "height", sheet.page_height)) return false;
+  for (auto [name, points] : {std::pair{"width", &sheet.page_width}, std::pair{"height", &sheet.page_height}}) {
+    if (Reason why = ReadLength(node, name, *points, true, "a page size"); !why.empty()) return why;
+  }
   sheet.paper =
       std::to_string(std::lround(sheet.page_width)) + " x " + std::to_string(std::lround(sheet.page_height)) + " pt";
-  return sheet.page_width > 0 && sheet.page_height > 0;
+  return "";
 }
 
-bool ReadLabel(const pugi::xml_node& node, SheetTemplate& sheet) {
+Reason ReadLayout(const pugi::xml_node& node, SheetLayout& layout) {
+  layout.nx = node.attribute("nx").as_int(0);
+  layout.ny = node.attribute("ny").as_int(0);
+  if (layout.nx < 1 || layout.ny < 1) return kQuietly;
+  if (layout.nx > static_cast<int>(kMostCells) || layout.ny > static_cast<int>(kMostCells)) {
+    return "more than " + std::to_string(kMostCells) + " labels a sheet";
+  }
+  for (auto [name, points] : {std::pair{"x0", &layout.x0}, std::pair{"y0", &layout.y0}, std::pair{"dx", &layout.dx},
+                              std::pair{"dy", &layout.dy}}) {
+    if (Reason why = ReadLength(node, name, *points, false, "a layout position"); !why.empty()) return why;
+  }
+  return "";
+}
+
+Reason ReadLabel(const pugi::xml_node& node, SheetTemplate& sheet) {
   for (pugi::xml_node label : node.children()) {
     std::string_view shape = label.name();
-    bool read = false;
+    Reason why;
     if (shape == "Label-rectangle" || shape == "Label-ellipse") {
-      read = Length(label, "width", sheet.label_width) && Length(label, "height", sheet.label_height);
+      why = ReadLength(label, "width", sheet.label_width, true, "a label size");
+      if (why.empty()) why = ReadLength(label, "height", sheet.label_height, true, "a label size");
     } else if (shape == "Label-round" || shape == "Label-cd") {
       double radius = 0;
-      read = Length(label, "radius", radius);
+      why = ReadLength(label, "radius", radius, true, "a label size");
+      if (why.empty() && 2 * radius >= kMostPoints)
+        why = "a label size that is not a length above 0 and below 100 inches";
       sheet.label_width = sheet.label_height = 2 * radius;
+    } else {
+      continue;
     }
-    if (!read) continue;
+    if (!why.empty()) return why;
     if (pugi::xml_node margin = label.child("Markup-margin")) {
       double points = 0;
-      if (Length(margin, "size", points)) sheet.markup_margin = points;
+      if (ReadLength(margin, "size", points, false, "a margin").empty()) sheet.markup_margin = points;
     }
+    size_t cells = 0;
     for (pugi::xml_node layout_node : label.children("Layout")) {
       SheetLayout layout;
-      layout.nx = layout_node.attribute("nx").as_int(0);
-      layout.ny = layout_node.attribute("ny").as_int(0);
-      if (layout.nx < 1 || layout.ny < 1 || layout.nx > 1000 || layout.ny > 1000 ||
-          !Length(layout_node, "x0", layout.x0) || !Length(layout_node, "y0", layout.y0) ||
-          !Length(layout_node, "dx", layout.dx) || !Length(layout_node, "dy", layout.dy)) {
-        return false;
-      }
+      if (Reason layout_why = ReadLayout(layout_node, layout); !layout_why.empty()) return layout_why;
+      cells += static_cast<size_t>(layout.nx) * static_cast<size_t>(layout.ny);
+      if (cells > kMostCells) return "more than " + std::to_string(kMostCells) + " labels a sheet";
       sheet.layouts.push_back(layout);
     }
-    return !sheet.layouts.empty() && sheet.label_width > 0 && sheet.label_height > 0;
+    return sheet.layouts.empty() ? kQuietly : "";
   }
-  return false;
+  return kQuietly;
+}
+
+// The line of xml at offset, from 1.
+int LineAt(std::string_view xml, ptrdiff_t offset) {
+  if (offset < 0) return 0;
+  size_t end = std::min(static_cast<size_t>(offset), xml.size());
+  return 1 + static_cast<int>(std::count(xml.begin(), xml.begin() + static_cast<ptrdiff_t>(end), '\n'));
 }
 
 }  // namespace
 
-std::vector<SheetTemplate> ReadGlabelsTemplates(std::string_view xml) {
+std::vector<SheetTemplate> ReadGlabelsTemplates(std::string_view xml, const std::string& file,
+                                                std::vector<std::string>* warnings) {
   pugi::xml_document document;
-  if (!document.load_buffer(xml.data(), xml.size())) return {};
+  if (!document.load_buffer(xml.data(), xml.size())) {
+    if (warnings) warnings->push_back(file + ": not an XML file of templates; left out");
+    return {};
+  }
   std::vector<SheetTemplate> templates;
   std::vector<std::pair<SheetTemplate, std::string>> equivalents;
   for (pugi::xml_node node : document.document_element().children("Template")) {
@@ -80,8 +127,15 @@ std::vector<SheetTemplate> ReadGlabelsTemplates(std::string_view xml) {
     if (sheet.brand.empty() || sheet.part.empty()) continue;
     if (pugi::xml_attribute equiv = node.attribute("equiv")) {
       equivalents.emplace_back(sheet, equiv.value());
-    } else if (ReadPaper(node, sheet) && ReadLabel(node, sheet)) {
+      continue;
+    }
+    Reason why = ReadPaper(node, sheet);
+    if (why.empty()) why = ReadLabel(node, sheet);
+    if (why.empty()) {
       templates.push_back(sheet);
+    } else if (warnings && why != kQuietly) {
+      warnings->push_back(file + ":" + std::to_string(LineAt(xml, node.offset_debug())) + ": template " + sheet.brand +
+                          " " + sheet.part + " left out: " + why);
     }
   }
   for (auto& [sheet, part] : equivalents) {
@@ -98,16 +152,22 @@ std::vector<SheetTemplate> ReadGlabelsTemplates(std::string_view xml) {
   return templates;
 }
 
-std::vector<SheetTemplate> AvailableTemplates(JobFiles& files) {
+std::vector<SheetTemplate> AvailableTemplates(JobFiles& files, Streams* warnings) {
   std::vector<SheetTemplate> templates;
   std::unordered_set<std::string> names;
   auto add = [&](SheetTemplate& sheet) {
     if (names.insert(Lower(sheet.Name())).second) templates.push_back(std::move(sheet));
   };
+  std::vector<std::string> left_out;
   for (const std::string& file : files.TemplateFiles()) {
     if (std::optional<std::string> xml = files.ReadTemplateFile(file)) {
-      for (SheetTemplate& sheet : ReadGlabelsTemplates(*xml)) add(sheet);
+      for (SheetTemplate& sheet : ReadGlabelsTemplates(*xml, file, &left_out)) add(sheet);
+    } else {
+      left_out.push_back(file + ": cannot be read as a plain file of templates; left out");
     }
+  }
+  if (warnings) {
+    for (const std::string& line : left_out) warnings->Complain("labpdf: " + line + "\n");
   }
   for (SheetTemplate& sheet : BuiltInTemplates()) add(sheet);
   return templates;

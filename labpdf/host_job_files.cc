@@ -162,12 +162,29 @@ std::vector<std::string> HostJobFiles::TemplateFiles() {
   return files;
 }
 
+// Template files are opened as drive files are: plain files only (no link, no folder, and
+// no FIFO, whose open or read would wait for ever), and of a size a template database has.
 std::optional<std::string> HostJobFiles::ReadTemplateFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return text;
+  constexpr off_t kMostBytes = 16 << 20;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMostBytes) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string text;
+  char block[1 << 16];
+  for (;;) {
+    ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || text.size() + static_cast<size_t>(got) > static_cast<size_t>(kMostBytes)) {
+      close(fd);
+      if (got == 0) return text;
+      return std::nullopt;
+    }
+    text.append(block, static_cast<size_t>(got));
+  }
 }
 
 }  // namespace labels

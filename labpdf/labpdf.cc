@@ -276,7 +276,7 @@ std::string Padded(std::string text, size_t width) {
 
 void ListSheets(JobFiles& files, Streams& streams) {
   std::string listing;
-  for (const SheetTemplate& sheet : AvailableTemplates(files)) {
+  for (const SheetTemplate& sheet : AvailableTemplates(files, &streams)) {
     std::string count = std::to_string(sheet.Cells().size());
     listing += Padded(sheet.Name(), 24) + " " + Padded(sheet.paper, 10) + " " +
                std::string(4 - std::min<size_t>(4, count.size()), ' ') + count + " labels  " + sheet.description + "\n";

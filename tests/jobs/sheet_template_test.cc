@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -412,6 +413,51 @@ TEST_F(SheetLabelsTest, AJobThatIsNoLabelJobComesOutOnPaper) {
     EXPECT_EQ(testing::PdfPageSizes(pdf), std::vector<std::string>{"612 x 792"});
   }
   unsetenv("LABELS_PAPER");
+}
+
+// Hostile templates: a sheet of more cells than any stock has, sizes that are not finite or
+// not below 100 inches, and entries named like template files that are no plain files (a
+// FIFO that would hang the read, a folder, a link). Each is left out with a warning naming
+// its file (and line); the good template is still there, and the run does not wait.
+TEST(SheetTemplateTest, HostileTemplatesAreLeftOutWithAWarning) {
+  testing::TempDir dir;
+  std::string folder = dir.path() + "/templates";
+  std::filesystem::create_directory(folder);
+  auto sheet = [](const char* part, const std::string& page, const std::string& label, const std::string& layout) {
+    return "  <Template brand=\"Bad\" part=\"" + std::string(part) + "\" " + page + ">\n    <Label-rectangle " + label +
+           "><Layout " + layout + "/></Label-rectangle>\n  </Template>\n";
+  };
+  const std::string page = "size=\"A4\"", label = "width=\"1in\" height=\"1in\"";
+  const std::string layout = "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"1in\" dy=\"1in\"";
+  testing::WriteWhole(
+      folder + "/bad-templates.xml",
+      "<?xml version=\"1.0\"?>\n<Glabels-templates>\n" +                                                 // lines 1, 2
+          sheet("Many", page, label, "nx=\"200\" ny=\"200\" x0=\"0\" y0=\"0\" dx=\"1pt\" dy=\"1pt\"") +  // 3
+          sheet("Huge", page, "width=\"1e300in\" height=\"1in\"", layout) +                              // 6
+          sheet("Wide", "size=\"Other\" width=\"200in\" height=\"11in\"", label, layout) +               // 9
+          sheet("Far", page, label, "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"150in\" dy=\"1in\"") +     // 12
+          sheet("Good", page, label, layout) + "</Glabels-templates>\n");
+  ASSERT_EQ(mkfifo((folder + "/fifo-templates.xml").c_str(), 0666), 0);
+  std::filesystem::create_directory(folder + "/dir-templates.xml");
+  std::filesystem::create_symlink(folder + "/bad-templates.xml", folder + "/link-templates.xml");
+  setenv("LABELS_TEMPLATES", folder.c_str(), 1);
+  std::string out = dir.path() + "/out", errors = dir.path() + "/errors";
+  EXPECT_EQ(RunLabpdf("--list-sheets >" + Quoted(out), errors), 0);
+  unsetenv("LABELS_TEMPLATES");
+  std::string listed = testing::ReadWhole(out), warned = testing::ReadWhole(errors);
+  EXPECT_NE(listed.find("Bad Good"), std::string::npos) << listed;
+  for (const char* part : {"Many", "Huge", "Wide", "Far"}) {
+    EXPECT_EQ(listed.find(std::string("Bad ") + part), std::string::npos) << part;
+  }
+  for (const std::string& line :
+       {folder + "/bad-templates.xml:3: template Bad Many left out: more than 10000 labels a sheet",
+        folder + "/bad-templates.xml:6: template Bad Huge left out: a label size that is not a length above 0",
+        folder + "/bad-templates.xml:9: template Bad Wide left out: a page size that is not",
+        folder + "/bad-templates.xml:12: template Bad Far left out: a layout position that is not",
+        folder + "/dir-templates.xml: cannot be read", folder + "/fifo-templates.xml: cannot be read",
+        folder + "/link-templates.xml: cannot be read"}) {
+    EXPECT_NE(warned.find("labpdf: " + line), std::string::npos) << line << "\n" << warned;
+  }
 }
 
 }  // namespace
