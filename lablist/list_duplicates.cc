@@ -28,52 +28,67 @@ std::string RecordLine(int64_t number, const LabelRecord& record) {
          ExportText(record, Field::kCityState) + "  " + ExportText(record, Field::kZip) + "\n";
 }
 
+// The active records of the list's bytes and their numbers.
+struct ActiveRecords {
+  std::vector<LabelRecord> records;
+  std::vector<int64_t> numbers;
+};
+
+ActiveRecords ActiveRecordsOf(const std::string& bytes) {
+  ActiveRecords active;
+  for (size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
+    LabelRecord record(std::string_view(bytes).substr(at, kRecordLength));
+    if (record.status() != kActive) continue;
+    active.records.push_back(record);
+    active.numbers.push_back(static_cast<int64_t>(at / kRecordLength) + 1);
+  }
+  return active;
+}
+
+std::string ReadList(Drives& drives, const ListNames& names) {
+  std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kReadExisting);
+  std::string bytes(file->Size(), '\0');
+  bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+  file->Close();
+  return bytes;
+}
+
+// Marks all but the kept record of each group deleted in bytes; returns their numbers, as
+// "12, 15".
+std::string MarkDeleted(std::string& bytes, const ActiveRecords& active, const std::vector<std::vector<size_t>>& groups,
+                        bool keep_last, int64_t& count) {
+  std::string deleted;
+  for (const std::vector<size_t>& group : groups) {
+    size_t kept = keep_last ? group.back() : group.front();
+    for (size_t i : group) {
+      if (i == kept) continue;
+      bytes[static_cast<size_t>(active.numbers[i] - 1) * kRecordLength] = kDeleted;
+      deleted += (count++ ? ", " : "") + std::to_string(active.numbers[i]);
+    }
+  }
+  return deleted;
+}
+
 }  // namespace
 
 int FindDuplicates(Drives& drives, Outside& outside, const DuplicatesOptions& options) {
   ListNames names = NamesOfList(options.list);
   std::optional<ListToRewrite> rewrite;
-  std::string bytes;
-  if (options.remove) {
-    rewrite = OpenListToRewrite(drives, names);
-    bytes = rewrite->bytes;
-  } else {
-    std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kReadExisting);
-    bytes.resize(file->Size());
-    bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
-    file->Close();
-  }
+  if (options.remove) rewrite = OpenListToRewrite(drives, names);
+  std::string bytes = rewrite ? rewrite->bytes : ReadList(drives, names);
 
-  std::vector<LabelRecord> records;
-  std::vector<int64_t> numbers;
-  for (size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
-    LabelRecord record(std::string_view(bytes).substr(at, kRecordLength));
-    if (record.status() != kActive) continue;
-    records.push_back(record);
-    numbers.push_back(static_cast<int64_t>(at / kRecordLength) + 1);
-  }
+  ActiveRecords active = ActiveRecordsOf(bytes);
   std::vector<std::vector<size_t>> groups =
-      GroupRecords(records, options.households ? Grouping::kHousehold : Grouping::kSamePerson);
-
+      GroupRecords(active.records, options.households ? Grouping::kHousehold : Grouping::kSamePerson);
   std::string report;
   for (const std::vector<size_t>& group : groups) {
     if (!report.empty()) report += "\n";
-    for (size_t i : group) report += RecordLine(numbers[i], records[i]);
+    for (size_t i : group) report += RecordLine(active.numbers[i], active.records[i]);
   }
-
   if (rewrite && !groups.empty()) {
-    std::string changed = bytes;
-    std::string deleted;
     int64_t count = 0;
-    for (const std::vector<size_t>& group : groups) {
-      size_t kept = options.keep_last ? group.back() : group.front();
-      for (size_t i : group) {
-        if (i == kept) continue;
-        changed[static_cast<size_t>(numbers[i] - 1) * kRecordLength] = kDeleted;
-        deleted += (count++ ? ", " : "") + std::to_string(numbers[i]);
-      }
-    }
-    std::string backup = RewriteList(drives, names, *rewrite, changed);
+    std::string deleted = MarkDeleted(bytes, active, groups, options.keep_last, count);
+    std::string backup = RewriteList(drives, names, *rewrite, bytes);
     report += "\n" + backup + names.list + ": marked " + std::to_string(count) + (count == 1 ? " record" : " records") +
               " deleted: " + deleted + "\n";
   }

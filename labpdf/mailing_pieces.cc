@@ -134,28 +134,32 @@ std::vector<OptionSyntax> MailingPieceOptions() {
           {"--imb-id", true},   {"--imb-serial", true}, {"--households"},    {"--list", true}};
 }
 
-PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFiles& files) {
-  PieceOptions options;
+namespace {
+
+std::optional<EnvelopeSize> EnvelopeOf(const CommandLine& line, Settings& settings) {
   std::optional<std::string> envelope = line.Value("--envelope");
-  if (!envelope && !line.Has("--sheet") && !line.Has("--paper") && !line.Has("--stock") &&
-      !line.Has("--return-labels")) {
-    envelope = settings.Variable("LABELS_ENVELOPE");
-  }
-  if (envelope) {
-    options.envelope = FindEnvelope(*envelope);
-    if (!options.envelope) throw PieceUsageError{"--envelope takes " + EnvelopeNames() + ", not \"" + *envelope + "\""};
-    if (line.Has("--sheet") || line.Has("--paper") || line.Has("--stock"))
-      throw PieceUsageError{"--envelope goes with neither --sheet, --paper nor --stock"};
-  }
+  bool other_stock = line.Has("--sheet") || line.Has("--paper") || line.Has("--stock");
+  if (!envelope && !other_stock && !line.Has("--return-labels")) envelope = settings.Variable("LABELS_ENVELOPE");
+  if (!envelope) return std::nullopt;
+  std::optional<EnvelopeSize> size = FindEnvelope(*envelope);
+  if (!size) throw PieceUsageError{"--envelope takes " + EnvelopeNames() + ", not \"" + *envelope + "\""};
+  if (other_stock) throw PieceUsageError{"--envelope goes with neither --sheet, --paper nor --stock"};
+  return size;
+}
+
+std::vector<std::string> ReturnAddressOf(const CommandLine& line, Settings& settings, JobFiles& files) {
   std::optional<std::string> from = line.Value("--from");
   std::optional<std::string> text = from ? ReadWholeJob(files, *from) : settings.Variable("LABELS_RETURN_ADDRESS");
-  if (text) {
-    options.return_address = ReturnLines(*text);
-    if (options.return_address.size() > kReturnAddressLines) {
-      throw PieceUsageError{"the return address has " + std::to_string(options.return_address.size()) +
-                            " lines; it takes at most " + std::to_string(kReturnAddressLines)};
-    }
+  if (!text) return {};
+  std::vector<std::string> lines = ReturnLines(*text);
+  if (lines.size() > kReturnAddressLines) {
+    throw PieceUsageError{"the return address has " + std::to_string(lines.size()) + " lines; it takes at most " +
+                          std::to_string(kReturnAddressLines)};
   }
+  return lines;
+}
+
+void ReadReturnLabels(const CommandLine& line, PieceOptions& options) {
   options.return_labels = line.Has("--return-labels");
   if (options.return_labels) {
     if (!line.Has("--sheet")) throw PieceUsageError{"--return-labels goes with --sheet"};
@@ -169,21 +173,32 @@ PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFile
       throw PieceUsageError{"--count needs a number of labels, not \"" + *count + "\""};
     options.count = std::stoi(*count);
   }
+}
+
+void ReadHouseholds(const CommandLine& line, PieceOptions& options) {
+  options.households = line.Has("--households");
+  options.list = line.Value("--list");
+  if (options.households != options.list.has_value()) throw PieceUsageError{"--households goes with --list LIST"};
+  if (!options.households) return;
+  if (!options.envelope && !line.Has("--sheet")) throw PieceUsageError{"--households goes with --envelope or --sheet"};
+  if (options.return_labels) throw PieceUsageError{"--households goes without --return-labels"};
+  if (options.list->size() < 2 || (*options.list)[1] != ':') options.list = "B:" + *options.list;
+}
+
+}  // namespace
+
+PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFiles& files) {
+  PieceOptions options;
+  options.envelope = EnvelopeOf(line, settings);
+  options.return_address = ReturnAddressOf(line, settings, files);
+  ReadReturnLabels(line, options);
   if (std::optional<std::string> imb = line.Value("--imb")) {
     if (options.return_labels) throw PieceUsageError{"--imb goes without --return-labels"};
     options.imb = ImbOptionsOf(line, *imb);
   } else if (line.Has("--imb-id") || line.Has("--imb-serial")) {
     throw PieceUsageError{"--imb-id and --imb-serial go with --imb"};
   }
-  options.households = line.Has("--households");
-  options.list = line.Value("--list");
-  if (options.households != options.list.has_value()) throw PieceUsageError{"--households goes with --list LIST"};
-  if (options.households) {
-    if (!options.envelope && !line.Has("--sheet"))
-      throw PieceUsageError{"--households goes with --envelope or --sheet"};
-    if (options.return_labels) throw PieceUsageError{"--households goes without --return-labels"};
-    if (options.list->size() < 2 || (*options.list)[1] != ':') options.list = "B:" + *options.list;
-  }
+  ReadHouseholds(line, options);
   return options;
 }
 
