@@ -1,5 +1,6 @@
 #include "core/problem.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace labels {
@@ -9,6 +10,11 @@ namespace {
 // control character (C0, DEL, or C1 in its UTF-8 form) is written as \xNN so that it can
 // neither act as a terminal command nor garble the line. Other UTF-8 text stays readable.
 std::string Printable(const std::string& text) {
+  bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 32 && byte != 127 && byte != 0xC2;
+  });
+  if (plain) return text;  // most lines
   std::string printable;
   for (size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
@@ -28,15 +34,23 @@ std::string Printable(const std::string& text) {
 
 }  // namespace
 
+void AppendProblemLine(std::string& out, const std::string& file, const Problem& problem, std::string_view kind) {
+  out += Printable(file);
+  if (problem.line > 0) out.append(":").append(std::to_string(problem.line));
+  if (problem.column > 0) out.append(":").append(std::to_string(problem.column));
+  out.append(": ").append(kind).append(Printable(problem.message));
+}
+
 std::string ProblemLine(const std::string& file, const Problem& problem) {
-  std::string line = Printable(file);
-  if (problem.line > 0) line.append(":").append(std::to_string(problem.line));
-  if (problem.column > 0) line.append(":").append(std::to_string(problem.column));
-  return line.append(": ").append(Printable(problem.message));
+  std::string line;
+  AppendProblemLine(line, file, problem, "");
+  return line;
 }
 
 std::string NoteLine(const std::string& file, const Problem& note) {
-  return ProblemLine(file, {note.line, note.column, "note: " + note.message});
+  std::string line;
+  AppendProblemLine(line, file, note, "note: ");
+  return line;
 }
 
 }  // namespace labels

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace labels {
@@ -18,5 +19,7 @@ struct Problem {
 std::string ProblemLine(const std::string& file, const Problem& problem);
 // The same for a note: "contacts.csv:12:6: note: zip: ZIP+4 ...".
 std::string NoteLine(const std::string& file, const Problem& note);
+// Appends the line, kind ("note: " or "") before its message, for reports of thousands.
+void AppendProblemLine(std::string& out, const std::string& file, const Problem& problem, std::string_view kind);
 
 }  // namespace labels

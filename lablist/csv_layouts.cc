@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/upper_case.h"
 #include "lablist/duplicate_columns.h"
@@ -131,12 +132,22 @@ class CsvMapper::Header {
     found_.emplace(std::string(name), column);
     return column;
   }
+  // The same for a name of the dialect table, whose text lives as long as the program: found
+  // by its address, without comparing texts, as every row asks for some thirty names.
+  std::optional<size_t> FindKept(const char* name) const {
+    auto known = kept_.find(name);
+    if (known != kept_.end()) return known->second;
+    std::optional<size_t> column = Find(name);
+    kept_.emplace(name, column);
+    return column;
+  }
   bool Has(std::string_view name) const { return Find(name).has_value(); }
   const std::vector<std::string>& names() const { return folded_; }
 
  private:
   std::vector<std::string> folded_;
   mutable std::map<std::string, std::optional<size_t>, std::less<>> found_;
+  mutable std::unordered_map<const char*, std::optional<size_t>> kept_;
 };
 
 namespace {
@@ -149,20 +160,21 @@ class RowValues {
   RowValues(const Header& header, const CsvRow& row, bool first_of_list)
       : header_(header), row_(row), first_of_list_(first_of_list) {}
 
-  SourceText Get(std::string_view name) const {
-    std::optional<size_t> column = header_.Find(name);
+  SourceText Get(const char* name) const { return At(header_.FindKept(name)); }
+  SourceText Get(std::string_view name) const { return At(header_.Find(name)); }
+  SourceText At(std::optional<size_t> column) const {
     if (!column || *column >= row_.values.size()) return {"", row_.line, 0};
     std::string value = row_.values[*column];
     if (first_of_list_) {
       size_t separator = value.find(" ::: ");
       if (separator != std::string::npos) value.resize(separator);
     }
-    return {value, row_.line, static_cast<int>(*column) + 1};
+    return {std::move(value), row_.line, static_cast<int>(*column) + 1};
   }
   SourceText FirstOf(const std::vector<const char*>& names) const {
     for (const char* name : names) {
-      SourceText value = Get(name);
-      if (!value.text.empty()) return value;
+      std::optional<size_t> column = header_.FindKept(name);
+      if (column && *column < row_.values.size() && !row_.values[*column].empty()) return At(column);
     }
     return {"", row_.line, 0};
   }
@@ -207,6 +219,13 @@ std::string KindOf(const RowValues& row, const AddressColumns& columns) {
   return kind;
 }
 
+bool HasAny(const RowValues& row, const AddressColumns& columns) {
+  auto given = [&](const char* name) { return !row.Get(name).text.empty(); };
+  return std::any_of(columns.street.begin(), columns.street.end(), given) || given(columns.city) ||
+         given(columns.region) || given(columns.postal_code) ||
+         std::any_of(columns.country.begin(), columns.country.end(), given);
+}
+
 ContactCard CardOfBook(const BookColumns& book, const RowValues& row, int line) {
   ContactCard card;
   card.line = line;
@@ -214,6 +233,7 @@ ContactCard CardOfBook(const BookColumns& book, const RowValues& row, int line) 
   card.first = Joined(row.FirstOf(book.first), row.FirstOf(book.middle), " ");
   card.company = row.FirstOf(book.company);
   for (const AddressColumns& columns : book.addresses) {
+    if (!HasAny(row, columns)) continue;  // most rows fill one address of the three
     PostalAddress address;
     address.kind = KindOf(row, columns);
     for (const char* street : columns.street) AddLines(row.Get(street), address.street);
@@ -221,11 +241,11 @@ ContactCard CardOfBook(const BookColumns& book, const RowValues& row, int line) 
     address.region = row.Get(columns.region);
     address.postcode = row.Get(columns.postal_code);
     address.country = row.FirstOf(columns.country);
-    if (!address.Empty()) card.addresses.push_back(std::move(address));
+    card.addresses.push_back(std::move(address));
   }
   for (const char* phone : book.phones) {
     SourceText value = row.Get(phone);
-    if (!value.text.empty()) card.phones.push_back(value);
+    if (!value.text.empty()) card.phones.push_back(std::move(value));
   }
   return card;
 }

@@ -59,10 +59,16 @@ std::optional<int> Report(Outside& outside, const ImportOptions& options, const 
   auto by_place = [](const Problem& a, const Problem& b) {
     return std::tie(a.line, a.column) < std::tie(b.line, b.column);
   };
-  std::stable_sort(imported.problems.begin(), imported.problems.end(), by_place);
-  std::stable_sort(imported.notes.begin(), imported.notes.end(), by_place);
+  for (std::vector<Problem>* found : {&imported.problems, &imported.notes}) {
+    if (!std::is_sorted(found->begin(), found->end(), by_place))
+      std::stable_sort(found->begin(), found->end(), by_place);
+  }
   std::string said;
-  for (const Problem& note : imported.notes) said += "lablist: " + NoteLine(options.file, note) + "\n";
+  for (const Problem& note : imported.notes) {
+    said += "lablist: ";
+    AppendProblemLine(said, options.file, note, "note: ");
+    said += '\n';
+  }
   if (!in_use && imported.problems.empty() && list_problems.empty()) {
     outside.Complain(said);
     return std::nullopt;

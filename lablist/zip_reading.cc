@@ -28,7 +28,8 @@ ReadZipCode ReadZip(std::string_view text, std::string_view state) {
     return read;
   }
   if (state.empty() || (text.size() != 3 && text.size() != 4) || !AllDigits(text)) return read;
-  std::string padded = std::string(5 - text.size(), '0') + std::string(text);
+  std::string padded(5 - text.size(), '0');
+  padded.append(text);
   if (StatesOfZip3(std::stoi(padded.substr(0, 3))).empty() || !ZipFitsState(padded, state)) return read;
   read.zip = padded;
   read.note = "\"" + std::string(text) + "\" has " + std::to_string(text.size()) +
