@@ -76,15 +76,18 @@ class ImportSeenWholeTest : public ::testing::Test {
     auto looks = std::make_shared<int>(0);
     auto reader_drives =
         std::make_shared<HostDrives>([root = test.dir.path()](char drive) { return root + "/" + drive; });
-    test.drives.before_op_ = [this, looks, reader_drives, &saw_after](const std::string& op) {
+    auto renamed = std::make_shared<bool>(false);
+    test.drives.before_op_ = [this, looks, reader_drives, renamed, &saw_after](const std::string& op) {
       std::string seen = ReadAsTheReadersDo(*reader_drives, "B:LAB.003", "B:003");
       ++*looks;
-      if (seen == after_) {
+      // Up to the rename that puts the list in place, no reader sees a new record.
+      if (seen == after_ && *renamed) {
         saw_after = true;
       } else {
         EXPECT_EQ(seen, before_) << "before " << op << " a reader sees " << seen.size() / kRecordLength
                                  << " records and " << seen.size() % kRecordLength << " bytes";
       }
+      if (op.rfind("rename B:LAB.003", 0) == 0) *renamed = true;
     };
     return 0;
   }

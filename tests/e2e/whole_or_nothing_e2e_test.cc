@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -115,14 +116,23 @@ TEST(WholeOrNothingE2eTest, AnImportKilledAtAnySystemCallIsSeenBeforeOrWhole) {
     size_t paren = line.find('(');
     if (paren == std::string::npos || line.rfind("+++", 0) == 0 || line.rfind("---", 0) == 0) continue;
     std::string name = line.substr(0, paren);
+    // The execve that starts lablist is strace's: a signal injected there is not delivered.
+    if (name == "execve") continue;
     calls.emplace_back(name, ++seen_of[name]);
   }
   ASSERT_GT(calls.size(), 20u);
+  // The one commit point: the rename. A kill at it (strace stops the call at its entry) or
+  // before it leaves the list as it was; one after it leaves every new record.
+  auto rename =
+      std::find_if(calls.begin(), calls.end(), [](const auto& call) { return call.first.rfind("rename", 0) == 0; });
+  ASSERT_NE(rename, calls.end()) << "the import has no rename as its commit point";
+  const size_t commit = static_cast<size_t>(rename - calls.begin());
 
   std::string one = home.dir.path() + "/one.csv";
   Write(one, "last_name\r\nNEXT\r\n");
   int killed = 0, whole = 0;
-  for (const auto& [name, nth] : calls) {
+  for (size_t at = 0; at < calls.size(); ++at) {
+    const auto& [name, nth] = calls[at];
     SCOPED_TRACE("killed at " + name + " number " + std::to_string(nth));
     home.Reset();
     int status =
@@ -130,8 +140,8 @@ TEST(WholeOrNothingE2eTest, AnImportKilledAtAnySystemCallIsSeenBeforeOrWhole) {
               " >/dev/null 2>&1");
     if (status == 128 + SIGKILL) ++killed;
     std::string seen = home.Reader(), list = home.List();
-    EXPECT_TRUE(seen == before || seen == after) << seen.substr(0, 80);
-    EXPECT_TRUE(list == before_list || list == after_list) << list.size() << " bytes";
+    EXPECT_TRUE(seen == (at <= commit ? before : after)) << seen.size() << " bytes exported";
+    EXPECT_TRUE(list == (at <= commit ? before_list : after_list)) << list.size() << " bytes";
     if (list == after_list) ++whole;
     // What the killed import left goes with the next import; that one then adds its own. A
     // kill after the rename left the counter behind, which an import wants mended first.
