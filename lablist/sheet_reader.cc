@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -166,7 +167,8 @@ void ReadXlsxRows(const pugi::xml_document& sheet, const XlsxBook& book, const s
   CsvRow row;
   int line = 0;
   for (pugi::xml_node xml_row : sheet.document_element().child("sheetData").children("row")) {
-    line = xml_row.attribute("r") ? xml_row.attribute("r").as_int() : line + 1;
+    int numbered = xml_row.attribute("r").as_int(0);
+    line = numbered > 0 && numbered < INT_MAX / 2 ? numbered : std::min(line + 1, INT_MAX / 2);
     row.line = line;
     row.values.clear();
     for (pugi::xml_node cell : xml_row.children("c")) {
@@ -276,7 +278,7 @@ void ReadOdsRows(pugi::xml_node parent, int& line, const std::function<void(CsvR
     }
     row.values.resize(filled);
     int first_line = line + 1;
-    line += static_cast<int>(std::min(repeated, 1LL << 24));
+    line = static_cast<int>(std::min<long long>(line + std::min(repeated, 1LL << 24), INT_MAX / 2));
     if (filled == 0) continue;
     for (long long i = 0; i < std::min<long long>(repeated, kMostRepeats); ++i) {
       CsvRow copy = row;  // the reader may take the values

@@ -18,6 +18,18 @@ constexpr char32_t kWindows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
 };
 
+// Any code point as UTF-8 (cp437.h's AppendUtf8 holds to the Basic Multilingual Plane).
+void AppendCodePoint(std::string& out, char32_t c) {
+  if (c < 0x10000) {
+    AppendUtf8(out, c);
+    return;
+  }
+  out += static_cast<char>(0xF0 | c >> 18);
+  out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+  out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
 int LineAt(std::string_view text, size_t at) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
@@ -52,7 +64,7 @@ void DecodeUtf16(std::string_view bytes, bool little_endian, DecodedText& decode
           {LineAt(decoded.text, decoded.text.size()), 0, "a lone UTF-16 surrogate: the file is not whole UTF-16 text"});
       return;
     }
-    AppendUtf8(decoded.text, code_point);
+    AppendCodePoint(decoded.text, code_point);
   }
   if (bytes.size() % 2 != 0) {
     decoded.problems.push_back(

@@ -32,8 +32,8 @@ ReadZipCode ReadZip(std::string_view text, std::string_view state) {
   padded.append(text);
   if (StatesOfZip3(std::stoi(padded.substr(0, 3))).empty() || !ZipFitsState(padded, state)) return read;
   read.zip = padded;
-  read.note = "\"" + std::string(text) + "\" has " + std::to_string(text.size()) +
-              " digits, as when a spreadsheet takes the leading zeros off; stored as " + padded;
+  read.note.append("\"").append(text).append("\" has ").append(std::to_string(text.size()));
+  read.note.append(" digits, as when a spreadsheet takes the leading zeros off; stored as ").append(padded);
   return read;
 }
 
