@@ -65,38 +65,45 @@ Reason ReadLayout(const pugi::xml_node& node, SheetLayout& layout) {
   return "";
 }
 
-Reason ReadLabel(const pugi::xml_node& node, SheetTemplate& sheet) {
-  for (pugi::xml_node label : node.children()) {
-    std::string_view shape = label.name();
-    Reason why;
-    if (shape == "Label-rectangle" || shape == "Label-ellipse") {
-      why = ReadLength(label, "width", sheet.label_width, true, "a label size");
-      if (why.empty()) why = ReadLength(label, "height", sheet.label_height, true, "a label size");
-    } else if (shape == "Label-round" || shape == "Label-cd") {
-      double radius = 0;
-      why = ReadLength(label, "radius", radius, true, "a label size");
-      if (why.empty() && 2 * radius >= kMostPoints)
-        why = "a label size that is not a length above 0 and below 100 inches";
-      sheet.label_width = sheet.label_height = 2 * radius;
-    } else {
-      continue;
-    }
-    if (!why.empty()) return why;
-    if (pugi::xml_node margin = label.child("Markup-margin")) {
-      double points = 0;
-      if (ReadLength(margin, "size", points, false, "a margin").empty()) sheet.markup_margin = points;
-    }
-    size_t cells = 0;
-    for (pugi::xml_node layout_node : label.children("Layout")) {
-      SheetLayout layout;
-      if (Reason layout_why = ReadLayout(layout_node, layout); !layout_why.empty()) return layout_why;
-      cells += static_cast<size_t>(layout.nx) * static_cast<size_t>(layout.ny);
-      if (cells > kMostCells) return "more than " + std::to_string(kMostCells) + " labels a sheet";
-      sheet.layouts.push_back(layout);
-    }
-    return sheet.layouts.empty() ? kQuietly : "";
+// The label's size by its shape; kQuietly for an element that is no label shape.
+Reason ReadLabelSize(const pugi::xml_node& label, SheetTemplate& sheet) {
+  std::string_view shape = label.name();
+  if (shape == "Label-rectangle" || shape == "Label-ellipse") {
+    Reason why = ReadLength(label, "width", sheet.label_width, true, "a label size");
+    return why.empty() ? ReadLength(label, "height", sheet.label_height, true, "a label size") : why;
+  }
+  if (shape == "Label-round" || shape == "Label-cd") {
+    double radius = 0;
+    Reason why = ReadLength(label, "radius", radius, true, "a label size");
+    if (why.empty() && 2 * radius >= kMostPoints)
+      why = "a label size that is not a length above 0 and below 100 inches";
+    sheet.label_width = sheet.label_height = 2 * radius;
+    return why;
   }
   return kQuietly;
+}
+
+bool IsLabelShape(std::string_view name) {
+  return name == "Label-rectangle" || name == "Label-ellipse" || name == "Label-round" || name == "Label-cd";
+}
+
+Reason ReadLabel(const pugi::xml_node& node, SheetTemplate& sheet) {
+  pugi::xml_node label = node.find_child([](const pugi::xml_node& child) { return IsLabelShape(child.name()); });
+  if (!label) return kQuietly;
+  if (Reason why = ReadLabelSize(label, sheet); !why.empty()) return why;
+  if (pugi::xml_node margin = label.child("Markup-margin")) {
+    double points = 0;
+    if (ReadLength(margin, "size", points, false, "a margin").empty()) sheet.markup_margin = points;
+  }
+  size_t cells = 0;
+  for (pugi::xml_node layout_node : label.children("Layout")) {
+    SheetLayout layout;
+    if (Reason why = ReadLayout(layout_node, layout); !why.empty()) return why;
+    cells += static_cast<size_t>(layout.nx) * static_cast<size_t>(layout.ny);
+    if (cells > kMostCells) return "more than " + std::to_string(kMostCells) + " labels a sheet";
+    sheet.layouts.push_back(layout);
+  }
+  return sheet.layouts.empty() ? kQuietly : "";
 }
 
 // The line of xml at offset, from 1.
