@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/command_line.h"
 #include "core/failure.h"
 #include "core/number_format.h"
 #include "labentry/entry_form.h"
@@ -130,7 +131,7 @@ int RunLabentry(Platform& platform, const std::vector<std::string>& args) {
   if (args.size() != kLabentryProgram.operands) {  // RunProgram refuses these: only a caller in code gets here
     console.Locate(1, 1);
     console.WriteLine(std::string("usage: ") + kLabentryProgram.usage);
-    return 2;
+    return kUsageStatus;
   }
   const std::string& label_file_name = args[0];
   const std::string& return_program = args[1];

@@ -213,8 +213,7 @@ std::string KindOf(const RowValues& row, const AddressColumns& columns) {
   }
   std::string kind;
   for (char c : label) {
-    if (std::isalpha(static_cast<unsigned char>(c)))
-      kind += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (std::isalpha(static_cast<unsigned char>(c))) kind += Lower(c);
   }
   return kind;
 }

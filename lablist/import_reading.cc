@@ -7,6 +7,7 @@
 
 #include "core/contact_match.h"
 #include "core/label_record.h"
+#include "core/upper_case.h"
 #include "lablist/csv_layouts.h"
 #include "lablist/formula_guard.h"
 #include "lablist/sheet_reader.h"
@@ -16,8 +17,8 @@
 namespace labels {
 namespace {
 
-bool EndsWith(std::string lower, std::string_view end) {
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+bool EndsWith(std::string_view text, std::string_view end) {
+  std::string lower = Lower(text);
   return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
 }
 
@@ -79,9 +80,7 @@ bool LooksLikeVcard(const std::string& path, std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t start = text.find_first_not_of(" \t\r\n");
   if (start == std::string_view::npos) return false;
-  std::string first(text.substr(start, 11));
-  for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return first == "BEGIN:VCARD";
+  return Upper(text.substr(start, 11)) == "BEGIN:VCARD";
 }
 
 ImportFormat FormatOf(const std::string& path, std::string_view bytes) {

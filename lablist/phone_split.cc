@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/upper_case.h"
+
 namespace labels {
 namespace {
 
@@ -16,7 +18,7 @@ size_t ExtensionAt(std::string_view text) {
   size_t first_digit = text.find_first_of("0123456789");
   if (first_digit == std::string_view::npos) return std::string_view::npos;
   for (size_t i = first_digit; i < text.size(); ++i) {
-    char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    char c = Lower(text[i]);
     if (c == 'x' || c == '#' || c == ';' || (c == 'e' && i + 2 < text.size() && text.compare(i + 1, 2, "xt") == 0))
       return i;
   }

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include "core/upper_case.h"
 #include "lablist/sheet_zip.h"
 
 namespace labels {
@@ -18,11 +19,6 @@ namespace {
 // Rows past this many repeats of one row are not handed on: a table's end is often one row
 // "repeated" to the sheet's last line.
 constexpr long kMostRepeats = 65536;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // A number as a spreadsheet holds it ("2139", "62704.0", "4.045550165E9") as its digits
 // when it is whole, else as written.
@@ -107,7 +103,7 @@ bool IsDateFormat(int id, const std::string& code) {
   bool quoted = false;
   for (char c : code) {
     if (c == '"') quoted = !quoted;
-    char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    char lower = Lower(c);
     if (!quoted && (lower == 'y' || lower == 'd' || lower == 'm')) return true;
   }
   return false;

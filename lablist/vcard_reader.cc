@@ -318,8 +318,7 @@ std::string KindOf(const Property& address, const Card& card) {
     if (label.group != address.group) continue;
     std::string kind;
     for (char c : Unescaped(label.value)) {
-      if (std::isalpha(static_cast<unsigned char>(c)))
-        kind += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (std::isalpha(static_cast<unsigned char>(c))) kind += Lower(c);
     }
     return kind == "home" || kind == "work" ? kind : "other";
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/postal_tables.h"
+#include "core/upper_case.h"
 #include "core/zip3_states.h"
 
 namespace labels {
@@ -38,8 +39,7 @@ ReadZipCode ReadZip(std::string_view text, std::string_view state) {
 }
 
 std::string StateCodeOf(std::string_view region) {
-  std::string upper;
-  for (char c : region) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string upper = Upper(region);
   size_t first = upper.find_first_not_of(' '), last = upper.find_last_not_of(' ');
   if (first == std::string::npos) return "";
   upper = upper.substr(first, last - first + 1);
@@ -51,8 +51,7 @@ std::string StateCodeOf(std::string_view region) {
 bool NamesUnitedStates(std::string_view country) {
   std::string letters;
   for (char c : country) {
-    if (std::isalpha(static_cast<unsigned char>(c)))
-      letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (std::isalpha(static_cast<unsigned char>(c))) letters += Upper(c);
   }
   return letters.empty() || letters == "US" || letters == "USA" || letters == "UNITEDSTATES" ||
          letters == "UNITEDSTATESOFAMERICA" || letters == "AMERICA";
