@@ -37,6 +37,7 @@ class LabelFile {
   void Write(int64_t n, const LabelRecord& record);
   void Sync() { file_->Sync(); }
   bool TryLock() { return file_->TryLock(); }
+  bool StillNamed() { return file_->StillNamed(); }
   void Close() { file_->Close(); }
   const std::string& name() const { return file_->name(); }
 

@@ -14,10 +14,18 @@
 namespace labels {
 namespace {
 
-// Opens the label file, takes the one-writer lock, then the counter.
+// Opens the label file, takes the one-writer lock, then the counter. A lock taken on a file
+// the name no longer leads to (an import put a new list in its place meanwhile) is given up
+// and the list opened again.
 void OpenFiles(EntryState& state, Drives& drives, const std::string& label_file_name) {
-  state.label_file = LabelFile::OpenForUse(drives, label_file_name);
-  if (!state.label_file->TryLock()) throw Failure(FailureKind::kFileInUse, state.label_file->name());
+  constexpr int kOpenTries = 20;
+  for (int tries = 0;; ++tries) {
+    state.label_file = LabelFile::OpenForUse(drives, label_file_name);
+    if (!state.label_file->TryLock()) throw Failure(FailureKind::kFileInUse, state.label_file->name());
+    if (state.label_file->StillNamed()) break;
+    if (tries == kOpenTries)
+      throw Failure(FailureKind::kFileInUse, state.label_file->name(), "replaced again and again");
+  }
 
   std::string counter_name = CounterNameFromDriveName(label_file_name);
   if (counter_name.size() <= 2) throw Failure(FailureKind::kBadLabelFileName, label_file_name);

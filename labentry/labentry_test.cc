@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/number_format.h"
 #include "labentry/labentry_fixture.h"
@@ -101,6 +102,27 @@ TEST_F(LabentryTest, FirstAddOnANewListWritesRecordOneAndTheCounter) {
   EXPECT_EQ(Cols(4, 77, 80), "   1");
   EXPECT_EQ(Cols(13, 37, 43), "ADDED  ");
   EXPECT_EQ(t.launcher.starts_, 1);
+}
+
+// A list replaced by a new one (as an import puts it in place) between labentry's open and its
+// lock: labentry opens the list again and works on the new one, not on the old file no name
+// leads to any more.
+TEST_F(LabentryTest, AListReplacedBeforeTheLockIsOpenedAgain) {
+  WriteList({MakeRecord({.last = "OLD"})});
+  bool replaced = false;
+  t.drives.before_op_ = [&](const std::string& op) {
+    if (replaced || op != "lock B:LAB.000") return;
+    replaced = true;
+    std::string path = t.drives.Path(kList), temporary = path + ".new";
+    std::ofstream(temporary, std::ios::binary)
+        << testing::Bytes({MakeRecord({.last = "OLD"}), MakeRecord({.last = "NEW"}), MakeRecord({.last = "NEWER"})});
+    std::filesystem::rename(temporary, path);
+    t.drives.WriteAll(kCounter, EncodeCounterRecord(4));
+  };
+  Keys("X");
+  Run("");
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(DecodeCounter(Counter()), 4) << "the counter was set back to the old file's records";
 }
 
 TEST_F(LabentryTest, RequestsThatDoNothing) {
