@@ -1,4 +1,7 @@
-// An Intelligent Mail barcode drawn as vector rectangles, one per bar, black on the page.
+// An Intelligent Mail barcode drawn black on the page as one run of 65 glyphs of a small font
+// of four glyphs, one per bar kind (full, ascender, descender, tracker), each a filled
+// rectangle of that kind's bar as zint laid it out, in points. A PDF holds the font once and
+// each barcode as one line of text placed bar by bar, in place of 65 rectangles.
 #pragma once
 
 #include <cairo.h>

@@ -214,6 +214,19 @@ TEST_F(MailingPiecesTest, TheBarcodeReadsBackAsPublishedAtItsSpecifiedSize) {
   EXPECT_LE(full, 0.165);
 }
 
+TEST_F(MailingPiecesTest, TheBarcodeAddsNoWordsToTheTextOfThePage) {
+  PrintJob({1, 2});
+  for (const char* piece : {"--sheet 'avery 5163'", "--envelope 10"}) {
+    SCOPED_TRACE(piece);
+    std::string plain = dir.path() + "/plain.pdf", barcoded = dir.path() + "/barcoded.pdf";
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " " + piece + " -o " + Quoted(plain)), 0);
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " " + piece + " --imb 040,123456 -o " + Quoted(barcoded)), 0);
+    std::vector<PdfWord> without = PdfWords(plain), with = PdfWords(barcoded);
+    ASSERT_EQ(with.size(), without.size());
+    for (size_t i = 0; i < with.size(); ++i) EXPECT_EQ(with[i].text, without[i].text);
+  }
+}
+
 TEST_F(MailingPiecesTest, UsageErrorsNameWhatIsWrong) {
   PrintJob({1, 2});
   std::string errors = dir.path() + "/errors.txt", pdf = dir.path() + "/out.pdf";
