@@ -60,7 +60,11 @@ std::vector<std::string> AllIn(const std::string& folder) {
   return names;
 }
 
-bool StraceWorks() { return Shell("strace -qq -o /dev/null true >/dev/null 2>&1") == 0; }
+// strace and its quiet option; a sanitizer build's leak checker cannot run under ptrace, so
+// the traced program runs without it.
+const std::string kStrace = "ASAN_OPTIONS=detect_leaks=0 strace -qq";
+
+bool StraceWorks() { return Shell(kStrace + " -o /dev/null true >/dev/null 2>&1") == 0; }
 
 // A home with B:LAB.003 of one record and its counter, and a CSV of `records` rows.
 struct ImportHome {
@@ -104,7 +108,7 @@ TEST(WholeOrNothingE2eTest, AnImportKilledAtAnySystemCallIsSeenBeforeOrWhole) {
   ImportHome home(20000);
   const std::string before_list = home.List(), before = home.Reader();
   std::string trace = home.dir.path() + "/trace";
-  ASSERT_EQ(Shell(home.Import("strace -qq -o " + Quoted(trace)) + " >/dev/null"), 0);
+  ASSERT_EQ(Shell(home.Import(kStrace + " -o " + Quoted(trace)) + " >/dev/null"), 0);
   const std::string after_list = home.List(), after = home.Reader();
   ASSERT_EQ(after_list.size(), 20001 * kRecordLength);
   // Each system call of the clean run, as its name and its count among the calls of that
@@ -136,7 +140,7 @@ TEST(WholeOrNothingE2eTest, AnImportKilledAtAnySystemCallIsSeenBeforeOrWhole) {
     SCOPED_TRACE("killed at " + name + " number " + std::to_string(nth));
     home.Reset();
     int status =
-        Shell(home.Import("strace -qq -o /dev/null -e inject=" + name + ":signal=KILL:when=" + std::to_string(nth)) +
+        Shell(home.Import(kStrace + " -o /dev/null -e inject=" + name + ":signal=KILL:when=" + std::to_string(nth)) +
               " >/dev/null 2>&1");
     if (status == 128 + SIGKILL) ++killed;
     std::string seen = home.Reader(), list = home.List();
@@ -218,7 +222,7 @@ TEST(WholeOrNothingE2eTest, TwoImportsOntoANewListNeverOverwriteEachOther) {
   Write(second_csv, "last_name\r\nSECOND1\r\nSECOND2\r\n");
   // The first import's rename waits until the second has run.
   std::string first = home.Lablist("import " + Quoted(home.csv) + " B:LAB.009",
-                                   "strace -qq -o /dev/null -e inject=renameat2:delay_enter=1000000");
+                                   kStrace + " -o /dev/null -e inject=renameat2:delay_enter=1000000");
   std::string second = home.Lablist("import " + Quoted(second_csv) + " B:LAB.009");
   std::string marker = home.dir.path() + "/second-done";
   int status = Shell("(" + first + " >/dev/null 2>&1) & sleep 0.3; " + second + " >/dev/null 2>&1; echo $? >" +
@@ -253,6 +257,11 @@ int MiddleJobWrite(const std::string& trace) {
 // wait for labpdf), with the spool printer and the pdf: printer: no job and no PDF is left.
 TEST(WholeOrNothingE2eTest, AKilledPrintJobLeavesNoJob) {
   if (!StraceWorks()) GTEST_SKIP() << "skipped: strace cannot trace here";
+#ifdef __SANITIZE_ADDRESS__
+  // The write to kill is counted in a clean trace of the plain program; under the sanitizer's
+  // runtime the counts of a run differ, so the kill would land elsewhere.
+  GTEST_SKIP() << "skipped: write counts differ under AddressSanitizer (the plain build runs it)";
+#endif
   std::string list;
   for (int i = 0; i < 3000; ++i) list += testing::MakeRecord({.last = "R" + std::to_string(i), .zip = "10001"}).bytes();
   struct Case {
@@ -275,7 +284,7 @@ TEST(WholeOrNothingE2eTest, AKilledPrintJobLeavesNoJob) {
       session.WriteFile("B:LAB.000", list);
       session.WriteFile("B:000", EncodeCounterRecord(3001));
       std::string line =
-          "strace -qq " + strace_options + " " + Quoted(Program("labprint")) + "; echo ENDED $?; sleep 60";
+          kStrace + " " + strace_options + " " + Quoted(Program("labprint")) + "; echo ENDED $?; sleep 60";
       EXPECT_TRUE(session.StartCommand({"/bin/sh", "-c", line}));
       EXPECT_TRUE(session.WaitFor("ENTER A THREE CHARACTER LABEL DEFINITION"));
       for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", ""}) {
