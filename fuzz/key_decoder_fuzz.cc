@@ -1,7 +1,7 @@
 // Any bytes from the terminal, in any chunks and at any times: the decoder never crashes or
 // stalls, and once the escape wait has passed nothing is left undecided. As long as the bytes
 // come within the wait, the keys do not depend on where the reads were split, and no key is
-// a NUL.
+// a NUL but one that hands on a character code page 437 lacks.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Key> whole = DecodeInReadsOf(bytes, bytes.size() + 1);
   if (DecodeInReadsOf(bytes, data[0] % 7 + 1) != whole) std::abort();
   for (Key key : whole) {
-    if (key.code == 0) std::abort();
+    if (key.code == 0 && key.lacking == 0) std::abort();
   }
   return 0;
 }
