@@ -103,7 +103,12 @@ TEST(SignalsE2eTest, ClosingTheTerminalOfLabentrySavesTheCounterOfTheStoredRecor
   ASSERT_EQ(list.size(), 3 * kRecordLength);
   EXPECT_EQ(list.substr(0, 2 * kRecordLength), kList);
   EXPECT_EQ(list.substr(2 * kRecordLength, 8), " STORED*");
-  EXPECT_EQ(session.Stderr(), "labentry: terminal: interrupted (signal HUP) (error 90)\n");
+  // The closed terminal reaches labentry as HUP or as a read that finds it gone, whichever
+  // comes first; either way it is the one interruption, 90.
+  const std::string stderr_text = session.Stderr();
+  EXPECT_TRUE(stderr_text == "labentry: terminal: interrupted (signal HUP) (error 90)\n" ||
+              stderr_text == "labentry: terminal: interrupted (the terminal has gone away) (error 90)\n")
+      << stderr_text;
 }
 
 }  // namespace
