@@ -5,8 +5,8 @@
 namespace labels {
 namespace {
 
-// The encoder test cases published in USPS-B-3200 (Intelligent Mail Barcode 4-State
-// Specification), Appendix C: one tracking code with each length of routing code.
+// The encoder test cases the postal service publishes in USPS-B-3200, Appendix C: one
+// tracking code with each length of routing code.
 TEST(IntelligentMailTest, PublishedEncoderTestCases) {
   struct Case {
     const char* routing;

@@ -15,8 +15,8 @@
 //   --households         one piece per household (household_pieces.h), on envelopes or a
 //   --list B:LAB.NNN     sheet: the job's labels read against the list they came from
 //
-// A barcode is never drawn smaller than its specification: a cell narrower than the
-// barcode with its clear zones is a usage error naming the width needed.
+// A barcode is never drawn smaller than the postal service allows: a cell narrower than
+// the barcode with its clear zones is a usage error naming the width needed.
 #pragma once
 
 #include <functional>
