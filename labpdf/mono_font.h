@@ -5,9 +5,9 @@
 
 #include <cairo.h>
 
-#include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "labpdf/font_face.h"
 
 namespace labels {
 
@@ -17,7 +17,6 @@ class MonoFont {
 
   // Throws Failure (file not found, naming the font) when fontconfig has no DejaVu Sans Mono.
   MonoFont();
-  ~MonoFont();
   MonoFont(const MonoFont&) = delete;
   MonoFont& operator=(const MonoFont&) = delete;
 
@@ -32,15 +31,7 @@ class MonoFont {
   void Draw(cairo_t* cr, double cell, double height, bool bold, const std::vector<PlacedGlyph>& glyphs);
 
  private:
-  struct Face {
-    cairo_font_face_t* face = nullptr;
-    cairo_scaled_font_t* unit = nullptr;  // the face at size 1, for glyph lookups
-    std::unordered_map<char32_t, unsigned long> glyphs;
-  };
-  static Face Open(bool bold);
-  unsigned long GlyphOf(Face& face, char32_t code_point);
-
-  Face regular_, bold_;
+  FontFace regular_, bold_;
   double advance_ = 0.6;
 };
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "labpdf/font_face.h"
+
 namespace labels {
 
 class TextFont {
@@ -22,7 +24,6 @@ class TextFont {
 
   // Throws Failure (file not found, naming the font) when fontconfig has no DejaVu Sans.
   TextFont();
-  ~TextFont();
   TextFont(const TextFont&) = delete;
   TextFont& operator=(const TextFont&) = delete;
 
@@ -36,24 +37,12 @@ class TextFont {
   void DrawAdded(cairo_t* cr);
 
  private:
-  struct Face {
-    cairo_font_face_t* face = nullptr;
-    cairo_scaled_font_t* unit = nullptr;  // the face at size 1
-    struct Glyph {
-      unsigned long index = 0;
-      double advance = 0;
-    };
-    std::unordered_map<char32_t, Glyph> glyphs;
-  };
   struct Run {
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string utf8;
   };
-  static Face Open(bool bold);
-  static const Face::Glyph& GlyphOf(Face& face, char32_t code_point);
-
-  Face regular_, bold_;
+  FontFace regular_, bold_;
   std::unordered_map<double, Run> added_[2];  // by size; [0] regular, [1] bold
 };
 
