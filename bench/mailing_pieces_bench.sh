@@ -9,6 +9,7 @@
 #   bench/mailing_pieces_bench.sh [RUNS]   (builds the release preset's programs first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/zip_order_job.sh
 runs=${1:-3}
 records=10210  # about 2 % of them deleted: 10000 labels
 
@@ -25,16 +26,7 @@ cp "$bin/labsort" "$bin/labprint" "$work/bin/"
 cp "$bin/menu_stand_in" "$work/bin/labels"
 export LABELS_HOME="$work/home" LABELS_PRINTER="$work/job.prn" XDG_STATE_HOME="$work/state"
 
-"$bin/pty_run" --step 'wait 5000 ENTER THE LABEL FILE NAME' --step 'send LAB.000\r' --step 'wait 5000 WHICH DRIVE' \
-  --step 'send A\r' --step 'wait 10000 ENTER ANY KEY TO CONTINUE' --step 'send x' --step 'exit 5000' \
-  -- "$work/bin/labsort" >"$work/labsort.out" 2>&1 || { cat "$work/labsort.out" >&2; exit 1; }
-steps=()
-for step in 'wait 5000 LABEL DEFINITION' 'send ABC\r' 'wait 5000 ALIGN' 'send N\r' 'wait 5000 ENTER LABEL FILE' \
-  'send LAB.000\r' 'wait 5000 SORTED BY ZIP' 'send Y\r' 'wait 5000 WHICH DRIVE' 'send A\r' 'wait 5000 STARTING LABEL' \
-  'send 1\r' 'wait 5000 LAST LABEL' 'send \r' 'wait 60000 PRINT AGAIN' 'send N\r' 'exit 5000'; do
-  steps+=(--step "$step")
-done
-"$bin/pty_run" "${steps[@]}" -- "$work/bin/labprint" >"$work/labprint.out" 2>&1 || { cat "$work/labprint.out" >&2; exit 1; }
+print_zip_order_job "$bin" "$work"
 job=$work/job.prn
 rows=$(grep -c -a $'^\x1b!' "$job" || true)
 head -n $((rows / 8 * 6)) "$job" >"$work/short.prn"
