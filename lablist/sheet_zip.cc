@@ -35,12 +35,18 @@ std::optional<std::string> SheetZip::Read(const std::string& name) const {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(archive_->zip, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
+  if (stat.size > kLongestMember) return std::nullopt;
   zip_file_t* file = zip_fopen(archive_->zip, name.c_str(), 0);
   if (!file) return std::nullopt;
-  std::string bytes(stat.size, '\0');
-  zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
+  // The size in the archive is only what the file claims: the bytes grow as they come.
+  std::string bytes;
+  char piece[64 * 1024];
+  zip_int64_t got = 0;
+  while (bytes.size() <= stat.size && (got = zip_fread(file, piece, sizeof piece)) > 0) {
+    bytes.append(piece, static_cast<size_t>(got));
+  }
   zip_fclose(file);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) return std::nullopt;
+  if (got < 0 || bytes.size() != stat.size) return std::nullopt;
   return bytes;
 }
 
