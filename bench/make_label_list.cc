@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/label_record.h"
-#include "core/record_counter.h"
+#include "core/files/label_record.h"
+#include "core/files/record_counter.h"
 
 int main(int argc, char** argv) {
   if (argc != 6) {

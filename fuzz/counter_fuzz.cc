@@ -2,7 +2,7 @@
 // writes back reads as the same value.
 #include <cstdlib>
 
-#include "core/record_counter.h"
+#include "core/files/record_counter.h"
 #include "fuzz/memory_file.h"
 
 using namespace labels;

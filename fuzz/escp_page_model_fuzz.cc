@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/escp_page_model.h"
+#include "labpdf/escp_page_model.h"
 
 using namespace labels;
 

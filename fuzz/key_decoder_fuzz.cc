@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/key_decoder.h"
+#include "host/key_decoder.h"
 
 using namespace labels;
 

@@ -2,7 +2,7 @@
 // end; the text of every text field lies within its field.
 #include <cstdlib>
 
-#include "core/label_file.h"
+#include "core/files/label_file.h"
 #include "fuzz/memory_file.h"
 
 using namespace labels;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/label_job_reader.h"
+#include "core/jobs/label_job_reader.h"
 
 using namespace labels;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "core/dialogue.h"
+#include "core/ui/dialogue.h"
 
 using namespace labels;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/list_entry.h"
+#include "core/files/list_entry.h"
 
 namespace labels::fuzzing {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/drives.h"
-#include "core/failure.h"
+#include "core/ports/drives.h"
+#include "core/ports/failure.h"
 
 namespace labels::fuzzing {
 

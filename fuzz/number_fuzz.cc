@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/number_format.h"
+#include "core/text/number_format.h"
 
 using namespace labels;
 

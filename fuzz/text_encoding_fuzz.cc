@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/utf8.h"
+#include "core/text/utf8.h"
 #include "lablist/text_encoding.h"
 
 using namespace labels;

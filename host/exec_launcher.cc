@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/failure.h"
-#include "core/upper_case.h"
+#include "core/ports/failure.h"
+#include "core/text/upper_case.h"
 #include "host/host_settings.h"
 
 namespace labels {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/launcher.h"
+#include "core/ports/launcher.h"
 
 namespace labels {
 

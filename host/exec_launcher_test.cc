@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "testing/faulty_drives.h"
 
 namespace labels {

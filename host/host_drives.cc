@@ -14,9 +14,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/failure.h"
-#include "core/file_name.h"
-#include "core/upper_case.h"
+#include "core/ports/failure.h"
+#include "core/files/file_name.h"
+#include "core/text/upper_case.h"
 #include "host/file_size_limit.h"
 #include "host/host_folders.h"
 #include "host/host_settings.h"

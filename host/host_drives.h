@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 
 namespace labels {
 

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <future>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "testing/faulty_drives.h"
 #include "testing/small_file_system.h"
 

@@ -1,4 +1,4 @@
-// main() of every terminal program: reads its command line (core/command_line.h), answering
+// main() of every terminal program: reads its command line (core/ui/command_line.h), answering
 // -h/--help and -V/--version and refusing an unknown option or a wrong number of operands,
 // all without touching the terminal;
 // makes the real ports (TerminalConsole, LocalClock, HostDrives, the configured printer,
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform.h"
-#include "core/program_info.h"
+#include "core/ports/platform.h"
+#include "core/ports/program_info.h"
 
 namespace labels {
 

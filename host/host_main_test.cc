@@ -17,7 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "testing/faulty_drives.h"
 #include "testing/host_files.h"
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "host/exec_launcher.h"
 #include "host/file_size_limit.h"
 #include "host/host_folders.h"

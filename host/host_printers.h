@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/printer.h"
+#include "core/ports/printer.h"
 
 namespace labels {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "host/stop_signals.h"
 #include "testing/faulty_drives.h"
 #include "testing/host_files.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/upper_case.h"
+#include "core/text/upper_case.h"
 
 namespace labels {
 

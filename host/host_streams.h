@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/streams.h"
+#include "core/ports/streams.h"
 
 namespace labels {
 

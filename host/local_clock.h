@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/clock.h"
+#include "core/ports/clock.h"
 
 namespace labels {
 

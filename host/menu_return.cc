@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/console.h"
-#include "core/failure.h"
+#include "core/ports/console.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "host/stale_temporaries.h"
 
 namespace labels {

@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

@@ -34,8 +34,8 @@
 #include <string>
 #include <thread>
 
-#include "core/console.h"
-#include "core/key_decoder.h"
+#include "core/ports/console.h"
+#include "host/key_decoder.h"
 #include "host/terminfo_output.h"
 
 namespace labels {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/dialogue.h"
+#include "core/ui/dialogue.h"
 #include "labels/labels_menu.h"
 #include "labels/menu_key_wait.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
-#include "core/console.h"
+#include "core/ports/clock.h"
+#include "core/ports/console.h"
 #include "labels/label_file_status.h"
 
 namespace labels {

@@ -3,7 +3,7 @@
 // record number to fetch in labentry. Enter alone, or Escape at a page, goes back.
 #pragma once
 
-#include "core/platform.h"
+#include "core/ports/platform.h"
 
 namespace labels {
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "host/exec_launcher.h"
 #include "host/host_settings.h"
 #include "host/stop_signals.h"

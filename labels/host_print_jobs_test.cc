@@ -13,7 +13,7 @@
 #include <iterator>
 #include <thread>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "host/stop_signals.h"
 #include "testing/faulty_drives.h"
 

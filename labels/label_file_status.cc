@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/label_record.h"
-#include "core/number_format.h"
-#include "core/record_counter.h"
+#include "core/files/label_record.h"
+#include "core/text/number_format.h"
+#include "core/files/record_counter.h"
 
 namespace labels {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 
 namespace labels {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform.h"
-#include "core/program_info.h"
+#include "core/ports/platform.h"
+#include "core/ports/program_info.h"
 #include "labels/print_jobs.h"
 
 namespace labels {

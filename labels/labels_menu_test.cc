@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dialogue.h"
+#include "core/ui/dialogue.h"
 #include "labels/print_jobs_fixture.h"
 #include "testing/test_platform.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/dialogue.h"
+#include "core/ui/dialogue.h"
 
 namespace labels {
 

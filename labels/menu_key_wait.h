@@ -1,8 +1,8 @@
 // The menu's key wait: while no key is there, the time on the banner line is kept current.
 #pragma once
 
-#include "core/clock.h"
-#include "core/console.h"
+#include "core/ports/clock.h"
+#include "core/ports/console.h"
 
 namespace labels {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/label_record.h"
+#include "core/files/label_record.h"
 
 namespace labels {
 

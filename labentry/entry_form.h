@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "core/clock.h"
-#include "core/console.h"
+#include "core/ports/clock.h"
+#include "core/ports/console.h"
 
 namespace labels {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/console.h"
+#include "core/ports/console.h"
 
 namespace labels {
 

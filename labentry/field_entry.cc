@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/transliteration.h"
+#include "core/text/transliteration.h"
 #include "labentry/entry_form.h"
 
 namespace labels {

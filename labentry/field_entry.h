@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/console.h"
+#include "core/ports/console.h"
 #include "labentry/entry_toggles.h"
 #include "labentry/field_cells.h"
 #include "labentry/key_wait.h"

@@ -2,8 +2,8 @@
 // key is there, and runs the toggle handler for F1 to F4, which are never passed on.
 #pragma once
 
-#include "core/clock.h"
-#include "core/console.h"
+#include "core/ports/clock.h"
+#include "core/ports/console.h"
 #include "labentry/entry_toggles.h"
 
 namespace labels {

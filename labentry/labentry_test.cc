@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/number_format.h"
+#include "core/text/number_format.h"
 #include "labentry/labentry_fixture.h"
 #include "testing/fault_sweep.h"
 #include "testing/host_files.h"

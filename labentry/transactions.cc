@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/failure.h"
-#include "core/number_format.h"
+#include "core/ports/failure.h"
+#include "core/text/number_format.h"
 #include "labentry/entry_form.h"
 #include "labentry/field_entry.h"
 #include "labentry/next_record_number.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/cp437.h"
-#include "core/utf8.h"
-#include "core/zip3_states.h"
+#include "core/text/cp437.h"
+#include "core/text/utf8.h"
+#include "lablist/zip3_states.h"
 #include "lablist/phone_split.h"
 #include "lablist/zip_reading.h"
 

@@ -19,8 +19,8 @@
 
 #include <vector>
 
-#include "core/list_entry.h"
-#include "core/problem.h"
+#include "core/files/list_entry.h"
+#include "core/ports/problem.h"
 #include "lablist/contact_card.h"
 
 namespace labels {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list_entry.h"
+#include "core/files/list_entry.h"
 
 namespace labels {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/upper_case.h"
+#include "core/text/upper_case.h"
 #include "lablist/duplicate_columns.h"
 
 namespace labels {

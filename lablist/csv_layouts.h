@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list_entry.h"
+#include "core/files/list_entry.h"
 #include "lablist/card_layout.h"
 #include "lablist/contact_card.h"
 #include "lablist/csv_reader.h"

@@ -2,7 +2,7 @@
 
 #include <csv.h>
 
-#include "core/utf8.h"
+#include "core/text/utf8.h"
 
 namespace labels {
 namespace {

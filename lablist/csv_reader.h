@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/problem.h"
+#include "core/ports/problem.h"
 
 namespace labels {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/problem.h"
+#include "core/ports/problem.h"
 
 namespace labels {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "host/host_streams.h"
 #include "host/output_file.h"
 #include "lablist/host_scratch_file.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "core/contact_match.h"
-#include "core/label_record.h"
-#include "core/upper_case.h"
+#include "core/postal/contact_match.h"
+#include "core/files/label_record.h"
+#include "core/text/upper_case.h"
 #include "lablist/csv_layouts.h"
 #include "lablist/formula_guard.h"
 #include "lablist/sheet_reader.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 #include "lablist/outside.h"
 
 namespace labels {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 namespace {

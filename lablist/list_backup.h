@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 #include "lablist/list_names.h"
 
 namespace labels {

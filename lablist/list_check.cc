@@ -5,12 +5,12 @@
 #include <map>
 #include <vector>
 
-#include "core/failure.h"
-#include "core/label_record.h"
-#include "core/list_entry.h"
-#include "core/record_counter.h"
-#include "core/upper_case.h"
-#include "core/zip3_states.h"
+#include "core/ports/failure.h"
+#include "core/files/label_record.h"
+#include "core/files/list_entry.h"
+#include "core/files/record_counter.h"
+#include "core/text/upper_case.h"
+#include "lablist/zip3_states.h"
 #include "lablist/list_backup.h"
 #include "lablist/list_names.h"
 

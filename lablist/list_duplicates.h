@@ -1,6 +1,6 @@
 // lablist duplicates LIST [--households] [--delete [--keep last]] [--quiet]: the active
 // records that are likely the same person at the same address (or, with households, every
-// person at one address), grouped as core/mailing_groups.h groups them.
+// person at one address), grouped as core/postal/mailing_groups.h groups them.
 //
 // Output: one block per group, the blocks separated by an empty line, one line per record:
 //
@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 #include "lablist/outside.h"
 
 namespace labels {

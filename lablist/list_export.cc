@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/label_file_reader.h"
-#include "core/list_extent.h"
-#include "core/record_counter.h"
-#include "core/upper_case.h"
+#include "core/files/label_file_reader.h"
+#include "core/files/list_extent.h"
+#include "core/files/record_counter.h"
+#include "core/text/upper_case.h"
 #include "lablist/list_names.h"
 #include "lablist/list_writers.h"
 #include "lablist/sheet_reader.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 #include "lablist/outside.h"
 
 namespace labels {

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 #include "lablist/card_layout.h"
 #include "lablist/outside.h"
 

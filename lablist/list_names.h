@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 
 namespace labels {
 

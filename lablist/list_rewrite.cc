@@ -1,6 +1,6 @@
 #include "lablist/list_rewrite.h"
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "lablist/list_backup.h"
 
 namespace labels {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 #include "lablist/list_commit.h"
 #include "lablist/list_names.h"
 

@@ -1,12 +1,12 @@
 // lablist standardize LIST [--apply]: the Publication 28 forms of each active record's
-// address lines and city line (core/address_standard.h), shown where they differ from what
+// address lines and city line (core/postal/address_standard.h), shown where they differ from what
 // the record holds; with apply, written into the list where they fit their field, after a
 // backup (list_backup.h), under the lock labentry takes, the list replaced whole.
 #pragma once
 
 #include <string>
 
-#include "core/drives.h"
+#include "core/ports/drives.h"
 #include "lablist/outside.h"
 
 namespace labels {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/record_counter.h"
+#include "core/files/record_counter.h"
 #include "lablist/lablist.h"
 #include "lablist/outside_fixture.h"
 #include "testing/fault_sweep.h"

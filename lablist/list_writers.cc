@@ -1,6 +1,6 @@
 #include "lablist/list_writers.h"
 
-#include "core/list_entry.h"
+#include "core/files/list_entry.h"
 #include "lablist/formula_guard.h"
 
 namespace labels {

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "core/label_record.h"
+#include "core/files/label_record.h"
 
 namespace labels {
 

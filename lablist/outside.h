@@ -1,6 +1,6 @@
 // The outside port: what lablist reads and writes besides the drives, the files of other
 // programs named by host paths ("-" standard input or output) and its two streams (as
-// core/streams.h tells). Abstract so tests keep it in memory (FakeOutside); the real
+// core/ports/streams.h tells). Abstract so tests keep it in memory (FakeOutside); the real
 // implementation is HostOutside. Every failing operation throws Failure naming the path; a
 // conversion does not fail but says what it could not convert.
 #pragma once
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/streams.h"
+#include "core/ports/streams.h"
 
 namespace labels {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "lablist/host_scratch_file.h"
 #include "lablist/outside.h"
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/upper_case.h"
+#include "core/text/upper_case.h"
 
 namespace labels {
 namespace {

@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 #include <set>
 
-#include "core/upper_case.h"
+#include "core/text/upper_case.h"
 #include "lablist/sheet_zip.h"
 
 namespace labels {

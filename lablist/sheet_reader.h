@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/problem.h"
+#include "core/ports/problem.h"
 #include "lablist/csv_reader.h"
 
 namespace labels {

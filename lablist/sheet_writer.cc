@@ -2,7 +2,7 @@
 
 #include <xlsxwriter.h>
 
-#include "core/list_entry.h"
+#include "core/files/list_entry.h"
 
 namespace labels {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/label_record.h"
+#include "core/files/label_record.h"
 
 namespace labels {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/cp437.h"
-#include "core/utf8.h"
+#include "core/text/cp437.h"
+#include "core/text/utf8.h"
 
 namespace labels {
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/problem.h"
+#include "core/ports/problem.h"
 #include "lablist/outside.h"
 
 namespace labels {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "core/cp437.h"
-#include "core/upper_case.h"
-#include "core/utf8.h"
+#include "core/text/cp437.h"
+#include "core/text/upper_case.h"
+#include "core/text/utf8.h"
 
 namespace labels {
 namespace {

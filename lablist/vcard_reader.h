@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/list_entry.h"
+#include "core/files/list_entry.h"
 #include "lablist/card_layout.h"
 #include "lablist/contact_card.h"
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "core/postal_tables.h"
-#include "core/upper_case.h"
-#include "core/zip3_states.h"
+#include "core/postal/postal_tables.h"
+#include "core/text/upper_case.h"
+#include "lablist/zip3_states.h"
 
 namespace labels {
 namespace {

@@ -5,7 +5,7 @@
 //                                             "00601", with a note; only for an address in a
 //                                             US state (its country empty or the US) whose
 //                                             first three digits the padded zip then has
-//                                             (core/zip3_states.h), so "ZURICH, ZH" 8001 or
+//                                             (lablist/zip3_states.h), so "ZURICH, ZH" 8001 or
 //                                             "DOVER, DE" 1990 keep what they have
 //   anything else                             as it is
 #pragma once

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/dialogue.h"
-#include "core/label_file.h"
+#include "core/ui/dialogue.h"
+#include "core/files/label_file.h"
 
 namespace labels {
 namespace {

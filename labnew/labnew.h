@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform.h"
-#include "core/program_info.h"
+#include "core/ports/platform.h"
+#include "core/ports/program_info.h"
 
 namespace labels {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "testing/test_platform.h"
 
 namespace labels {

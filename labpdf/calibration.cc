@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/upper_case.h"
+#include "core/text/upper_case.h"
 #include "labpdf/paper.h"
 
 namespace labels {

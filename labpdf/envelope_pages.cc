@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/upper_case.h"
-#include "core/utf8.h"
+#include "core/text/upper_case.h"
+#include "core/text/utf8.h"
 #include "labpdf/imb_drawing.h"
 #include "labpdf/paper.h"
 #include "labpdf/utf8_line.h"

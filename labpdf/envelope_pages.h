@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/address_block.h"
+#include "labpdf/address_block.h"
 #include "labpdf/intelligent_mail.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"

@@ -4,7 +4,7 @@
 // points below the top of the 12-point line.
 #pragma once
 
-#include "core/escp_page_model.h"
+#include "labpdf/escp_page_model.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
 #include "labpdf/paper.h"

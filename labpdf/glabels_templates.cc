@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/upper_case.h"
+#include "core/text/upper_case.h"
 #include "labpdf/paper.h"
 
 namespace labels {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/streams.h"
+#include "core/ports/streams.h"
 #include "labpdf/job_files.h"
 #include "labpdf/sheet_template.h"
 

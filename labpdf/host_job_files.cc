@@ -13,7 +13,7 @@
 #include <iterator>
 #include <optional>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "host/file_size_limit.h"
 #include "host/output_file.h"
 

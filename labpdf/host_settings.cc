@@ -12,7 +12,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

@@ -3,12 +3,12 @@
 #include <cctype>
 #include <map>
 
-#include "core/failure.h"
-#include "core/label_file_reader.h"
-#include "core/list_entry.h"
-#include "core/mailing_groups.h"
-#include "core/transliteration.h"
-#include "core/upper_case.h"
+#include "core/ports/failure.h"
+#include "core/files/label_file_reader.h"
+#include "core/files/list_entry.h"
+#include "core/postal/mailing_groups.h"
+#include "core/text/transliteration.h"
+#include "core/text/upper_case.h"
 
 namespace labels {
 namespace {

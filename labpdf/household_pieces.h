@@ -3,7 +3,7 @@
 // through the drives, and its address block composed again; a block that differs from the
 // label's (the list changed since the job, or it is another list) refuses the whole job.
 // The records are then grouped by household as lablist duplicates groups them
-// (core/mailing_groups.h), and each household gets one piece, where its first label was:
+// (core/postal/mailing_groups.h), and each household gets one piece, where its first label was:
 // addressed to "THE SMITH FAMILY" when every last name of the household is the same after
 // folding, else to its first record's name. Alignment labels are left out.
 #pragma once
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/address_block.h"
-#include "core/drives.h"
-#include "core/label_job_reader.h"
+#include "labpdf/address_block.h"
+#include "core/ports/drives.h"
+#include "core/jobs/label_job_reader.h"
 
 namespace labels {
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <memory>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "labpdf/labpdf.h"
 #include "testing/fakes.h"
 #include "testing/test_platform.h"

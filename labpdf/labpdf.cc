@@ -5,13 +5,13 @@
 #include <functional>
 #include <optional>
 
-#include "core/command_line.h"
-#include "core/escp_page_model.h"
-#include "core/failure.h"
-#include "core/label_job_reader.h"
-#include "core/report_lines.h"
-#include "core/report_reader.h"
-#include "core/upper_case.h"
+#include "core/ui/command_line.h"
+#include "labpdf/escp_page_model.h"
+#include "core/ports/failure.h"
+#include "core/jobs/label_job_reader.h"
+#include "core/jobs/report_lines.h"
+#include "labpdf/report_reader.h"
+#include "core/text/upper_case.h"
 #include "labpdf/actual_size_sink.h"
 #include "labpdf/calibration.h"
 #include "labpdf/calibration_page.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/drives.h"
-#include "core/streams.h"
+#include "core/ports/drives.h"
+#include "core/ports/streams.h"
 #include "labpdf/job_files.h"
 #include "labpdf/settings.h"
 

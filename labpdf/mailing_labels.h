@@ -1,5 +1,5 @@
 // The labels of a labprint job on sheets as mailing labels: each label's address block
-// (core/address_block.h) in DejaVu Sans, left-aligned lines indented a little inside the
+// (labpdf/address_block.h) in DejaVu Sans, left-aligned lines indented a little inside the
 // cell's markup margin (less when a line needs the room), the block centred in the cell's
 // height, every glyph inside the markup margin. Alignment labels are left out.
 //
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/address_block.h"
-#include "core/label_job_reader.h"
+#include "labpdf/address_block.h"
+#include "core/jobs/label_job_reader.h"
 #include "labpdf/intelligent_mail.h"
 #include "labpdf/page_output.h"
 #include "labpdf/sheet_template.h"

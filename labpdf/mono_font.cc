@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp437.h"
+#include "core/text/cp437.h"
 
 namespace labels {
 

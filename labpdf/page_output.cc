@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 namespace {

@@ -1,6 +1,6 @@
 #include "labpdf/paper.h"
 
-#include "core/upper_case.h"
+#include "core/text/upper_case.h"
 
 namespace labels {
 

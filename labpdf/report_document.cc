@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/address_block.h"
-#include "core/report_lines.h"
-#include "core/utf8.h"
+#include "labpdf/address_block.h"
+#include "core/jobs/report_lines.h"
+#include "core/text/utf8.h"
 
 namespace labels {
 namespace {

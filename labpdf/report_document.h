@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/report_reader.h"
+#include "labpdf/report_reader.h"
 #include "labpdf/page_output.h"
 #include "labpdf/paper.h"
 #include "labpdf/text_font.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "core/label_job_reader.h"
+#include "core/jobs/label_job_reader.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
 #include "labpdf/sheet_template.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/upper_case.h"
+#include "core/text/upper_case.h"
 #include "labpdf/paper.h"
 
 namespace labels {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/label_job_reader.h"
+#include "core/jobs/label_job_reader.h"
 #include "labprint/label_text.h"
 #include "labprint/labprint_fixture.h"
 

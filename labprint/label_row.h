@@ -1,12 +1,12 @@
-// labprint's writer of the label job stream (core/label_job_format.h gives its layout).
+// labprint's writer of the label job stream (core/jobs/label_job_format.h gives its layout).
 #pragma once
 
 #include <string_view>
 
-#include "core/clock.h"
-#include "core/console.h"
-#include "core/label_job_format.h"
-#include "core/printer.h"
+#include "core/ports/clock.h"
+#include "core/ports/console.h"
+#include "core/jobs/label_job_format.h"
+#include "core/ports/printer.h"
 #include "labprint/label_text.h"
 
 namespace labels {

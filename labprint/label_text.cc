@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/printed_bytes.h"
+#include "core/text/printed_bytes.h"
 
 namespace labels {
 namespace {

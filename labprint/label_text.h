@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/label_record.h"
+#include "core/files/label_record.h"
 
 namespace labels {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/label_file_reader.h"
+#include "core/files/label_file_reader.h"
 #include "labprint/print_loop.h"
 #include "testing/host_files.h"
 #include "testing/label_list.h"

@@ -1,8 +1,8 @@
 #include "labprint/print_loop.h"
 
-#include "core/buffered_printer.h"
-#include "core/failure.h"
-#include "core/number_format.h"
+#include "core/ports/buffered_printer.h"
+#include "core/ports/failure.h"
+#include "core/text/number_format.h"
 #include "labprint/label_row.h"
 #include "labprint/run_records.h"
 

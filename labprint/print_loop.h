@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/label_file_reader.h"
-#include "core/label_record.h"
-#include "core/platform.h"
+#include "core/files/label_file_reader.h"
+#include "core/files/label_record.h"
+#include "core/ports/platform.h"
 #include "labprint/key_list.h"
 
 namespace labels {

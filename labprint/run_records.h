@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/label_file_reader.h"
-#include "core/label_record.h"
+#include "core/files/label_file_reader.h"
+#include "core/files/label_record.h"
 #include "labprint/print_loop.h"
 
 namespace labels {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/console.h"
-#include "core/printer.h"
+#include "core/ports/console.h"
+#include "core/ports/printer.h"
 
 namespace labels {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/report_lines.h"
+#include "core/jobs/report_lines.h"
 
 namespace labels {
 

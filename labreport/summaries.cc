@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/report_lines.h"
+#include "core/jobs/report_lines.h"
 
 namespace labels {
 namespace {

@@ -2,7 +2,7 @@
 // own, sorted after a beep and a message on the screen, one line per zip code.
 #pragma once
 
-#include "core/console.h"
+#include "core/ports/console.h"
 #include "labreport/report_pages.h"
 #include "labreport/zip_table.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/radix_sort.h"
-#include "core/zip_key.h"
+#include "core/files/radix_sort.h"
+#include "core/files/zip_key.h"
 
 namespace labels::labreport {
 namespace {

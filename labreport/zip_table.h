@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/label_record.h"
+#include "core/files/label_record.h"
 
 namespace labels::labreport {
 

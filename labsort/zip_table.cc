@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "core/radix_sort.h"
+#include "core/files/radix_sort.h"
 
 namespace labels::labsort {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/label_file_reader.h"
-#include "core/zip_key.h"
+#include "core/files/label_file_reader.h"
+#include "core/files/zip_key.h"
 
 namespace labels::labsort {
 

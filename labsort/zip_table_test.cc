@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "testing/label_list.h"
 
 namespace labels::labsort {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "testing/key_script.h"
 
 namespace labels::testing {

@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "core/clock.h"
-#include "core/console.h"
-#include "core/launcher.h"
-#include "core/printer.h"
-#include "core/streams.h"
+#include "core/ports/clock.h"
+#include "core/ports/console.h"
+#include "core/ports/launcher.h"
+#include "core/ports/printer.h"
+#include "core/ports/streams.h"
 
 namespace labels::testing {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/file_name.h"
+#include "core/files/file_name.h"
 
 namespace labels::testing {
 namespace {

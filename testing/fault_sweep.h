@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "testing/test_platform.h"
 
 namespace labels::testing {

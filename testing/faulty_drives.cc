@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/file_name.h"
+#include "core/files/file_name.h"
 #include "testing/host_files.h"
 
 namespace labels::testing {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/drives.h"
-#include "core/failure.h"
+#include "core/ports/drives.h"
+#include "core/ports/failure.h"
 #include "host/host_drives.h"
 
 namespace labels::testing {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/keys.h"
+#include "core/ports/keys.h"
 
 namespace labels::testing {
 

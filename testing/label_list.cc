@@ -1,6 +1,6 @@
 #include "testing/label_list.h"
 
-#include "core/record_counter.h"
+#include "core/files/record_counter.h"
 
 namespace labels::testing {
 

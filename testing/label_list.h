@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/label_record.h"
+#include "core/files/label_record.h"
 #include "testing/faulty_drives.h"
 
 namespace labels::testing {

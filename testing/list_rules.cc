@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/label_record.h"
-#include "core/record_counter.h"
+#include "core/files/label_record.h"
+#include "core/files/record_counter.h"
 
 namespace labels::testing {
 

@@ -1,7 +1,7 @@
 // All five fakes together, on a fresh temporary folder.
 #pragma once
 
-#include "core/platform.h"
+#include "core/ports/platform.h"
 #include "testing/fakes.h"
 #include "testing/faulty_drives.h"
 

@@ -1,4 +1,4 @@
-// Writes core's code page 437 transliteration table (core/transliteration.h) as C++ source:
+// Writes core's code page 437 transliteration table (core/text/transliteration.h) as C++ source:
 //
 //   make_cp437_table OUTPUT.cc
 //
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   std::string out =
       "// Made by tools/make_cp437_table from glibc's iconv (CP437//TRANSLIT, ASCII//TRANSLIT)\n"
       "// under C.UTF-8. Do not edit.\n"
-      "#include \"core/transliteration.h\"\n\nnamespace labels {\n\n"
+      "#include \"core/text/transliteration.h\"\n\nnamespace labels {\n\n"
       "const TransliterationEntry kTransliterations[] = {\n";
   size_t count = 0;
   for (char32_t c = 0xA0; c <= 0xFFFD; ++c) {

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "core/label_record.h"
-#include "core/record_counter.h"
+#include "core/files/label_record.h"
+#include "core/files/record_counter.h"
 #include "testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
 

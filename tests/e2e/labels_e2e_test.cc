@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "core/dialogue.h"
+#include "core/ui/dialogue.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/label_record.h"
-#include "core/record_counter.h"
+#include "core/files/label_record.h"
+#include "core/files/record_counter.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/record_counter.h"
+#include "core/files/record_counter.h"
 #include "testing/label_list.h"
 #include "testing/pdf_words.h"
 #include "tests/e2e/tmux_session.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/key_file.h"
-#include "core/record_counter.h"
+#include "core/files/key_file.h"
+#include "core/files/record_counter.h"
 #include "testing/host_files.h"
 #include "testing/label_list.h"
 #include "tests/e2e/tmux_session.h"

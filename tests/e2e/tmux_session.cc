@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core/file_name.h"
+#include "core/files/file_name.h"
 #include "testing/host_files.h"
 
 namespace labels::e2e {

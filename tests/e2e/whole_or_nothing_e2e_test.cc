@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/label_record.h"
-#include "core/record_counter.h"
+#include "core/files/label_record.h"
+#include "core/files/record_counter.h"
 #include "testing/faulty_drives.h"
 #include "testing/host_files.h"
 #include "testing/label_list.h"

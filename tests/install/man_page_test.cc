@@ -7,9 +7,9 @@
 
 #include <regex>
 
-#include "core/key_file.h"
-#include "core/label_record.h"
-#include "core/record_counter.h"
+#include "core/files/key_file.h"
+#include "core/files/label_record.h"
+#include "core/files/record_counter.h"
 #include "testing/label_list.h"
 #include "tests/install/command.h"
 

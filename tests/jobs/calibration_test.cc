@@ -9,7 +9,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "core/record_counter.h"
+#include "core/files/record_counter.h"
 #include "host/host_printers.h"
 #include "labprint/label_row.h"
 #include "labreport/labreport.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/record_counter.h"
-#include "core/report_lines.h"
+#include "core/files/record_counter.h"
+#include "core/jobs/report_lines.h"
 #include "labprint/label_row.h"
 #include "labprint/label_text.h"
 #include "labprint/labprint_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/failure.h"
+#include "core/ports/failure.h"
 #include "host/host_printers.h"
 #include "labprint/label_row.h"
 #include "testing/faulty_drives.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/address_block.h"
+#include "labpdf/address_block.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/host_job_files.h"
 #include "labpdf/mailing_labels.h"

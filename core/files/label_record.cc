@@ -1,0 +1,33 @@
+#include "core/files/label_record.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace labels {
+
+LabelRecord::LabelRecord(std::string_view bytes) {
+  assert(bytes.size() == kRecordLength);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), kRecordLength), bytes_.begin());
+}
+
+std::string_view LabelRecord::Get(Field field) const {
+  FieldLayout layout = LayoutOf(field);
+  return bytes().substr(layout.offset, layout.width);
+}
+
+void LabelRecord::Set(Field field, std::string_view value) {
+  FieldLayout layout = LayoutOf(field);
+  for (size_t i = 0; i < layout.width; ++i) bytes_[layout.offset + i] = i < value.size() ? value[i] : ' ';
+}
+
+void LabelRecord::SetText(Field field, std::string_view text) {
+  Set(field, text);
+  if (text.size() < WidthOf(field)) bytes_[LayoutOf(field).offset + text.size()] = kEndMarker;
+}
+
+std::string_view TextOf(std::string_view field) {
+  size_t marker = field.find(kEndMarker);
+  return marker == std::string_view::npos ? field : field.substr(0, marker);
+}
+
+}  // namespace labels

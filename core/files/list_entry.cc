@@ -1,0 +1,265 @@
+#include "core/files/list_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/text/cp437.h"
+#include "core/text/transliteration.h"
+#include "core/text/utf8.h"
+
+namespace labels {
+namespace {
+
+std::string CodePointName(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+// The code page 437 bytes of a value, or the first reason it has none.
+struct Encoded {
+  std::string storage;     // the bytes, when they differ from the text
+  std::string_view bytes;  // the text itself, or storage
+  std::string fault;
+  size_t fault_at = 0;         // the character the fault is at, from 0
+  std::string transliterated;  // the characters stored as their transliteration
+  std::string dropped;         // the characters with no form, left out
+};
+
+bool IsPlainAscii(std::string_view text, bool text_field) {
+  for (char c : text) {
+    if (c < 32 || c > 126 || (text_field && c == kEndMarker)) return false;
+  }
+  return true;
+}
+
+void AddCharacter(std::string& list, char32_t code_point, std::string_view text) {
+  if (!list.empty()) list += ", ";
+  list += CodePointName(code_point) + " (" + std::string(text) + ")";
+}
+
+Encoded EncodeValue(std::string_view text, bool text_field, bool drop_unknown) {
+  Encoded encoded;
+  if (IsPlainAscii(text, text_field)) {  // most values, and their bytes are their characters
+    encoded.bytes = text;
+    return encoded;
+  }
+  encoded.storage.reserve(text.size());
+  size_t at = 0;
+  for (size_t index = 0; at < text.size(); ++index) {
+    size_t start = at;
+    std::optional<char32_t> code_point = NextCodePoint(text, at);
+    std::string_view character = text.substr(start, at - start);
+    std::string fault;
+    Cp437Form form;
+    if (!code_point) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(text[start]));
+      fault = std::string("byte ") + hex + " is not UTF-8 text";
+    } else if (*code_point < 32 || *code_point == 127 || (*code_point >= 0x80 && *code_point < 0xA0)) {
+      fault = "the control character " + CodePointName(*code_point) + " cannot be typed into a field";
+    } else if (text_field && *code_point == kEndMarker) {
+      fault = "\"*\" would end the text of the field";
+    } else if ((form = Cp437FormOf(*code_point)).bytes.empty() ||
+               std::any_of(form.bytes.begin(), form.bytes.end(), [&](char c) {
+                 return static_cast<unsigned char>(c) < 32 || (text_field && c == kEndMarker);
+               })) {
+      if (drop_unknown) {
+        AddCharacter(encoded.dropped, *code_point, character);
+        continue;
+      }
+      fault =
+          "the character " + CodePointName(*code_point) + " (" + std::string(character) + ") has no code page 437 form";
+    }
+    if (!fault.empty()) {
+      encoded.fault = fault;
+      encoded.fault_at = index;
+      return encoded;
+    }
+    if (form.transliterated) AddCharacter(encoded.transliterated, *code_point, character);
+    encoded.storage += form.bytes;
+  }
+  encoded.bytes = encoded.storage;
+  return encoded;
+}
+
+struct GlyphTable {
+  std::array<std::string, 256> utf8;
+  GlyphTable() {
+    for (int byte = 0; byte < 256; ++byte) utf8[byte] = Utf8Of(static_cast<uint8_t>(byte));
+  }
+};
+
+const GlyphTable& Glyphs() {
+  static const GlyphTable table;
+  return table;
+}
+
+void AppendGlyphs(std::string& out, std::string_view bytes) {
+  const GlyphTable& glyphs = Glyphs();
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      out += c;
+    } else {
+      out += glyphs.utf8[byte];
+    }
+  }
+}
+
+std::string_view StoredText(const LabelRecord& record, Field field) {
+  std::string_view bytes = record.Get(field);
+  if (field == Field::kStatus) return bytes == " " ? std::string_view() : bytes;
+  if (IsTextField(field)) bytes = TextOf(bytes);
+  size_t end = bytes.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
+}
+
+}  // namespace
+
+std::string_view ColumnNameOf(Field field) {
+  switch (field) {
+    case Field::kStatus:
+      return "status";
+    case Field::kLastName:
+      return "last_name";
+    case Field::kFirstName:
+      return "first_name";
+    case Field::kAddress1:
+      return "address_1";
+    case Field::kAddress2:
+      return "address_2";
+    case Field::kCityState:
+      return "city_state";
+    case Field::kAreaCode:
+      return "area_code";
+    case Field::kPhoneNumber:
+      return "phone";
+    case Field::kZip:
+      return "zip";
+  }
+  return "";
+}
+
+std::string_view FieldTitleOf(Field field) {
+  switch (field) {
+    case Field::kStatus:
+      return "status";
+    case Field::kLastName:
+      return "last name";
+    case Field::kFirstName:
+      return "first name";
+    case Field::kAddress1:
+      return "address 1";
+    case Field::kAddress2:
+      return "address 2";
+    case Field::kCityState:
+      return "city state";
+    case Field::kAreaCode:
+      return "area code";
+    case Field::kPhoneNumber:
+      return "phone number";
+    case Field::kZip:
+      return "zip";
+  }
+  return "";
+}
+
+bool IsTextField(Field field) {
+  return field == Field::kLastName || field == Field::kFirstName || field == Field::kAddress1 ||
+         field == Field::kAddress2 || field == Field::kCityState;
+}
+
+namespace {
+
+// One value's place, to name in problems and notes.
+struct ValuePlace {
+  const SourceText& value;
+  int line;
+  std::string title;  // "last name"
+
+  Problem At(std::string message, size_t character = 0) const {
+    return {line, value.column + (value.character_column ? static_cast<int>(character) : 0),
+            title + ": " + std::move(message)};
+  }
+};
+
+// The bytes a text or code field stores, or nothing when the value cannot be stored.
+std::optional<std::string> FieldBytes(Field field, const ValuePlace& place, const StoreRules& rules,
+                                      std::vector<Problem>& problems, std::vector<Problem>& notes) {
+  const std::string& text = place.value.text;
+  Encoded encoded = EncodeValue(text, IsTextField(field), rules.drop_unknown && !rules.strict);
+  if (!encoded.fault.empty()) {
+    problems.push_back(place.At(encoded.fault, encoded.fault_at));
+    return std::nullopt;
+  }
+  if (!encoded.transliterated.empty() || !encoded.dropped.empty()) {
+    std::string stored = "; stored as \"" + ExportTextOfBytes(encoded.bytes) + "\"";
+    std::string what = "\"" + text + "\" has letters code page 437 lacks: " + encoded.transliterated;
+    if (!encoded.transliterated.empty() && rules.strict) {
+      problems.push_back(place.At(what));
+      return std::nullopt;
+    }
+    if (!encoded.transliterated.empty()) notes.push_back(place.At(what + stored));
+    if (!encoded.dropped.empty()) {
+      notes.push_back(
+          place.At("\"" + text + "\": left out " + encoded.dropped + ", which have no code page 437 form" + stored));
+    }
+  }
+  size_t width = WidthOf(field);
+  if (encoded.bytes.size() <= width) return std::string(encoded.bytes);
+  std::string what = "\"" + text + "\" is " + std::to_string(encoded.bytes.size()) +
+                     " characters long; the field holds " + std::to_string(width);
+  if (!rules.truncate) {
+    problems.push_back(place.At(what));
+    return std::nullopt;
+  }
+  std::string cut(encoded.bytes.substr(0, width));
+  notes.push_back(place.At(what + ", cut to \"" + ExportTextOfBytes(cut) + "\""));
+  return cut;
+}
+
+}  // namespace
+
+LabelRecord StoreEntry(const ListEntry& entry, const StoreRules& rules, std::vector<Problem>& problems,
+                       std::vector<Problem>& notes) {
+  LabelRecord record;
+  for (Field field : kColumnOrder) {
+    const SourceText& value = entry[field];
+    ValuePlace place{value, value.line ? value.line : entry.line, std::string(FieldTitleOf(field))};
+    if (field == Field::kStatus) {
+      if (value.text == "D" || value.text == "d") {
+        record.set_status(kDeleted);
+      } else if (!value.text.empty() && value.text != " ") {
+        problems.push_back(place.At("\"" + value.text + "\" is not a status (empty for active, D for deleted)"));
+      }
+      continue;
+    }
+    std::optional<std::string> bytes = FieldBytes(field, place, rules, problems, notes);
+    if (!bytes) continue;
+    if (IsTextField(field)) {
+      record.SetText(field, *bytes);
+    } else {
+      record.Set(field, *bytes);
+    }
+  }
+  return record;
+}
+
+std::string ExportText(const LabelRecord& record, Field field) {
+  std::string out;
+  AppendExportText(out, record, field);
+  return out;
+}
+
+void AppendExportText(std::string& out, const LabelRecord& record, Field field) {
+  AppendGlyphs(out, StoredText(record, field));
+}
+
+std::string ExportTextOfBytes(std::string_view bytes) {
+  std::string out;
+  AppendGlyphs(out, bytes);
+  return out;
+}
+
+}  // namespace labels

@@ -1,0 +1,91 @@
+#include "core/text/transliteration.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "core/text/cp437.h"
+#include "core/text/upper_case.h"
+#include "core/text/utf8.h"
+
+namespace labels {
+namespace {
+
+struct FoldTable {
+  std::array<std::string, 256> forms;
+  FoldTable() {
+    for (int byte = 0; byte < 128; ++byte) {
+      if (std::isalnum(byte)) forms[byte] = std::string(1, Lower(static_cast<char>(byte)));
+    }
+    for (int byte = 128; byte < 256; ++byte) {
+      std::string form = kAsciiFormsOfHighBytes[byte - 128];
+      bool word =
+          !form.empty() && std::all_of(form.begin(), form.end(), [](unsigned char c) { return std::isalnum(c); });
+      if (!word) continue;
+      forms[byte] = Lower(form);
+    }
+  }
+};
+
+const FoldTable& Folds() {
+  static const FoldTable table;
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::string_view> TransliterationOf(char32_t code_point) {
+  const TransliterationEntry* end = kTransliterations + kTransliterationCount;
+  const TransliterationEntry* it =
+      std::lower_bound(kTransliterations, end, code_point,
+                       [](const TransliterationEntry& entry, char32_t wanted) { return entry.code_point < wanted; });
+  if (it == end || it->code_point != code_point) return std::nullopt;
+  return std::string_view(it->bytes);
+}
+
+Cp437Form Cp437FormOf(char32_t code_point) {
+  if (std::optional<uint8_t> byte = ByteOf(code_point)) return {std::string(1, static_cast<char>(*byte)), false};
+  if (std::optional<std::string_view> bytes = TransliterationOf(code_point)) return {std::string(*bytes), true};
+  return {};
+}
+
+std::string_view FoldedFormOf(unsigned char byte) { return Folds().forms[byte]; }
+
+std::string FoldedWords(std::string_view utf8_text) {
+  std::string folded;
+  bool blank = false;
+  auto append = [&](std::string_view part) {
+    if (blank && !folded.empty()) folded += ' ';
+    blank = false;
+    folded += part;
+  };
+  for (size_t at = 0; at < utf8_text.size();) {
+    size_t start = at;
+    std::optional<char32_t> code_point = NextCodePoint(utf8_text, at);
+    if (code_point && *code_point < 128) {  // most characters, without the table
+      std::string_view form = FoldedFormOf(static_cast<unsigned char>(*code_point));
+      if (form.empty()) {
+        blank = true;
+      } else {
+        append(form);
+      }
+      continue;
+    }
+    Cp437Form form = code_point ? Cp437FormOf(*code_point) : Cp437Form{};
+    if (form.bytes.empty()) {
+      append(utf8_text.substr(start, at - start));
+      continue;
+    }
+    for (char byte : form.bytes) {
+      std::string_view folded_byte = FoldedFormOf(static_cast<unsigned char>(byte));
+      if (folded_byte.empty()) {
+        blank = true;
+      } else {
+        append(folded_byte);
+      }
+    }
+  }
+  return folded;
+}
+
+}  // namespace labels

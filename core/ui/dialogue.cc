@@ -1,0 +1,169 @@
+#include "core/ui/dialogue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/text/number_format.h"
+
+namespace labels {
+namespace {
+
+struct Position {
+  int row;
+  int column;
+};
+
+std::string Trim(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+void ShowPrompt(Console& console, std::string_view prompt, PromptForm form) {
+  console.Write(prompt);
+  if (form == PromptForm::kQuestion) console.Write("? ");
+}
+
+}  // namespace
+
+std::string EnterLine(Console& console, AfterAnswer after, size_t most) {
+  std::string answer;
+  std::vector<Position> echoed;  // where each typed byte stands on the screen
+  for (;;) {
+    Key key = WaitForKey(console);
+    if (key.extended) continue;
+    if (key.code == kKeyEnter) break;
+    if (key.code == kKeyBackspace || key.code == kKeyEscape) {
+      size_t keep = key.code == kKeyBackspace && !answer.empty() ? answer.size() - 1 : 0;
+      while (answer.size() > keep) {
+        Position at = echoed.back();
+        console.Locate(at.row, at.column);
+        console.Write(" ");
+        console.Locate(at.row, at.column);
+        echoed.pop_back();
+        answer.pop_back();
+      }
+      continue;
+    }
+    if (key.code < 32) continue;
+    if (answer.size() >= std::min(most, kMaxAnswerLength)) {
+      console.Beep();
+      continue;
+    }
+    const Screen& screen = console.screen();
+    if (screen.WrapPending() && screen.CursorRow() == Screen::kTextRows) {
+      for (Position& at : echoed) --at.row;  // this byte scrolls the screen
+    }
+    console.Write(std::string(1, static_cast<char>(key.code)));
+    echoed.push_back({screen.CursorRow(), screen.WrapPending() ? Screen::kColumns : screen.CursorColumn() - 1});
+    answer += static_cast<char>(key.code);
+  }
+  if (after == AfterAnswer::kNextLine) console.NewLine();
+  return answer;
+}
+
+std::string AskLine(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after) {
+  ShowPrompt(console, prompt, form);
+  return EnterLine(console, after);
+}
+
+std::string AskText(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after) {
+  return Trim(AskLine(console, prompt, form, after));
+}
+
+std::string AskTextOnRow(Console& console, std::string_view prompt, PromptForm form) {
+  ShowPrompt(console, prompt, form);
+  int room = Screen::kColumns - console.CursorColumn() + 1;
+  return Trim(EnterLine(console, AfterAnswer::kNextLine, static_cast<size_t>(std::max(room, 0))));
+}
+
+double AskNumber(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after) {
+  for (;;) {
+    std::string answer = AskLine(console, prompt, form, after);
+    if (std::optional<double> value = ParseNumberAnswer(answer)) return *value;
+    if (after == AfterAnswer::kStayOnLine) console.NewLine();
+    console.WriteLine("NOT A NUMBER, TYPE IT AGAIN");
+  }
+}
+
+Key WaitForKey(Console& console) {
+  for (;;) {
+    if (std::optional<Key> key = console.ReadKeyNoTimeout()) return *key;
+  }
+}
+
+bool IsYes(std::string_view answer) { return answer == "Y" || answer == "y"; }
+
+void WaitAnyKey(Console& console, std::string_view text) {
+  console.WriteLine(text);
+  WaitForKey(console);
+}
+
+void StartScreen(Console& console) {
+  console.SetColours(kYellow, kBlue);
+  console.SetBorder(kRed);
+  console.Clear();
+}
+
+std::string BannerLine(Clock& clock, std::string_view title) {
+  std::string line = std::string(kMakerWord) + "  " + clock.Date() + std::string(title) + clock.Time() + "  " +
+                     std::string(kMakerWord);
+  line.resize(Screen::kColumns, ' ');
+  return line;
+}
+
+void ShowBanner(Console& console, Clock& clock, std::string_view title) {
+  console.SetColours(kYellow, kBlack);
+  console.Locate(1, 1);
+  console.WriteLine(BannerLine(clock, title));
+}
+
+void RefreshTime(Console& console, Clock& clock) { RefreshTime(console, clock.Time()); }
+
+bool ShowsTime(const Screen& screen, std::string_view time) {
+  for (size_t i = 0; i < time.size(); ++i) {
+    if (screen.At(1, kBannerTimeColumn + static_cast<int>(i)).ch != static_cast<uint8_t>(time[i])) return false;
+  }
+  return true;
+}
+
+void WriteBannerTime(Console& console, std::string_view time) {
+  const Screen& screen = console.screen();
+  uint8_t fg = screen.Foreground();
+  uint8_t bg = screen.Background();
+  console.ShowCursor(false);
+  console.SetColours(kYellow, kBlack);
+  console.Locate(1, kBannerTimeColumn);
+  console.Write(time);
+  console.SetColours(fg, bg);
+}
+
+void RefreshTime(Console& console, std::string_view time) {
+  const Screen& screen = console.screen();
+  int row = screen.CursorRow();
+  int column = screen.CursorColumn();
+  bool visible = screen.CursorVisible();
+  WriteBannerTime(console, time);
+  console.Locate(row, column);
+  console.ShowCursor(visible);
+}
+
+void ShowDriveListing(Console& console, Drives& drives, char drive) {
+  DriveListing listing = drives.List(drive);
+  size_t in_line = 0;
+  for (const DirectoryEntry& entry : listing.entries) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%-12s%7llu ", entry.name.c_str(), static_cast<unsigned long long>(entry.size));
+    console.Write(text);
+    if (++in_line == 4) {
+      console.NewLine();
+      in_line = 0;
+    }
+  }
+  if (in_line != 0) console.NewLine();
+  if (listing.entries.empty()) console.WriteLine(" NO FILES");
+  console.WriteLine(PlainNumber(static_cast<double>(listing.free_bytes)) + "BYTES FREE");
+}
+
+}  // namespace labels
