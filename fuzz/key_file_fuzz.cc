@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/ports/failure.h"
 #include "core/files/key_file.h"
+#include "core/ports/failure.h"
 #include "fuzz/memory_file.h"
 
 using namespace labels;

@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/ports/failure.h"
 #include "core/files/file_name.h"
+#include "core/ports/failure.h"
 #include "core/text/upper_case.h"
 #include "host/file_size_limit.h"
 #include "host/host_folders.h"

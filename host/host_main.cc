@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/ui/command_line.h"
 #include "core/ports/failure.h"
+#include "core/ui/command_line.h"
 #include "host/exec_launcher.h"
 #include "host/host_drives.h"
 #include "host/host_printers.h"

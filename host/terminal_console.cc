@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/text/cp437.h"
 #include "core/ports/failure.h"
+#include "core/text/cp437.h"
 #include "host/stop_signals.h"
 
 namespace labels {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/ui/dialogue.h"
 #include "core/files/list_find.h"
+#include "core/ui/dialogue.h"
 #include "labels/menu_key_wait.h"
 
 namespace labels {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/files/label_record.h"
-#include "core/text/number_format.h"
 #include "core/files/record_counter.h"
+#include "core/text/number_format.h"
 
 namespace labels {
 namespace {

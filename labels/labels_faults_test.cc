@@ -2,8 +2,8 @@
 // stays, and changes no file.
 #include <gtest/gtest.h>
 
-#include "core/ports/failure.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "labels/labels_menu.h"
 #include "labels/print_jobs_fixture.h"
 #include "testing/list_rules.h"

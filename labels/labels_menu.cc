@@ -4,9 +4,9 @@
 #include <cctype>
 #include <optional>
 
-#include "core/ui/dialogue.h"
 #include "core/ports/failure.h"
 #include "core/text/upper_case.h"
+#include "core/ui/dialogue.h"
 #include "labels/file_choice.h"
 #include "labels/find_screen.h"
 #include "labels/label_file_status.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/ui/dialogue.h"
 #include "core/text/number_format.h"
+#include "core/ui/dialogue.h"
 #include "labentry/entry_fields.h"
 #include "labentry/entry_toggles.h"
 

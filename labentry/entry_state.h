@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "core/ports/clock.h"
-#include "core/ports/console.h"
 #include "core/files/label_file.h"
 #include "core/files/label_record.h"
 #include "core/files/record_counter.h"
+#include "core/ports/clock.h"
+#include "core/ports/console.h"
 #include "labentry/entry_toggles.h"
 #include "labentry/field_cells.h"
 #include "labentry/key_wait.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/ports/console.h"
 #include "core/files/label_record.h"
+#include "core/ports/console.h"
 #include "labentry/entry_fields.h"
 
 namespace labels {

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
-#include "core/ui/command_line.h"
 #include "core/ports/failure.h"
 #include "core/text/number_format.h"
+#include "core/ui/command_line.h"
 #include "labentry/entry_form.h"
 #include "labentry/entry_state.h"
 #include "labentry/next_record_number.h"

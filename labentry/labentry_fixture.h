@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ports/failure.h"
 #include "core/files/label_record.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "labentry/labentry.h"
 #include "testing/key_script.h"
 #include "testing/label_list.h"

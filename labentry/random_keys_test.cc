@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "core/text/number_format.h"
 #include "core/files/record_counter.h"
+#include "core/text/number_format.h"
 #include "labentry/labentry.h"
 #include "labentry/labentry_fixture.h"
 

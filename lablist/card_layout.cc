@@ -5,8 +5,8 @@
 
 #include "core/text/cp437.h"
 #include "core/text/utf8.h"
-#include "lablist/zip3_states.h"
 #include "lablist/phone_split.h"
+#include "lablist/zip3_states.h"
 #include "lablist/zip_reading.h"
 
 namespace labels {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/postal/contact_match.h"
 #include "core/files/label_record.h"
+#include "core/postal/contact_match.h"
 #include "core/text/upper_case.h"
 #include "lablist/csv_layouts.h"
 #include "lablist/formula_guard.h"

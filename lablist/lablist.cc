@@ -5,9 +5,9 @@
 #include <map>
 #include <optional>
 
-#include "core/ui/command_line.h"
-#include "core/ports/failure.h"
 #include "core/files/list_find.h"
+#include "core/ports/failure.h"
+#include "core/ui/command_line.h"
 #include "lablist/list_check.h"
 #include "lablist/list_duplicates.h"
 #include "lablist/list_export.h"

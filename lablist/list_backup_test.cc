@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ports/failure.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "lablist/lablist.h"
 #include "lablist/outside_fixture.h"
 #include "testing/label_list.h"

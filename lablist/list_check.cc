@@ -5,14 +5,14 @@
 #include <map>
 #include <vector>
 
-#include "core/ports/failure.h"
 #include "core/files/label_record.h"
 #include "core/files/list_entry.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "core/text/upper_case.h"
-#include "lablist/zip3_states.h"
 #include "lablist/list_backup.h"
 #include "lablist/list_names.h"
+#include "lablist/zip3_states.h"
 
 namespace labels {
 namespace {

@@ -1,7 +1,7 @@
 #include "lablist/list_commit.h"
 
-#include "core/ports/failure.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 namespace {

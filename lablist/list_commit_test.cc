@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ports/failure.h"
 #include "core/files/label_file.h"
 #include "core/files/label_file_reader.h"
 #include "core/files/list_extent.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "host/host_drives.h"
 #include "lablist/list_import.h"
 #include "lablist/outside_fixture.h"

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/ports/failure.h"
 #include "core/files/label_record.h"
 #include "core/files/list_entry.h"
 #include "core/files/list_find.h"
+#include "core/ports/failure.h"
 #include "core/postal/mailing_groups.h"
 #include "lablist/list_names.h"
 #include "lablist/list_rewrite.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <tuple>
 
-#include "core/ports/failure.h"
 #include "core/files/label_record.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "lablist/import_reading.h"
 #include "lablist/list_commit.h"
 #include "lablist/list_names.h"

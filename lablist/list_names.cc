@@ -1,8 +1,8 @@
 #include "lablist/list_names.h"
 
 #include "core/files/checked_counter_name.h"
-#include "core/ports/failure.h"
 #include "core/files/file_name.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

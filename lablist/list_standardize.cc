@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/postal/address_standard.h"
-#include "core/text/cp437.h"
-#include "core/ports/failure.h"
 #include "core/files/label_record.h"
 #include "core/files/list_entry.h"
+#include "core/ports/failure.h"
+#include "core/postal/address_standard.h"
+#include "core/text/cp437.h"
 #include "lablist/list_names.h"
 #include "lablist/list_rewrite.h"
 

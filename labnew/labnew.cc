@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/ui/dialogue.h"
 #include "core/files/label_file.h"
+#include "core/ui/dialogue.h"
 
 namespace labels {
 namespace {

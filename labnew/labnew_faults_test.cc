@@ -2,8 +2,8 @@
 // started, and the lists already on the drive are as they were.
 #include <gtest/gtest.h>
 
-#include "core/ports/failure.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "labnew/labnew.h"
 #include "testing/fault_sweep.h"
 #include "testing/list_rules.h"

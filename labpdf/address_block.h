@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "core/jobs/label_job_reader.h"
 #include "core/files/label_record.h"
+#include "core/jobs/label_job_reader.h"
 
 namespace labels {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/text/cp437.h"
 #include "core/ports/failure.h"
+#include "core/text/cp437.h"
 
 namespace labels {
 

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <map>
 
-#include "core/ports/failure.h"
 #include "core/files/label_file_reader.h"
 #include "core/files/list_entry.h"
+#include "core/ports/failure.h"
 #include "core/postal/mailing_groups.h"
 #include "core/text/transliteration.h"
 #include "core/text/upper_case.h"

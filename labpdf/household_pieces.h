@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "labpdf/address_block.h"
-#include "core/ports/drives.h"
 #include "core/jobs/label_job_reader.h"
+#include "core/ports/drives.h"
+#include "labpdf/address_block.h"
 
 namespace labels {
 

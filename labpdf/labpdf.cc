@@ -5,16 +5,15 @@
 #include <functional>
 #include <optional>
 
-#include "core/ui/command_line.h"
-#include "labpdf/escp_page_model.h"
-#include "core/ports/failure.h"
 #include "core/jobs/label_job_reader.h"
 #include "core/jobs/report_lines.h"
-#include "labpdf/report_reader.h"
+#include "core/ports/failure.h"
 #include "core/text/upper_case.h"
+#include "core/ui/command_line.h"
 #include "labpdf/actual_size_sink.h"
 #include "labpdf/calibration.h"
 #include "labpdf/calibration_page.h"
+#include "labpdf/escp_page_model.h"
 #include "labpdf/form_pages.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/household_pieces.h"
@@ -26,6 +25,7 @@
 #include "labpdf/page_output.h"
 #include "labpdf/paper.h"
 #include "labpdf/report_document.h"
+#include "labpdf/report_reader.h"
 #include "labpdf/sheet_labels.h"
 #include "labpdf/text_font.h"
 

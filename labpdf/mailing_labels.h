@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "labpdf/address_block.h"
 #include "core/jobs/label_job_reader.h"
+#include "labpdf/address_block.h"
 #include "labpdf/intelligent_mail.h"
 #include "labpdf/page_output.h"
 #include "labpdf/sheet_template.h"

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "labpdf/address_block.h"
 #include "core/text/utf8.h"
+#include "labpdf/address_block.h"
 #include "labpdf/imb_serials.h"
 #include "labpdf/paper.h"
 #include "labpdf/utf8_line.h"

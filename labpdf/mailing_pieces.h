@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "labpdf/address_block.h"
-#include "core/ui/command_line.h"
 #include "core/jobs/label_job_reader.h"
+#include "core/ui/command_line.h"
+#include "labpdf/address_block.h"
 #include "labpdf/envelope_pages.h"
 #include "labpdf/intelligent_mail.h"
 #include "labpdf/job_files.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "labpdf/address_block.h"
 #include "core/jobs/report_lines.h"
 #include "core/text/utf8.h"
+#include "labpdf/address_block.h"
 
 namespace labels {
 namespace {

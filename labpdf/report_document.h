@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "labpdf/report_reader.h"
 #include "labpdf/page_output.h"
 #include "labpdf/paper.h"
+#include "labpdf/report_reader.h"
 #include "labpdf/text_font.h"
 
 namespace labels {

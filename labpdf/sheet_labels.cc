@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/text/cp437.h"
 #include "core/jobs/label_job_format.h"
+#include "core/text/cp437.h"
 
 namespace labels {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/ui/dialogue.h"
 #include "core/text/number_format.h"
+#include "core/ui/dialogue.h"
 
 namespace labels {
 namespace {

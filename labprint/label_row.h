@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "core/jobs/label_job_format.h"
 #include "core/ports/clock.h"
 #include "core/ports/console.h"
-#include "core/jobs/label_job_format.h"
 #include "core/ports/printer.h"
 #include "labprint/label_text.h"
 

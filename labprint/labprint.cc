@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "core/files/checked_counter_name.h"
-#include "core/ui/dialogue.h"
-#include "core/ports/failure.h"
 #include "core/files/key_file.h"
 #include "core/files/label_file.h"
 #include "core/files/label_file_reader.h"
 #include "core/files/list_extent.h"
+#include "core/ports/failure.h"
 #include "core/text/number_format.h"
 #include "core/text/upper_case.h"
+#include "core/ui/dialogue.h"
 #include "labprint/key_list.h"
 #include "labprint/label_row.h"
 #include "labprint/print_loop.h"

@@ -6,9 +6,9 @@
 #include <map>
 #include <optional>
 
-#include "core/ports/failure.h"
 #include "core/files/key_file.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "labprint/label_row.h"
 #include "labprint/labprint.h"
 #include "labprint/labprint_fixture.h"

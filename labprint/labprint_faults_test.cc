@@ -2,8 +2,8 @@
 // caller, the menu is not started, and no file on the drives is changed.
 #include <gtest/gtest.h>
 
-#include "core/ports/failure.h"
 #include "core/files/key_file.h"
+#include "core/ports/failure.h"
 #include "labprint/labprint.h"
 #include "labprint/labprint_fixture.h"
 #include "testing/fault_sweep.h"

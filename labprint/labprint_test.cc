@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ports/failure.h"
 #include "core/files/key_file.h"
+#include "core/ports/failure.h"
 #include "labprint/labprint_fixture.h"
 #include "testing/key_script.h"
 #include "testing/test_platform.h"

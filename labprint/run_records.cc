@@ -4,8 +4,8 @@
 #include <numeric>
 #include <string>
 
-#include "core/ports/failure.h"
 #include "core/files/radix_sort.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

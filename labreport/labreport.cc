@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/ports/buffered_printer.h"
-#include "core/ui/dialogue.h"
 #include "core/files/label_file_reader.h"
 #include "core/files/list_extent.h"
 #include "core/files/record_counter.h"
 #include "core/jobs/report_lines.h"
+#include "core/ports/buffered_printer.h"
+#include "core/ui/dialogue.h"
 #include "labreport/report_dialogue.h"
 #include "labreport/report_pages.h"
 #include "labreport/summaries.h"

@@ -8,10 +8,10 @@
 #include <map>
 #include <sstream>
 
-#include "core/ui/dialogue.h"
-#include "core/ports/failure.h"
 #include "core/files/label_record.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
+#include "core/ui/dialogue.h"
 #include "host/host_printers.h"
 #include "testing/fault_sweep.h"
 #include "testing/host_files.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/ui/dialogue.h"
 #include "core/jobs/report_lines.h"
+#include "core/ui/dialogue.h"
 
 namespace labels {
 namespace {

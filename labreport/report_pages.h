@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/jobs/report_lines.h"
 #include "core/ports/clock.h"
 #include "core/ports/printer.h"
-#include "core/jobs/report_lines.h"
 
 namespace labels {
 

@@ -1,10 +1,10 @@
 #include "labsort/labsort.h"
 
 #include "core/files/checked_counter_name.h"
-#include "core/ui/dialogue.h"
 #include "core/files/key_file.h"
 #include "core/files/label_file_reader.h"
 #include "core/files/list_extent.h"
+#include "core/ui/dialogue.h"
 #include "labsort/zip_table.h"
 
 namespace labels {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/ports/failure.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "testing/fault_sweep.h"
 #include "testing/label_list.h"
 #include "testing/list_rules.h"

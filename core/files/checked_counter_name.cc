@@ -1,7 +1,7 @@
 #include "core/files/checked_counter_name.h"
 
-#include "core/ports/failure.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

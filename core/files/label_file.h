@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ports/drives.h"
 #include "core/files/label_record.h"
+#include "core/ports/drives.h"
 
 namespace labels {
 

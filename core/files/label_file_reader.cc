@@ -1,7 +1,7 @@
 #include "core/files/label_file_reader.h"
 
-#include "core/ports/failure.h"
 #include "core/files/label_file.h"
+#include "core/ports/failure.h"
 
 namespace labels {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ports/drives.h"
 #include "core/files/label_file.h"
 #include "core/files/label_record.h"
+#include "core/ports/drives.h"
 
 namespace labels {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ports/drives.h"
 #include "core/files/label_file_reader.h"
+#include "core/ports/drives.h"
 
 namespace labels {
 

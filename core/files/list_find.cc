@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/text/cp437.h"
 #include "core/files/label_file_reader.h"
 #include "core/files/list_entry.h"
+#include "core/text/cp437.h"
 #include "core/text/transliteration.h"
 #include "core/text/upper_case.h"
 #include "core/text/utf8.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/files/list_entry.h"
 #include "core/postal/address_standard.h"
 #include "core/postal/contact_match.h"
-#include "core/files/list_entry.h"
 #include "core/text/transliteration.h"
 
 namespace labels {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "core/text/cp437.h"
-#include "core/ports/failure.h"
 #include "core/files/label_record.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
+#include "core/text/cp437.h"
 #include "testing/host_files.h"
 #include "testing/label_list.h"
 #include "tests/e2e/tmux_session.h"

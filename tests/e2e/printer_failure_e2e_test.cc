@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/ports/failure.h"
 #include "core/files/record_counter.h"
+#include "core/ports/failure.h"
 #include "testing/label_list.h"
 #include "tests/e2e/tmux_session.h"
 

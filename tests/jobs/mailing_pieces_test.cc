@@ -6,8 +6,8 @@
 #include <fstream>
 #include <regex>
 
-#include "labpdf/address_block.h"
 #include "core/jobs/label_job_format.h"
+#include "labpdf/address_block.h"
 #include "labpdf/intelligent_mail.h"
 #include "labprint/labprint_fixture.h"
 #include "testing/label_list.h"
