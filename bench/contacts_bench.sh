@@ -14,6 +14,7 @@
 #   bench/contacts_bench.sh [RUNS]      (builds the release preset's programs first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 runs=${1:-5}
 records=32766
 python=/usr/bin/python3  # Debian's, with python3-openpyxl
@@ -31,35 +32,20 @@ export LABELS_HOME="$work/home"
 list="$work/home/B/LAB.000" counter="$work/home/B/000"
 fresh() { rm -f "$work/home/B/LAB.001" "$work/home/B/001" "$work/home/B/LAB.002" "$work/home/B/002"; }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# time_ms [--fresh] COMMAND...: median wall ms of RUNS runs; --fresh removes the imported
-# lists before each run, outside the timing.
-time_ms() {
-  local clean=0 times=() start end
-  [ "$1" = --fresh ] && { clean=1; shift; }
-  for ((i = 0; i < runs; i++)); do
-    [ $clean = 1 ] && fresh
-    start=${EPOCHREALTIME/./}
-    "$@" >/dev/null 2>&1
-    end=${EPOCHREALTIME/./}
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) / 1000 }')")
-  done
-  printf '%s\n' "${times[@]}" | median
-}
 same() { cmp -s "$1" "$2" || { echo "contacts_bench: $3" >&2; exit 1; }; }
 
-csv_ms=$(time_ms --fresh "$bin/lablist" import "$work/contacts.csv" B:LAB.001)
-csv_py_ms=$(time_ms --fresh "$python" bench/contacts_import_baseline.py "$work/contacts.csv" \
+csv_ms=$(time_ms --before fresh --quiet "$bin/lablist" import "$work/contacts.csv" B:LAB.001)
+csv_py_ms=$(time_ms --before fresh --quiet "$python" bench/contacts_import_baseline.py "$work/contacts.csv" \
   "$work/home/B/LAB.002" "$work/home/B/002")
 fresh
 notes=$("$bin/lablist" import "$work/contacts.csv" B:LAB.001 2>&1 >/dev/null | grep -c ': note: ')
 "$python" bench/contacts_import_baseline.py "$work/contacts.csv" "$work/home/B/LAB.002" "$work/home/B/002" 2>/dev/null
 same "$work/home/B/LAB.001" "$work/home/B/LAB.002" "the CSV imports of lablist and the script differ"
 
-export_ms=$(time_ms "$bin/lablist" export B:LAB.000 "$work/lablist.xlsx")
-export_py_ms=$(time_ms "$python" bench/sheet_baseline.py export "$list" "$counter" "$work/script.xlsx")
-import_ms=$(time_ms --fresh "$bin/lablist" import "$work/script.xlsx" B:LAB.001)
-import_py_ms=$(time_ms --fresh "$python" bench/sheet_baseline.py import "$work/script.xlsx" \
+export_ms=$(time_ms --quiet "$bin/lablist" export B:LAB.000 "$work/lablist.xlsx")
+export_py_ms=$(time_ms --quiet "$python" bench/sheet_baseline.py export "$list" "$counter" "$work/script.xlsx")
+import_ms=$(time_ms --before fresh --quiet "$bin/lablist" import "$work/script.xlsx" B:LAB.001)
+import_py_ms=$(time_ms --before fresh --quiet "$python" bench/sheet_baseline.py import "$work/script.xlsx" \
   "$work/home/B/LAB.002" "$work/home/B/002")
 fresh
 "$bin/lablist" import "$work/script.xlsx" B:LAB.001 >/dev/null
@@ -70,7 +56,6 @@ fresh
 "$bin/lablist" import "$work/lablist.xlsx" B:LAB.001 >/dev/null
 same "$work/home/B/LAB.001" "$work/script_import" "lablist's own XLSX export does not import as the script's"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo
 echo "$records contacts ($(wc -c <"$work/contacts.csv") bytes of CSV, $notes notes); a list of $records records;"
 echo "medians of $runs runs"

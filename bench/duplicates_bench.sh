@@ -7,6 +7,7 @@
 #   bench/duplicates_bench.sh [RUNS]   (builds the release preset's programs first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 runs=${1:-5}
 
 cmake --preset release >/dev/null
@@ -18,18 +19,6 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home/B"
 export LABELS_HOME="$work/home"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-time_ms() {
-  local times=() start end
-  for ((i = 0; i < runs; i++)); do
-    start=${EPOCHREALTIME/./}
-    "$@" >/dev/null || [ $? -eq 1 ]  # 1: some groups found
-    end=${EPOCHREALTIME/./}
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) / 1000 }')")
-  done
-  printf '%s\n' "${times[@]}" | median
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.2f", a * 1000 / n }'; }
 
 echo "| records | groups | lablist (ms) | per record (µs) | Python (ms) | per record (µs) | ratio |"

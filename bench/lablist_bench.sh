@@ -10,6 +10,7 @@
 #   bench/lablist_bench.sh [RUNS]      (builds the release preset's programs first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 runs=${1:-5}
 records=32766
 
@@ -24,21 +25,7 @@ mkdir -p "$work/home/B"
 export LABELS_HOME="$work/home"
 list="$work/home/B/LAB.000" counter="$work/home/B/000"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# time_ms [--fresh] COMMAND...: median wall ms of RUNS runs; --fresh removes the imported
-# lists before each run, outside the timing.
-time_ms() {
-  local fresh=0 times=() start end
-  [ "$1" = --fresh ] && { fresh=1; shift; }
-  for ((i = 0; i < runs; i++)); do
-    [ $fresh = 1 ] && rm -f "$work/home/B/LAB.001" "$work/home/B/001" "$work/home/B/LAB.002" "$work/home/B/002"
-    start=${EPOCHREALTIME/./}  # read by the shell itself: no process of its own in the time
-    "$@" >/dev/null
-    end=${EPOCHREALTIME/./}
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) / 1000 }')")
-  done
-  printf '%s\n' "${times[@]}" | median
-}
+fresh() { rm -f "$work/home/B/LAB.001" "$work/home/B/001" "$work/home/B/LAB.002" "$work/home/B/002"; }
 same() { cmp -s "$1" "$2" || { echo "lablist_bench: $3" >&2; exit 1; }; }
 
 export_ms=$(time_ms "$bin/lablist" export B:LAB.000 "$work/lablist.csv")
@@ -48,8 +35,8 @@ same "$work/lablist.csv" "$work/script.csv" "the exports of lablist and the scri
 "$bin/lablist" export --all B:LAB.000 "$work/all.csv"
 python3 bench/list_export_baseline.py "$list" "$counter" "$work/all_script.csv" --all
 same "$work/all.csv" "$work/all_script.csv" "the exports with --all differ"
-import_ms=$(time_ms --fresh "$bin/lablist" import "$work/all.csv" B:LAB.001)
-import_py_ms=$(time_ms --fresh python3 bench/list_import_baseline.py "$work/all.csv" "$work/home/B/LAB.002" "$work/home/B/002")
+import_ms=$(time_ms --before fresh "$bin/lablist" import "$work/all.csv" B:LAB.001)
+import_py_ms=$(time_ms --before fresh python3 bench/list_import_baseline.py "$work/all.csv" "$work/home/B/LAB.002" "$work/home/B/002")
 rm -f "$work/home/B/LAB.001" "$work/home/B/001" "$work/home/B/LAB.002" "$work/home/B/002"
 "$bin/lablist" import "$work/all.csv" B:LAB.001 >/dev/null
 python3 bench/list_import_baseline.py "$work/all.csv" "$work/home/B/LAB.002" "$work/home/B/002"
@@ -63,7 +50,6 @@ found=$("$bin/lablist" find garcia B:LAB.000 | wc -l)
 grepped=$(grep -ci garcia "$work/all.csv")
 [ "$found" = "$grepped" ] || { echo "lablist_bench: find found $found, grep $grepped" >&2; exit 1; }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo
 echo "list: $records records ($(wc -c <"$list") bytes), export $(wc -c <"$work/lablist.csv") bytes; medians of $runs runs"
 echo

@@ -12,6 +12,7 @@
 # peak memory is that of the whole run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 runs=${1:-5}
 records=32766
 zips=20000
@@ -73,7 +74,6 @@ run_write() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_of() { awk -v c="$1" '{ print $c }'; }
 
 : >"$work/full.txt"
@@ -102,8 +102,8 @@ if [ "$summary_lines" -ne $((2 * distinct)) ] || [ "$counted" -ne $((2 * records
   exit 1
 fi
 
-base_ms=$(column_of 1 <"$work/base.txt" | median)
-base_kib=$(column_of 2 <"$work/base.txt" | median)
+base_ms=$(column_of 1 <"$work/base.txt" | median print)
+base_kib=$(column_of 2 <"$work/base.txt" | median print)
 printf '\n%d records, %d distinct zips, %d runs each, medians\n\n' "$records" "$distinct" "$runs"
 printf '| %-34s | %10s | %10s | %10s | %10s | %9s | %12s | %9s |\n' "run" "time ms" "whole ms" "CPU ms" "peak MiB" "ratio" \
   "write ms" "/ write"
@@ -112,11 +112,11 @@ printf '|%s|%s|%s|%s|%s|%s|%s|%s|\n' "------------------------------------" "---
 printf '| %-34s | %10.1f | %10s | %10s | %10.1f | %9s | %12s | %9s |\n' "baseline: cut | sort | uniq -c" "$base_ms" "-" "-" \
   "$(awk -v k="$base_kib" 'BEGIN { print k / 1024 }')" "1.00" "-" "-"
 for kind in full summary; do
-  report_ms=$(column_of 1 <"$work/$kind.txt" | median)
-  write_ms=$(median <"$work/${kind}_write.txt")
+  report_ms=$(column_of 1 <"$work/$kind.txt" | median print)
+  write_ms=$(median print <"$work/${kind}_write.txt")
   printf '| %-34s | %10.1f | %10.1f | %10.1f | %10.1f | %9.2f | %12s | %9.2f |\n' "labreport, $kind report" "$report_ms" \
-    "$(column_of 2 <"$work/$kind.txt" | median)" "$(column_of 3 <"$work/$kind.txt" | median)" \
-    "$(column_of 4 <"$work/$kind.txt" | median | awk '{ print $1 / 1024 }')" \
+    "$(column_of 2 <"$work/$kind.txt" | median print)" "$(column_of 3 <"$work/$kind.txt" | median print)" \
+    "$(column_of 4 <"$work/$kind.txt" | median print | awk '{ print $1 / 1024 }')" \
     "$(awk -v a="$report_ms" -v b="$base_ms" 'BEGIN { print a / b }')" \
     "$write_ms ($(cat "$work/$kind.bytes") B)" "$(awk -v a="$report_ms" -v b="$write_ms" 'BEGIN { print a / b }')"
 done

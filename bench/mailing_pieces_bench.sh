@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/zip_order_job.sh
+source bench/timing.sh
 runs=${1:-3}
 records=10210  # about 2 % of them deleted: 10000 labels
 
@@ -80,7 +81,6 @@ read -r short_ms short_kib < <(measure "'$bin/labpdf' '$work/short.prn' --sheet 
 read -r envelope_ms envelope_kib < <(measure "'$bin/labpdf' '$job' --envelope 10 --imb 040,123456 -o '$work/envelopes.pdf'")
 read -r glabels_ms glabels_kib < <(measure "glabels-3-batch -i '$work/labels.csv' -o '$work/glabels.pdf' '$work/labels.glabels' >/dev/null 2>&1")
 pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
 times() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b / a }'; }
 
 echo
@@ -88,7 +88,7 @@ echo "job: $records records in zip order, $pieces labels, $rows label rows; medi
 echo
 echo "| job | time (ms) | peak RSS (KiB) | pages | ratio to gLabels | times faster |"
 echo "|---|---|---|---|---|---|"
-echo "| labpdf, IMb labels on Avery 5163 | $sheet_ms | $sheet_kib | $(pages "$work/sheet.pdf") | $(ratio "$sheet_ms" "$glabels_ms") | $(times "$sheet_ms" "$glabels_ms") |"
-echo "| labpdf, #10 envelopes with IMb | $envelope_ms | $envelope_kib | $(pages "$work/envelopes.pdf") | $(ratio "$envelope_ms" "$glabels_ms") | $(times "$envelope_ms" "$glabels_ms") |"
+echo "| labpdf, IMb labels on Avery 5163 | $sheet_ms | $sheet_kib | $(pages "$work/sheet.pdf") | $(ratio "$sheet_ms" "$glabels_ms" 4) | $(times "$sheet_ms" "$glabels_ms") |"
+echo "| labpdf, #10 envelopes with IMb | $envelope_ms | $envelope_kib | $(pages "$work/envelopes.pdf") | $(ratio "$envelope_ms" "$glabels_ms" 4) | $(times "$envelope_ms" "$glabels_ms") |"
 echo "| labpdf, IMb labels, an eighth of the job | $short_ms | $short_kib | $(pages "$work/short.pdf") | | |"
 echo "| glabels-3-batch, IMb labels on Avery 5163 | $glabels_ms | $glabels_kib | $(pages "$work/glabels.pdf") | 1 | 1 |"

@@ -16,6 +16,7 @@
 # so their exec of the menu at the end costs next to nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 runs=${1:-5}
 records=32766
 
@@ -31,21 +32,6 @@ cp "$bin/labsort" "$bin/labprint" "$work/bin/"
 cp "$bin/menu_stand_in" "$work/bin/labels"
 export LABELS_HOME="$work/home" LABELS_PRINTER="$work/printer.prn"
 label_file="$work/home/B/LAB.000"
-
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1000 }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# Runs a command RUNS times and prints the median wall time in ms.
-time_command() {
-  local times=() start end
-  for ((i = 0; i < runs; i++)); do
-    start=${EPOCHREALTIME/./}  # read by the shell itself: no process of its own in the time
-    "$@" > /dev/null
-    end=${EPOCHREALTIME/./}
-    times+=("$(elapsed "$start" "$end")")
-  done
-  printf '%s\n' "${times[@]}" | median
-}
 
 # pty_run's report: total ms, the ms of step $2, user+sys ms, peak RSS KiB.
 parse_report() {
@@ -103,9 +89,9 @@ STEPS
 
 read -r sort_total sort_job sort_cpu sort_rss < <(run_program "$work/labsort.steps" 5 labsort)
 cp "$work/home/A/SRTLAB.KEY" "$work/labsort.key"
-script_ms=$(time_command python3 bench/zip_sort_baseline.py "$label_file" "$work/home/B/000" "$work/script.key")
+script_ms=$(time_ms python3 bench/zip_sort_baseline.py "$label_file" "$work/home/B/000" "$work/script.key")
 cmp -s "$work/labsort.key" "$work/script.key" || { echo "sort_print_bench: labsort and the script disagree" >&2; exit 1; }
-read_ms=$(time_command cat "$label_file")
+read_ms=$(time_ms cat "$label_file")
 read -r print_total print_job print_cpu print_rss < <(run_program "$work/labprint.steps" 15 labprint)
 printed=$(wc -c < "$LABELS_PRINTER")
 # The write limit: as many bytes as labprint printed, written into a new file by head.
@@ -120,15 +106,14 @@ done
 write_ms=$(printf '%s\n' "${write_times[@]}" | median)
 rows=$(grep -c -a "ABC" "$LABELS_PRINTER" || true)
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 echo
 echo "list: $records records ($(wc -c < "$label_file") bytes), 20000 distinct zips; medians of $runs runs"
 echo
 echo "| job | end to end (ms) | job step (ms) | CPU (ms) | peak RSS (KiB) | baseline (ms) | ratio |"
 echo "|---|---|---|---|---|---|---|"
-echo "| labsort | $sort_total | $sort_job | $sort_cpu | $sort_rss | script $script_ms | script / labsort = $(ratio "$script_ms" "$sort_total") |"
-echo "| labsort | | | | | read once $read_ms | labsort / read = $(ratio "$sort_total" "$read_ms") |"
-echo "| labprint, zip order | $print_total | $print_job | $print_cpu | $print_rss | read once $read_ms | labprint / read = $(ratio "$print_total" "$read_ms") |"
-echo "| labprint, zip order, against the write | $print_total | $print_job | | | write of the printed bytes $write_ms | job / write = $(ratio "$print_job" "$write_ms") |"
+echo "| labsort | $sort_total | $sort_job | $sort_cpu | $sort_rss | script $script_ms | script / labsort = $(ratio "$script_ms" "$sort_total" 1) |"
+echo "| labsort | | | | | read once $read_ms | labsort / read = $(ratio "$sort_total" "$read_ms" 1) |"
+echo "| labprint, zip order | $print_total | $print_job | $print_cpu | $print_rss | read once $read_ms | labprint / read = $(ratio "$print_total" "$read_ms" 1) |"
+echo "| labprint, zip order, against the write | $print_total | $print_job | | | write of the printed bytes $write_ms | job / write = $(ratio "$print_job" "$write_ms" 1) |"
 echo
 echo "labprint printed $printed bytes in $rows rows; the key files of labsort and the script are identical."

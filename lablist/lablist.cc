@@ -89,195 +89,197 @@ std::optional<std::string> WrongChoice(const Command& command, const CommandLine
   return std::nullopt;
 }
 
-// A command line the command itself finds wrong (options that do not go together).
-struct CommandLineError {
-  std::string message;
-};
-
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"export",
-       {"lablist export LIST [FILE] [--vcard] [--all] [--bom] [--xlsx]",
-        "Writes the records of LIST to FILE (standard output when none is given) as CSV: RFC 4180,\n"
-        "UTF-8, CRLF line ends, the header row\n"
-        "  last_name,first_name,address_1,address_2,city_state,zip,area_code,phone\n"
-        "End markers and trailing blanks are taken off; bytes 128-255 become their characters.\n"
-        "A FILE ending in .xlsx is an Excel workbook with the same header row, every value a text\n"
-        "cell (a spreadsheet keeps the zip 02139).\n"
-        "\n"
-        "Options:\n"
-        "  --vcard     write vCard 4.0 instead (also when FILE ends in .vcf)\n"
-        "  --all       write deleted records too, with a status column (D for deleted)\n"
-        "  --bom       begin the CSV with the UTF-8 byte order mark, for spreadsheets that need it\n"
-        "  --xlsx      write an Excel workbook (also when FILE ends in .xlsx; - too)\n"
-        "  -h, --help  show this text\n",
-        {"--vcard", "--all", "--bom", "--xlsx"},
-        1,
-        2,
-        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          ExportOptions options{operands[0],          operands.size() > 1 ? operands[1] : "-",
-                                flags.Has("--vcard"), flags.Has("--all"),
-                                flags.Has("--bom"),   flags.Has("--xlsx")};
-          ExportList(drives, outside, options);
-          return 0;
-        }}},
+       {.usage = "lablist export LIST [FILE] [--vcard] [--all] [--bom] [--xlsx]",
+        .help = "Writes the records of LIST to FILE (standard output when none is given) as CSV: RFC 4180,\n"
+                "UTF-8, CRLF line ends, the header row\n"
+                "  last_name,first_name,address_1,address_2,city_state,zip,area_code,phone\n"
+                "End markers and trailing blanks are taken off; bytes 128-255 become their characters.\n"
+                "A FILE ending in .xlsx is an Excel workbook with the same header row, every value a text\n"
+                "cell (a spreadsheet keeps the zip 02139).\n"
+                "\n"
+                "Options:\n"
+                "  --vcard     write vCard 4.0 instead (also when FILE ends in .vcf)\n"
+                "  --all       write deleted records too, with a status column (D for deleted)\n"
+                "  --bom       begin the CSV with the UTF-8 byte order mark, for spreadsheets that need it\n"
+                "  --xlsx      write an Excel workbook (also when FILE ends in .xlsx; - too)\n"
+                "  -h, --help  show this text\n",
+        .flags = {"--vcard", "--all", "--bom", "--xlsx"},
+        .least = 1,
+        .most = 2,
+        .run =
+            [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+              ExportOptions options{operands[0],          operands.size() > 1 ? operands[1] : "-",
+                                    flags.Has("--vcard"), flags.Has("--all"),
+                                    flags.Has("--bom"),   flags.Has("--xlsx")};
+              ExportList(drives, outside, options);
+              return 0;
+            }}},
       {"import",
-       {"lablist import FILE LIST [--vcard] [--dry-run] [--truncate] [--strict] [--encoding NAME]\n"
-        "       [--address home|work|first] [--skip-incomplete] [--skip-duplicates] [--drop-unknown]\n"
-        "       [--worksheet NAME]",
-        "Adds the records of FILE (- for standard input) to the end of LIST, as labentry would\n"
-        "have stored them typed; LIST is created when missing. FILE is CSV with lablist's header\n"
-        "row (see export; a status column may follow) or that of a Google Contacts, Outlook or\n"
-        "Thunderbird export, separated by commas, semicolons or tabs, or vCard 2.1, 3.0 or 4.0;\n"
-        "UTF-8 (with or without its byte order mark), UTF-16 with its mark, or else Windows-1252.\n"
-        "A FILE ending in .xlsx or .ods is a spreadsheet with the same header rows: its first\n"
-        "worksheet is read, numbers as their digits (a zip that lost its leading zero gets it back).\n"
-        "\n"
-        "What the data allows is read leniently, each change a note (FILE:LINE: note: ...) counted\n"
-        "in the summary: ZIP+4 kept as its five digits, a four-digit US zip given back its leading\n"
-        "zero, a phone split as far as it goes, a letter code page 437 lacks transliterated\n"
-        "(o for \xc3\xb8), a contact with no person name named by its company, an address abroad laid\n"
-        "out with its country last, the other addresses of a contact named.\n"
-        "\n"
-        "All or nothing otherwise: with any problem (a value too long for its field, a character\n"
-        "with no code page 437 form, a malformed line, a list in use, a list that would pass 32766\n"
-        "records) every problem is listed by line and column and neither the list nor its counter\n"
-        "changes.\n"
-        "\n"
-        "Options:\n"
-        "  --vcard            read FILE as vCard (also when it ends in .vcf or begins with BEGIN:VCARD)\n"
-        "  --dry-run          report what would be added, and write nothing\n"
-        "  --truncate         cut values too long for their field, and say which\n"
-        "  --strict           refuse what would be read leniently (each note a problem)\n"
-        "  --encoding NAME    read FILE in this encoding (any name iconv knows: CP850, ISO-8859-15)\n"
-        "  --address WHICH    the address to take of a contact with several: home (the default,\n"
-        "                     then the preferred, then the first), work, or first\n"
-        "  --skip-incomplete  leave out a contact with no address (else imported with a note)\n"
-        "  --skip-duplicates  leave out a contact that is the same person at the same address as a\n"
-        "                     record of the list or an earlier one of FILE\n"
-        "  --drop-unknown     leave out a character with no code page 437 form, with a note\n"
-        "  --worksheet NAME   read this worksheet of a spreadsheet, not the first\n"
-        "  -h, --help         show this text\n",
-        {"--vcard", "--dry-run", "--truncate", "--strict", "--drop-unknown", "--skip-incomplete", "--skip-duplicates"},
-        2,
-        2,
-        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          ImportOptions options;
-          options.file = operands[0];
-          options.list = operands[1];
-          options.vcard = flags.Has("--vcard");
-          options.dry_run = flags.Has("--dry-run");
-          options.truncate = flags.Has("--truncate");
-          options.strict = flags.Has("--strict");
-          options.drop_unknown = flags.Has("--drop-unknown");
-          options.skip_incomplete = flags.Has("--skip-incomplete");
-          options.skip_duplicates = flags.Has("--skip-duplicates");
-          options.address = AddressChoiceOf(flags.Value("--address").value_or("home"));
-          options.encoding = flags.Value("--encoding").value_or("");
-          options.worksheet = flags.Value("--worksheet").value_or("");
-          return ImportList(drives, outside, options);
-        },
-        {"--encoding", "--address", "--worksheet"},
-        {{"--address", {"home", "work", "first"}}}}},
+       {.usage = "lablist import FILE LIST [--vcard] [--dry-run] [--truncate] [--strict] [--encoding NAME]\n"
+                 "       [--address home|work|first] [--skip-incomplete] [--skip-duplicates] [--drop-unknown]\n"
+                 "       [--worksheet NAME]",
+        .help = "Adds the records of FILE (- for standard input) to the end of LIST, as labentry would\n"
+                "have stored them typed; LIST is created when missing. FILE is CSV with lablist's header\n"
+                "row (see export; a status column may follow) or that of a Google Contacts, Outlook or\n"
+                "Thunderbird export, separated by commas, semicolons or tabs, or vCard 2.1, 3.0 or 4.0;\n"
+                "UTF-8 (with or without its byte order mark), UTF-16 with its mark, or else Windows-1252.\n"
+                "A FILE ending in .xlsx or .ods is a spreadsheet with the same header rows: its first\n"
+                "worksheet is read, numbers as their digits (a zip that lost its leading zero gets it back).\n"
+                "\n"
+                "What the data allows is read leniently, each change a note (FILE:LINE: note: ...) counted\n"
+                "in the summary: ZIP+4 kept as its five digits, a four-digit US zip given back its leading\n"
+                "zero, a phone split as far as it goes, a letter code page 437 lacks transliterated\n"
+                "(o for \xc3\xb8), a contact with no person name named by its company, an address abroad laid\n"
+                "out with its country last, the other addresses of a contact named.\n"
+                "\n"
+                "All or nothing otherwise: with any problem (a value too long for its field, a character\n"
+                "with no code page 437 form, a malformed line, a list in use, a list that would pass 32766\n"
+                "records) every problem is listed by line and column and neither the list nor its counter\n"
+                "changes.\n"
+                "\n"
+                "Options:\n"
+                "  --vcard            read FILE as vCard (also when it ends in .vcf or begins with BEGIN:VCARD)\n"
+                "  --dry-run          report what would be added, and write nothing\n"
+                "  --truncate         cut values too long for their field, and say which\n"
+                "  --strict           refuse what would be read leniently (each note a problem)\n"
+                "  --encoding NAME    read FILE in this encoding (any name iconv knows: CP850, ISO-8859-15)\n"
+                "  --address WHICH    the address to take of a contact with several: home (the default,\n"
+                "                     then the preferred, then the first), work, or first\n"
+                "  --skip-incomplete  leave out a contact with no address (else imported with a note)\n"
+                "  --skip-duplicates  leave out a contact that is the same person at the same address as a\n"
+                "                     record of the list or an earlier one of FILE\n"
+                "  --drop-unknown     leave out a character with no code page 437 form, with a note\n"
+                "  --worksheet NAME   read this worksheet of a spreadsheet, not the first\n"
+                "  -h, --help         show this text\n",
+        .flags = {"--vcard", "--dry-run", "--truncate", "--strict", "--drop-unknown", "--skip-incomplete",
+                  "--skip-duplicates"},
+        .least = 2,
+        .most = 2,
+        .run =
+            [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+              ImportOptions options;
+              options.file = operands[0];
+              options.list = operands[1];
+              options.vcard = flags.Has("--vcard");
+              options.dry_run = flags.Has("--dry-run");
+              options.truncate = flags.Has("--truncate");
+              options.strict = flags.Has("--strict");
+              options.drop_unknown = flags.Has("--drop-unknown");
+              options.skip_incomplete = flags.Has("--skip-incomplete");
+              options.skip_duplicates = flags.Has("--skip-duplicates");
+              options.address = AddressChoiceOf(flags.Value("--address").value_or("home"));
+              options.encoding = flags.Value("--encoding").value_or("");
+              options.worksheet = flags.Value("--worksheet").value_or("");
+              return ImportList(drives, outside, options);
+            },
+        .valued = {"--encoding", "--address", "--worksheet"},
+        .choices = {{"--address", {"home", "work", "first"}}}}},
       {"find",
-       {"lablist find TEXT [LIST...]",
-        "Shows every record of the lists (every LAB.* file on drive B when none is given) whose\n"
-        "names, addresses, city state, zip or phone hold TEXT, without regard to case or accents\n"
-        "(garcia finds Garc\xc3\xad"
-        "a), deleted records included: one line per record, the list,\n"
-        "record number, status, name, city state and zip, separated by tabs. Exit status 1 when\n"
-        "no record holds TEXT, as grep.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help  show this text\n",
-        {},
-        1,
-        1000,
-        [](Drives& drives, Outside& outside, const auto& operands, const auto&) {
-          std::vector<std::string> lists(operands.begin() + 1, operands.end());
-          for (std::string& list : lists) {
-            if (list.size() < 2 || list[1] != ':') list = "B:" + list;
-          }
-          if (lists.empty()) lists = ListsOnDriveB(drives);
-          std::optional<std::string> needle = FoldedNeedle(operands[0]);
-          if (!needle) return 1;  // a character no record can hold
-          std::string out;
-          for (const FoundRecord& found : FindInLists(drives, lists, *needle)) out += FoundLine(found) + "\n";
-          outside.Print(out);
-          return out.empty() ? 1 : 0;  // as grep: 1 when nothing is found
-        }}},
+       {.usage = "lablist find TEXT [LIST...]",
+        .help = "Shows every record of the lists (every LAB.* file on drive B when none is given) whose\n"
+                "names, addresses, city state, zip or phone hold TEXT, without regard to case or accents\n"
+                "(garcia finds Garc\xc3\xad"
+                "a), deleted records included: one line per record, the list,\n"
+                "record number, status, name, city state and zip, separated by tabs. Exit status 1 when\n"
+                "no record holds TEXT, as grep.\n"
+                "\n"
+                "Options:\n"
+                "  -h, --help  show this text\n",
+        .flags = {},
+        .least = 1,
+        .most = 1000,
+        .run =
+            [](Drives& drives, Outside& outside, const auto& operands, const auto&) {
+              std::vector<std::string> lists(operands.begin() + 1, operands.end());
+              for (std::string& list : lists) {
+                if (list.size() < 2 || list[1] != ':') list = "B:" + list;
+              }
+              if (lists.empty()) lists = ListsOnDriveB(drives);
+              std::optional<std::string> needle = FoldedNeedle(operands[0]);
+              if (!needle) return 1;  // a character no record can hold
+              std::string out;
+              for (const FoundRecord& found : FindInLists(drives, lists, *needle)) out += FoundLine(found) + "\n";
+              outside.Print(out);
+              return out.empty() ? 1 : 0;  // as grep: 1 when nothing is found
+            }}},
       {"check",
-       {"lablist check LIST [--repair] [--strict]",
-        "Reports the counter against the records the file holds, a torn last record and control\n"
-        "bytes (faults); of the active records, what keeps a label from its address (warnings):\n"
-        "no name, no address line, a zip of a US state's address that is not five digits, a\n"
-        "five-digit zip whose city state ends in no two-letter state, a zip whose first three\n"
-        "digits belong to another state; text fields that end in blanks without their end\n"
-        "marker, the deleted count and likely duplicates (same name and zip, or same address and\n"
-        "zip) as notes. Exit status 85 when a fault is left (with --strict, a warning too).\n"
-        "\n"
-        "Options:\n"
-        "  --repair    mend the counter and a torn last record, after copying the list to\n"
-        "              B:LABnnn.BAK and its counter to B:nnn.BAK (taken: .B01 to .B99)\n"
-        "  --strict    count the warnings as faults\n"
-        "  -h, --help  show this text\n",
-        {"--repair", "--strict"},
-        1,
-        1,
-        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          return CheckList(drives, outside, {operands[0], flags.Has("--repair"), flags.Has("--strict")});
-        }}},
+       {.usage = "lablist check LIST [--repair] [--strict]",
+        .help = "Reports the counter against the records the file holds, a torn last record and control\n"
+                "bytes (faults); of the active records, what keeps a label from its address (warnings):\n"
+                "no name, no address line, a zip of a US state's address that is not five digits, a\n"
+                "five-digit zip whose city state ends in no two-letter state, a zip whose first three\n"
+                "digits belong to another state; text fields that end in blanks without their end\n"
+                "marker, the deleted count and likely duplicates (same name and zip, or same address and\n"
+                "zip) as notes. Exit status 85 when a fault is left (with --strict, a warning too).\n"
+                "\n"
+                "Options:\n"
+                "  --repair    mend the counter and a torn last record, after copying the list to\n"
+                "              B:LABnnn.BAK and its counter to B:nnn.BAK (taken: .B01 to .B99)\n"
+                "  --strict    count the warnings as faults\n"
+                "  -h, --help  show this text\n",
+        .flags = {"--repair", "--strict"},
+        .least = 1,
+        .most = 1,
+        .run =
+            [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+              return CheckList(drives, outside, {operands[0], flags.Has("--repair"), flags.Has("--strict")});
+            }}},
       {"standardize",
-       {"lablist standardize LIST [--apply]",
-        "Shows, for each active record, the standard form (USPS Publication 28) of its address\n"
-        "lines and city line where it differs from what the record holds: upper case, no\n"
-        "punctuation but a hyphen or slash between digits, the street suffix, directionals and\n"
-        "unit designator abbreviated (123 NORTH MAIN STREET APARTMENT 4 is 123 N MAIN ST APT 4),\n"
-        "the state as its two letters. Nothing that needs the postal files is done: no ZIP+4,\n"
-        "delivery point or certified (CASS) address check.\n"
-        "\n"
-        "Options:\n"
-        "  --apply     write the standard forms that fit their field, after copying the list to\n"
-        "              B:LABnnn.BAK and its counter to B:nnn.BAK (taken: .B01 to .B99)\n"
-        "  -h, --help  show this text\n",
-        {"--apply"},
-        1,
-        1,
-        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          return StandardizeList(drives, outside, {operands[0], flags.Has("--apply")});
-        }}},
+       {.usage = "lablist standardize LIST [--apply]",
+        .help = "Shows, for each active record, the standard form (USPS Publication 28) of its address\n"
+                "lines and city line where it differs from what the record holds: upper case, no\n"
+                "punctuation but a hyphen or slash between digits, the street suffix, directionals and\n"
+                "unit designator abbreviated (123 NORTH MAIN STREET APARTMENT 4 is 123 N MAIN ST APT 4),\n"
+                "the state as its two letters. Nothing that needs the postal files is done: no ZIP+4,\n"
+                "delivery point or certified (CASS) address check.\n"
+                "\n"
+                "Options:\n"
+                "  --apply     write the standard forms that fit their field, after copying the list to\n"
+                "              B:LABnnn.BAK and its counter to B:nnn.BAK (taken: .B01 to .B99)\n"
+                "  -h, --help  show this text\n",
+        .flags = {"--apply"},
+        .least = 1,
+        .most = 1,
+        .run =
+            [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+              return StandardizeList(drives, outside, {operands[0], flags.Has("--apply")});
+            }}},
       {"duplicates",
-       {"lablist duplicates LIST [--households] [--delete [--keep first|last]] [--quiet]",
-        "Shows the active records that are likely one person at one address: the address lines\n"
-        "and zip the same once case, accents and punctuation are folded and the street suffix,\n"
-        "directionals and unit designator are in their standard forms (123 North Main Street\n"
-        "Apt 4 is 123 N MAIN ST #4), and the names the same, or one first name the initial of the\n"
-        "other. One block per group, blocks separated by an empty line, one line per record:\n"
-        "  NNNNN  LAST, FIRST  ADDRESS 1  CITY STATE  ZIP\n"
-        "Exit status 0 when there is none, 1 when there are some.\n"
-        "\n"
-        "Options:\n"
-        "  --households  group everyone at one address, whatever their names\n"
-        "  --delete      mark every record of a group but the first deleted (D), after copying\n"
-        "                the list to B:LABnnn.BAK and its counter to B:nnn.BAK\n"
-        "  --keep WHICH  with --delete: keep the first record of a group (first, the default)\n"
-        "                or the newest, the one of the highest number (last)\n"
-        "  --quiet       print nothing\n"
-        "  -h, --help    show this text\n",
-        {"--households", "--delete", "--quiet"},
-        1,
-        1,
-        [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
-          DuplicatesOptions options{operands[0], flags.Has("--households"), flags.Has("--delete"), false,
-                                    flags.Has("--quiet")};
-          std::optional<std::string> keep = flags.Value("--keep");
-          if (keep && !options.remove) throw CommandLineError{"--keep goes with --delete"};
-          if (options.remove && options.households) throw CommandLineError{"--delete goes without --households"};
-          options.keep_last = keep == "last";
-          return FindDuplicates(drives, outside, options);
-        },
-        {"--keep"},
-        {{"--keep", {"first", "last"}}}}},
+       {.usage = "lablist duplicates LIST [--households] [--delete [--keep first|last]] [--quiet]",
+        .help = "Shows the active records that are likely one person at one address: the address lines\n"
+                "and zip the same once case, accents and punctuation are folded and the street suffix,\n"
+                "directionals and unit designator are in their standard forms (123 North Main Street\n"
+                "Apt 4 is 123 N MAIN ST #4), and the names the same, or one first name the initial of the\n"
+                "other. One block per group, blocks separated by an empty line, one line per record:\n"
+                "  NNNNN  LAST, FIRST  ADDRESS 1  CITY STATE  ZIP\n"
+                "Exit status 0 when there is none, 1 when there are some.\n"
+                "\n"
+                "Options:\n"
+                "  --households  group everyone at one address, whatever their names\n"
+                "  --delete      mark every record of a group but the first deleted (D), after copying\n"
+                "                the list to B:LABnnn.BAK and its counter to B:nnn.BAK\n"
+                "  --keep WHICH  with --delete: keep the first record of a group (first, the default)\n"
+                "                or the newest, the one of the highest number (last)\n"
+                "  --quiet       print nothing\n"
+                "  -h, --help    show this text\n",
+        .flags = {"--households", "--delete", "--quiet"},
+        .least = 1,
+        .most = 1,
+        .run =
+            [](Drives& drives, Outside& outside, const auto& operands, const auto& flags) {
+              DuplicatesOptions options{operands[0], flags.Has("--households"), flags.Has("--delete"), false,
+                                        flags.Has("--quiet")};
+              std::optional<std::string> keep = flags.Value("--keep");
+              if (keep && !options.remove) throw UsageError{"--keep goes with --delete"};
+              if (options.remove && options.households) throw UsageError{"--delete goes without --households"};
+              options.keep_last = keep == "last";
+              return FindDuplicates(drives, outside, options);
+            },
+        .valued = {"--keep"},
+        .choices = {{"--keep", {"first", "last"}}}}},
   };
   return commands;
 }
@@ -319,7 +321,7 @@ int RunLablist(Drives& drives, Outside& outside, const std::vector<std::string>&
     return ReportUsageError(syntax, *wrong, outside);
   try {
     return it->second.run(drives, outside, line.operands, line);
-  } catch (const CommandLineError& error) {
+  } catch (const UsageError& error) {
     return ReportUsageError(syntax, error.message, outside);
   } catch (const Failure& failure) {
     return ReportFailure(outside, "lablist", failure);

@@ -158,10 +158,6 @@ struct Options {
   std::optional<std::string> save_calibration = {};
 };
 
-struct UsageError {
-  std::string message;
-};
-
 int ParseCount(const std::string& what, const std::string& text) {
   if (text.empty() || text.size() > 6 ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -563,8 +559,6 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& s
     Convert(options, files, settings, drives);
     return 0;
   } catch (const UsageError& error) {
-    return ReportUsageError(kLabpdfSyntax, error.message, streams);
-  } catch (const PieceUsageError& error) {
     return ReportUsageError(kLabpdfSyntax, error.message, streams);
   } catch (const Failure& failure) {
     return ReportFailure(streams, "labpdf", failure);

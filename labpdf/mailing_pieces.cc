@@ -48,22 +48,22 @@ std::string ReadWholeJob(JobFiles& files, const std::string& path) {
 ImbOptions ImbOptionsOf(const CommandLine& line, const std::string& given) {
   ImbOptions imb;
   size_t comma = given.find(',');
-  if (comma == std::string::npos) throw PieceUsageError{"--imb takes STID,MAILER_ID, not \"" + given + "\""};
+  if (comma == std::string::npos) throw UsageError{"--imb takes STID,MAILER_ID, not \"" + given + "\""};
   imb.service_type = given.substr(0, comma);
   imb.mailer_id = given.substr(comma + 1);
   imb.barcode_id = line.Value("--imb-id").value_or("00");
   std::string serial(SerialDigits(imb.mailer_id), '0');
   if (std::optional<std::string> problem =
           ImbFieldProblem({imb.barcode_id, imb.service_type, imb.mailer_id, serial, ""})) {
-    throw PieceUsageError{"--imb: " + *problem};
+    throw UsageError{"--imb: " + *problem};
   }
   if (std::optional<std::string> first = line.Value("--imb-serial")) {
     if (*first == "next") {
       imb.next_serial = true;
     } else if (!AllDigits(*first) || first->size() > 18 || !SerialField(std::stoll(*first), imb.mailer_id)) {
-      throw PieceUsageError{"--imb-serial: the serial number \"" + *first + "\" does not fit: with a " +
-                            std::to_string(imb.mailer_id.size()) + "-digit mailer ID it has at most " +
-                            std::to_string(SerialDigits(imb.mailer_id)) + " digits"};
+      throw UsageError{"--imb-serial: the serial number \"" + *first + "\" does not fit: with a " +
+                       std::to_string(imb.mailer_id.size()) + "-digit mailer ID it has at most " +
+                       std::to_string(SerialDigits(imb.mailer_id)) + " digits"};
     } else {
       imb.first_serial = std::stoll(*first);
     }
@@ -142,8 +142,8 @@ std::optional<EnvelopeSize> EnvelopeOf(const CommandLine& line, Settings& settin
   if (!envelope && !other_stock && !line.Has("--return-labels")) envelope = settings.Variable("LABELS_ENVELOPE");
   if (!envelope) return std::nullopt;
   std::optional<EnvelopeSize> size = FindEnvelope(*envelope);
-  if (!size) throw PieceUsageError{"--envelope takes " + EnvelopeNames() + ", not \"" + *envelope + "\""};
-  if (other_stock) throw PieceUsageError{"--envelope goes with neither --sheet, --paper nor --stock"};
+  if (!size) throw UsageError{"--envelope takes " + EnvelopeNames() + ", not \"" + *envelope + "\""};
+  if (other_stock) throw UsageError{"--envelope goes with neither --sheet, --paper nor --stock"};
   return size;
 }
 
@@ -153,8 +153,8 @@ std::vector<std::string> ReturnAddressOf(const CommandLine& line, Settings& sett
   if (!text) return {};
   std::vector<std::string> lines = ReturnLines(*text);
   if (lines.size() > kReturnAddressLines) {
-    throw PieceUsageError{"the return address has " + std::to_string(lines.size()) + " lines; it takes at most " +
-                          std::to_string(kReturnAddressLines)};
+    throw UsageError{"the return address has " + std::to_string(lines.size()) + " lines; it takes at most " +
+                     std::to_string(kReturnAddressLines)};
   }
   return lines;
 }
@@ -162,15 +162,15 @@ std::vector<std::string> ReturnAddressOf(const CommandLine& line, Settings& sett
 void ReadReturnLabels(const CommandLine& line, PieceOptions& options) {
   options.return_labels = line.Has("--return-labels");
   if (options.return_labels) {
-    if (!line.Has("--sheet")) throw PieceUsageError{"--return-labels goes with --sheet"};
+    if (!line.Has("--sheet")) throw UsageError{"--return-labels goes with --sheet"};
     if (options.return_address.empty())
-      throw PieceUsageError{"--return-labels needs a return address (--from FILE or LABELS_RETURN_ADDRESS)"};
-    if (options.envelope) throw PieceUsageError{"--return-labels goes without --envelope"};
+      throw UsageError{"--return-labels needs a return address (--from FILE or LABELS_RETURN_ADDRESS)"};
+    if (options.envelope) throw UsageError{"--return-labels goes without --envelope"};
   }
   if (std::optional<std::string> count = line.Value("--count")) {
-    if (!options.return_labels) throw PieceUsageError{"--count goes with --return-labels"};
+    if (!options.return_labels) throw UsageError{"--count goes with --return-labels"};
     if (!AllDigits(*count) || count->size() > 6 || std::stoi(*count) < 1)
-      throw PieceUsageError{"--count needs a number of labels, not \"" + *count + "\""};
+      throw UsageError{"--count needs a number of labels, not \"" + *count + "\""};
     options.count = std::stoi(*count);
   }
 }
@@ -178,10 +178,10 @@ void ReadReturnLabels(const CommandLine& line, PieceOptions& options) {
 void ReadHouseholds(const CommandLine& line, PieceOptions& options) {
   options.households = line.Has("--households");
   options.list = line.Value("--list");
-  if (options.households != options.list.has_value()) throw PieceUsageError{"--households goes with --list LIST"};
+  if (options.households != options.list.has_value()) throw UsageError{"--households goes with --list LIST"};
   if (!options.households) return;
-  if (!options.envelope && !line.Has("--sheet")) throw PieceUsageError{"--households goes with --envelope or --sheet"};
-  if (options.return_labels) throw PieceUsageError{"--households goes without --return-labels"};
+  if (!options.envelope && !line.Has("--sheet")) throw UsageError{"--households goes with --envelope or --sheet"};
+  if (options.return_labels) throw UsageError{"--households goes without --return-labels"};
   if (options.list->size() < 2 || (*options.list)[1] != ':') options.list = "B:" + *options.list;
 }
 
@@ -193,10 +193,10 @@ PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFile
   options.return_address = ReturnAddressOf(line, settings, files);
   ReadReturnLabels(line, options);
   if (std::optional<std::string> imb = line.Value("--imb")) {
-    if (options.return_labels) throw PieceUsageError{"--imb goes without --return-labels"};
+    if (options.return_labels) throw UsageError{"--imb goes without --return-labels"};
     options.imb = ImbOptionsOf(line, *imb);
   } else if (line.Has("--imb-id") || line.Has("--imb-serial")) {
-    throw PieceUsageError{"--imb-id and --imb-serial go with --imb"};
+    throw UsageError{"--imb-id and --imb-serial go with --imb"};
   }
   ReadHouseholds(line, options);
   return options;
@@ -220,9 +220,9 @@ ImbSymbol ImbNumbering::Next(const PrintedLabel& label, const std::string& zip) 
   }
   std::optional<std::string> field = SerialField(serial, options_.mailer_id);
   if (!field) {
-    throw PieceUsageError{"--imb-serial: the serial number " + std::to_string(serial) + " does not fit: with a " +
-                          std::to_string(options_.mailer_id.size()) + "-digit mailer ID it has at most " +
-                          std::to_string(SerialDigits(options_.mailer_id)) + " digits"};
+    throw UsageError{"--imb-serial: the serial number " + std::to_string(serial) + " does not fit: with a " +
+                     std::to_string(options_.mailer_id.size()) + "-digit mailer ID it has at most " +
+                     std::to_string(SerialDigits(options_.mailer_id)) + " digits"};
   }
   if (counting) last_ = serial;
   return EncodeImb({options_.barcode_id, options_.service_type, options_.mailer_id, *field, zip});
@@ -267,8 +267,8 @@ void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumb
 void CheckBarcodeRoom(const SheetTemplate& sheet) {
   double needed = ImbWidthNeeded() * kPointsPerInch;
   if (sheet.label_width < needed) {
-    throw PieceUsageError{"--imb: the labels of " + sheet.Name() + " are " + Inches(sheet.label_width) +
-                          " in wide; the barcode with its clear zones needs " + Inches(needed) + " in"};
+    throw UsageError{"--imb: the labels of " + sheet.Name() + " are " + Inches(sheet.label_width) +
+                     " in wide; the barcode with its clear zones needs " + Inches(needed) + " in"};
   }
 }
 

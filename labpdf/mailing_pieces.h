@@ -41,11 +41,6 @@ namespace labels {
 // The options above, for the program's command-line syntax.
 std::vector<OptionSyntax> MailingPieceOptions();
 
-// A command line these pieces cannot use; told as a usage error.
-struct PieceUsageError {
-  std::string message;
-};
-
 struct ImbOptions {
   std::string barcode_id = "00", service_type, mailer_id;
   std::optional<long long> first_serial;  // none: the record number
@@ -62,7 +57,7 @@ struct PieceOptions {
   std::optional<std::string> list;  // --list
 };
 
-// Throws PieceUsageError. The --from file is read through files.
+// Throws UsageError. The --from file is read through files.
 PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFiles& files);
 
 // The barcodes of the pieces one after another, with their serials.
@@ -70,7 +65,7 @@ class ImbNumbering {
  public:
   // Reads the last serial used when the options say "next".
   ImbNumbering(const ImbOptions& options, Settings& settings);
-  // The barcode of the next piece; throws PieceUsageError when its serial does not fit.
+  // The barcode of the next piece; throws UsageError when its serial does not fit.
   ImbSymbol Next(const PrintedLabel& label, const std::string& zip);
   // Keeps the last serial used, for "next" (after the output is whole).
   void Save(Settings& settings) const;
@@ -93,7 +88,7 @@ std::vector<PrintedLabel> LabelsOfJob(JobInput& job, std::string_view start);
 // One envelope per piece.
 void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumbering* numbering, MonoFont& font,
                    PageOutput& output);
-// Throws PieceUsageError when the sheet's cells cannot hold the barcode.
+// Throws UsageError when the sheet's cells cannot hold the barcode.
 void CheckBarcodeRoom(const SheetTemplate& sheet);
 // The return address in every cell of one sheet, or in count cells.
 void MakeReturnLabels(const PieceOptions& options, const SheetTemplate& sheet, int skip, MonoFont& font,

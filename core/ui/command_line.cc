@@ -18,7 +18,7 @@ const OptionSyntax* FindOption(const CommandSyntax& syntax, const std::string& n
   return it == syntax.options.end() ? nullptr : &*it;
 }
 
-CommandLine UsageError(std::string problem) { return {CommandLineAction::kUsageError, std::move(problem), {}, {}}; }
+CommandLine UsageErrorLine(std::string problem) { return {CommandLineAction::kUsageError, std::move(problem), {}, {}}; }
 
 }  // namespace
 
@@ -45,18 +45,18 @@ CommandLine ReadCommandLine(const CommandSyntax& syntax, const std::vector<std::
     } else if (arg == "-V" || arg == "--version") {
       return {CommandLineAction::kVersion, "", {}, {}};
     } else if (const OptionSyntax* option = FindOption(syntax, arg); !option) {
-      return UsageError(Worded(syntax.words.unknown_option, arg));
+      return UsageErrorLine(Worded(syntax.words.unknown_option, arg));
     } else if (!option->takes_value) {
       line.options.emplace_back(arg, "");
     } else if (i + 1 < args.size()) {
       line.options.emplace_back(arg, args[++i]);
     } else {
-      return UsageError(Worded(syntax.words.missing_value, arg));
+      return UsageErrorLine(Worded(syntax.words.missing_value, arg));
     }
   }
-  if (line.operands.size() < syntax.least_operands) return UsageError(syntax.words.too_few_operands);
+  if (line.operands.size() < syntax.least_operands) return UsageErrorLine(syntax.words.too_few_operands);
   if (line.operands.size() > syntax.most_operands) {
-    return UsageError(Worded(syntax.words.too_many_operands, line.operands[syntax.most_operands]));
+    return UsageErrorLine(Worded(syntax.words.too_many_operands, line.operands[syntax.most_operands]));
   }
   return line;
 }

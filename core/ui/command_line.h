@@ -71,6 +71,12 @@ CommandLine ReadCommandLine(const CommandSyntax& syntax, const std::vector<std::
 // "labsort (label suite) 1.0.0\n"
 std::string VersionLine(const std::string& program);
 
+// A command line the program itself finds wrong (options that do not go together, a value
+// it cannot use), thrown where it is found and told by ReportUsageError.
+struct UsageError {
+  std::string message;
+};
+
 // Tells a usage error (the reader's or the program's own) on standard error; returns 2.
 int ReportUsageError(const CommandSyntax& syntax, const std::string& problem, Streams& streams);
 
