@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "core/text/cp437.h"
+#include "core/text/cp437_case.h"
+#include "core/text/latin_upper.h"
 #include "core/text/utf8.h"
 #include "lablist/phone_split.h"
 #include "lablist/zip3_states.h"
@@ -20,27 +22,19 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-// The capital of a Latin-1 or Latin Extended-A small letter, or the code point itself.
-char32_t CapitalOf(char32_t c) {
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-  if (c == 0xFF) return 0x178;
-  bool odd = c % 2 == 1;
-  if ((c >= 0x100 && c <= 0x137 && odd) || (c >= 0x14A && c <= 0x177 && odd)) return c - 1;
-  if ((c >= 0x139 && c <= 0x148 && !odd) || (c >= 0x179 && c <= 0x17E && !odd)) return c - 1;
-  return c;
-}
-
-// Upper case, as postal lines abroad are written.
+// Upper case, as postal lines abroad are written: a letter of code page 437 as the code page
+// has it (á has no capital there, and stays), one it lacks as its capital, whose
+// transliteration is a capital too.
 std::string UpperText(std::string_view text) {
   std::string upper;
   for (size_t at = 0; at < text.size();) {
     size_t start = at;
     std::optional<char32_t> code_point = NextCodePoint(text, at);
-    if (!code_point) {
-      upper += text.substr(start, at - start);
+    std::optional<uint8_t> byte = code_point ? ByteOf(*code_point) : std::nullopt;
+    if (!code_point || (byte && GlyphOf(*byte) == *code_point)) {
+      upper += Cp437UpperText(text.substr(start, at - start));
     } else {
-      AppendUtf8(upper, CapitalOf(*code_point));
+      upper += LatinUpper(text.substr(start, at - start));
     }
   }
   return upper;

@@ -23,6 +23,15 @@ std::string Utf8(std::string_view bytes) {
   return text;
 }
 
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string StandardOf(Field field, std::string_view text) {
+  return field == Field::kCityState ? StandardCityLine(text) : StandardAddressLine(text);
+}
+
 std::string RecordNumber(int64_t n) {
   std::string digits = std::to_string(n);
   return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
@@ -46,27 +55,31 @@ int StandardizeList(Drives& drives, Outside& outside, const StandardizeOptions& 
   size_t whole = bytes.size() / kRecordLength;
 
   std::string report, changed = bytes;
-  int64_t differ = 0, fit = 0;
+  int64_t differ = 0, fit = 0, abroad = 0;
   for (size_t i = 0; i < whole; ++i) {
     LabelRecord record(std::string_view(bytes).substr(i * kRecordLength, kRecordLength));
     if (record.status() != kActive) continue;
+    if (HasCountryLine(Trimmed(TextOf(record.Get(Field::kCityState))), record.Get(Field::kZip))) {
+      ++abroad;
+      continue;
+    }
     bool record_changed = false;
     for (Field field : kAddressFields) {
-      std::string_view text = TextOf(record.Get(field));
-      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-      std::string standard = field == Field::kCityState ? StandardCityLine(text) : StandardAddressLine(text);
+      std::string_view text = Trimmed(TextOf(record.Get(field)));
+      std::string standard = StandardOf(field, text);
       if (standard == text) continue;
       ++differ;
-      bool fits = standard.size() <= WidthOf(field);
       report += RecordNumber(static_cast<int64_t>(i) + 1) + "  " + std::string(FieldTitleOf(field)) + "  \"" +
                 Utf8(text) + "\" -> \"" + Utf8(standard) + "\"";
-      if (fits) {
+      if (standard.size() > WidthOf(field)) {
+        report += " (" + std::to_string(standard.size()) + " characters, the field holds " +
+                  std::to_string(WidthOf(field)) + ": left as it is)";
+      } else if (standard.empty() || StandardOf(field, standard) != standard) {
+        report += " (not a form its own standard keeps: left as it is)";
+      } else {
         ++fit;
         record.SetText(field, standard);
         record_changed = true;
-      } else {
-        report += " (" + std::to_string(standard.size()) + " characters, the field holds " +
-                  std::to_string(WidthOf(field)) + ": left as it is)";
       }
       report += "\n";
     }
@@ -74,7 +87,11 @@ int StandardizeList(Drives& drives, Outside& outside, const StandardizeOptions& 
   }
   report += names.list + ": " + std::to_string(differ) +
             (differ == 1 ? " line differs from its" : " lines differ from their") + " standard form";
-  if (fit != differ) report += ", " + std::to_string(differ - fit) + " of them too long for the field";
+  if (fit != differ) report += ", " + std::to_string(differ - fit) + " of them left as they are";
+  if (abroad > 0) {
+    report += "; " + std::to_string(abroad) + (abroad == 1 ? " address" : " addresses") +
+              " abroad, with a country line, left as written";
+  }
   report += "\n";
   outside.Print(report);
 

@@ -45,7 +45,7 @@ TEST(ListStandardizeTest, ShowsTheLinesThatDifferThenAppliesThoseThatFit) {
             "00001  city state  \"Springfield, Illinois\" -> \"SPRINGFIELD IL\"\n"
             "00003  address 1  \"1234567890 WOLFESCHLEGELSTEINHAUSEN RD #4\" -> \"1234567890 "
             "WOLFESCHLEGELSTEINHAUSEN RD # 4\" (42 characters, the field holds 41: left as it is)\n"
-            "B:LAB.006: 4 lines differ from their standard form, 1 of them too long for the field\n");
+            "B:LAB.006: 4 lines differ from their standard form, 1 of them left as they are\n");
   EXPECT_EQ(test.drives.ReadAll("B:LAB.006"), before);
 
   outside.out.clear();
@@ -65,6 +65,54 @@ TEST(ListStandardizeTest, ShowsTheLinesThatDifferThenAppliesThoseThatFit) {
   std::unique_ptr<File> held = test.drives.Open("B:LAB.006", OpenMode::kRandomAccess);
   ASSERT_TRUE(held->TryLock());
   EXPECT_EQ(RunLablist(test.drives, outside, {"standardize", "--apply", "LAB.006"}), 55);
+}
+
+// Bytes of code page 437 from UTF-8, as a record holds them.
+std::string Pc(std::string_view utf8) { return testing::Cp437Bytes(utf8); }
+
+TEST(ListStandardizeTest, KeepsAccentedCapitalsAndAmpersandsAndLeavesAddressesAbroad) {
+  TestPlatform test;
+  FakeOutside outside;
+  std::vector<LabelRecord> records = {
+      MakeRecord({.last = Pc("MÜLLER"),
+                  .address1 = Pc("Müller Söhne GmbH"),
+                  .address2 = Pc("12 Königstraße Road"),
+                  .city_state = "New Ulm, Minnesota",
+                  .zip = "56073"}),
+      MakeRecord({.last = "CHEN", .address1 = "Chen & Associates, LLP", .city_state = "BOSTON MA", .zip = "02108"}),
+      MakeRecord({.last = "HOLMES",
+                  .address1 = "221B Baker Street",
+                  .address2 = "London NW1 6XE",
+                  .city_state = "UNITED KINGDOM"}),
+      MakeRecord({.last = Pc("BÉRANGER"),
+                  .address1 = "1200 rue Sainte-Catherine Ouest",
+                  .address2 = Pc("Montréal QC H3G 1A1"),
+                  .city_state = "CANADA"}),
+  };
+  WriteLabelList(test.drives, "006", records);
+  ASSERT_EQ(RunLablist(test.drives, outside, {"standardize", "--apply", "LAB.006"}), 0) << outside.err;
+  EXPECT_EQ(outside.out.substr(0, outside.out.find("B:LAB.006: copied")),
+            "00001  address 1  \"Müller Söhne GmbH\" -> \"MÜLLER SÖHNE GMBH\"\n"
+            "00001  address 2  \"12 Königstraße Road\" -> \"12 KÖNIGSTRAßE RD\"\n"
+            "00001  city state  \"New Ulm, Minnesota\" -> \"NEW ULM MN\"\n"
+            "00002  address 1  \"Chen & Associates, LLP\" -> \"CHEN & ASSOCIATES LLP\"\n"
+            "B:LAB.006: 4 lines differ from their standard form; 2 addresses abroad, with a country line, left "
+            "as written\n");
+  std::vector<LabelRecord> expected = records;
+  expected[0] = MakeRecord({.last = Pc("MÜLLER"),
+                            .address1 = Pc("MÜLLER SÖHNE GMBH"),
+                            .address2 = Pc("12 KÖNIGSTRAßE RD"),
+                            .city_state = "NEW ULM MN",
+                            .zip = "56073"});
+  expected[1] =
+      MakeRecord({.last = "CHEN", .address1 = "CHEN & ASSOCIATES LLP", .city_state = "BOSTON MA", .zip = "02108"});
+  EXPECT_EQ(test.drives.ReadAll("B:LAB.006"), testing::Bytes(expected));
+
+  outside.out.clear();
+  ASSERT_EQ(RunLablist(test.drives, outside, {"standardize", "LAB.006"}), 0) << outside.err;
+  EXPECT_EQ(outside.out,
+            "B:LAB.006: 0 lines differ from their standard form; 2 addresses abroad, with a country line, left as "
+            "written\n");
 }
 
 TEST(ListStandardizeTest, EveryFailedOperationLeavesTheListWholeOrUnchanged) {

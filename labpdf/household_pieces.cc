@@ -7,8 +7,8 @@
 #include "core/files/list_entry.h"
 #include "core/ports/failure.h"
 #include "core/postal/mailing_groups.h"
+#include "core/text/latin_upper.h"
 #include "core/text/transliteration.h"
-#include "core/text/upper_case.h"
 
 namespace labels {
 namespace {
@@ -62,7 +62,7 @@ std::vector<MailingPiece> HouseholdPieces(const std::vector<PrintedLabel>& label
           one_name = one_name && FoldedWords(ExportText(records[member], Field::kLastName)) == last;
         }
         if (one_name && !piece.block.lines.empty()) {
-          piece.block.lines[0] = "THE " + Upper(ExportText(records[i], Field::kLastName)) + " FAMILY";
+          piece.block.lines[0] = "THE " + LatinUpper(ExportText(records[i], Field::kLastName)) + " FAMILY";
         }
       }
       pieces.push_back(std::move(piece));

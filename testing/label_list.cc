@@ -1,6 +1,8 @@
 #include "testing/label_list.h"
 
 #include "core/files/record_counter.h"
+#include "core/text/cp437.h"
+#include "core/text/utf8.h"
 
 namespace labels::testing {
 
@@ -27,6 +29,12 @@ std::string Bytes(const std::vector<LabelRecord>& records) {
 void WriteLabelList(FaultyDrives& drives, std::string_view nnn, const std::vector<LabelRecord>& records) {
   drives.WriteAll("B:LAB." + std::string(nnn), Bytes(records));
   drives.WriteAll("B:" + std::string(nnn), EncodeCounterRecord(static_cast<int16_t>(records.size() + 1)));
+}
+
+std::string Cp437Bytes(std::string_view utf8) {
+  std::string bytes;
+  for (size_t at = 0; at < utf8.size();) bytes += static_cast<char>(ByteOf(NextCodePoint(utf8, at).value()).value());
+  return bytes;
 }
 
 }  // namespace labels::testing

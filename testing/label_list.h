@@ -27,6 +27,9 @@ struct RecordTexts {
 // others as typed, padded with blanks).
 LabelRecord MakeRecord(const RecordTexts& texts);
 
+// UTF-8 text as the code page 437 bytes a record holds it in; every character must have one.
+std::string Cp437Bytes(std::string_view utf8);
+
 // The records one after the other, as a label file holds them.
 std::string Bytes(const std::vector<LabelRecord>& records);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/postal/postal_tables.h"
+#include "core/text/cp437_case.h"
 #include "core/text/upper_case.h"
 
 namespace labels {
@@ -11,7 +12,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-bool IsWordByte(char c) { return IsAsciiAlnum(c) || static_cast<unsigned char>(c) >= 128; }
+bool IsWordByte(char c) { return IsAsciiAlnum(c) || c == '&' || static_cast<unsigned char>(c) >= 128; }
 
 // Upper case, punctuation off, split into words. A period or apostrophe joins what it
 // stands between ("N." gives "N", "O'NEIL" gives "ONEIL"); a hyphen or slash between two
@@ -26,7 +27,7 @@ std::vector<std::string> Words(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     if (IsWordByte(c)) {
-      word += Upper(c);
+      word += Cp437Upper(c);
     } else if (c == '.' || c == '\'') {
       continue;
     } else if ((c == '-' || c == '/') && !word.empty() && IsDigit(word.back()) && i + 1 < line.size() &&
@@ -160,36 +161,61 @@ StandardWords StandardAddressWords(std::string_view line) { return StandardWords
 
 std::string StandardAddressLine(std::string_view line) { return Joined(StandardAddressWords(line).words); }
 
-std::string StandardCityLine(std::string_view line) {
-  size_t comma = line.rfind(',');
-  std::vector<std::string> city = Words(line.substr(0, comma == std::string_view::npos ? line.size() : comma));
-  std::vector<std::string> state;
-  if (comma != std::string_view::npos) state = Words(line.substr(comma + 1));
-  // A ZIP Code at the end stays at the end.
-  std::vector<std::string>& last = comma == std::string_view::npos ? city : state;
+namespace {
+
+// A city line's words: the city, the state (its code when it names one) and a ZIP Code at
+// the end.
+struct CityLineWords {
+  std::vector<std::string> city, state;
   std::string zip;
+  bool names_state = false;
+};
+
+CityLineWords CityLineWordsOf(std::string_view line) {
+  CityLineWords words;
+  size_t comma = line.rfind(',');
+  words.city = Words(line.substr(0, comma == std::string_view::npos ? line.size() : comma));
+  if (comma != std::string_view::npos) words.state = Words(line.substr(comma + 1));
+  // A ZIP Code at the end stays at the end.
+  std::vector<std::string>& last = comma == std::string_view::npos ? words.city : words.state;
   if (!last.empty() && IsDigit(last.back()[0])) {
-    zip = last.back();
+    words.zip = last.back();
     last.pop_back();
   }
   if (comma != std::string_view::npos) {
-    std::optional<std::string_view> code = StateAbbreviation(Joined(state));
-    if (code) state = {std::string(*code)};
+    std::optional<std::string_view> code = StateAbbreviation(Joined(words.state));
+    words.names_state = code.has_value();
+    if (code) words.state = {std::string(*code)};
   } else {
     // The longest state name that leaves a city name before it.
+    std::vector<std::string>& city = words.city;
     for (size_t length = std::min<size_t>(4, city.size() > 0 ? city.size() - 1 : 0); length >= 1; --length) {
       std::optional<std::string_view> code = StateAbbreviation(Joined(city, city.size() - length));
       if (code) {
         city.resize(city.size() - length);
-        state = {std::string(*code)};
+        words.state = {std::string(*code)};
+        words.names_state = true;
         break;
       }
     }
   }
-  std::vector<std::string> words = city;
-  words.insert(words.end(), state.begin(), state.end());
-  if (!zip.empty()) words.push_back(zip);
+  return words;
+}
+
+}  // namespace
+
+std::string StandardCityLine(std::string_view line) {
+  CityLineWords parts = CityLineWordsOf(line);
+  std::vector<std::string> words = parts.city;
+  words.insert(words.end(), parts.state.begin(), parts.state.end());
+  if (!parts.zip.empty()) words.push_back(parts.zip);
   return Joined(words);
+}
+
+bool HasCountryLine(std::string_view city_line, std::string_view zip) {
+  if (zip.find_first_not_of(' ') != std::string_view::npos) return false;
+  CityLineWords words = CityLineWordsOf(city_line);
+  return !words.names_state && words.zip.empty() && !words.city.empty();
 }
 
 }  // namespace labels

@@ -1,6 +1,6 @@
 // The standard (Publication 28) forms of an address's lines, from the rules that need no
 // postal data: upper case; no punctuation but a hyphen or slash between digits (a ZIP+4,
-// "1/2", a hyphenated house number), "#" a word of its own; and on a delivery line (one
+// "1/2", a hyphenated house number) and "&", "#" a word of its own; and on a delivery line (one
 // that begins with a house number, a PO box, a rural route or a unit designator) the
 // street suffix, the directionals and the secondary unit designator in their standard
 // abbreviations (postal_tables.h). The state of the city line becomes its two letters.
@@ -22,7 +22,9 @@
 // rule only. What needs the postal data this suite does not have is not done: ZIP+4, the
 // delivery point, the city name the ZIP Code's file prefers, a CASS-certified check.
 //
-// Bytes are code page 437, as a record holds them; letters above 127 are kept as they are.
+// Bytes are code page 437, as a record holds them: a letter above 127 takes the code page's
+// capital where it has one (cp437_case.h), else stays as it is. "&" stays, as a company's
+// name has it ("CHEN & ASSOCIATES LLP").
 #pragma once
 
 #include <cstddef>
@@ -44,6 +46,11 @@ StandardWords StandardAddressWords(std::string_view line);
 // The words joined by one blank.
 std::string StandardAddressLine(std::string_view line);
 std::string StandardCityLine(std::string_view line);
+
+// Whether a record's city line is the country of an address abroad: its zip is blank and the
+// line names no state and ends in no ZIP Code ("DENMARK", "UNITED KINGDOM"). Such an
+// address is written as its country writes it, so it has no standard form here.
+bool HasCountryLine(std::string_view city_line, std::string_view zip);
 
 // The street forms that make two writings of one address equal (contact_match.h): the
 // standard words, every unit designator as "#", so "123 North Main Street Apt 4",

@@ -284,8 +284,10 @@ TEST_F(MailingPiecesTest, OnePiecePerHouseholdReadAgainstTheList) {
       MakeRecord({.last = "Smith", .first = "MARY", .address1 = "200 PINE ST", .zip = "97301"}),
       MakeRecord({.last = "GARCIA", .first = "ANA", .address1 = "31 Birch Lane", .zip = "85201"}),
       MakeRecord({.last = "LOPEZ", .first = "LUIS", .address1 = "31 BIRCH LN", .zip = "85201"}),
+      MakeRecord({.last = testing::Cp437Bytes("García"), .first = "ROSA", .address1 = "8 Oak Ct", .zip = "85202"}),
+      MakeRecord({.last = testing::Cp437Bytes("GARCíA"), .first = "PEDRO", .address1 = "8 OAK COURT", .zip = "85202"}),
   };
-  PrintJob({1, 2, 3, 4, 5});
+  PrintJob({1, 2, 3, 4, 5, 6, 7});
   std::string home = dir.path() + "/home", pdf = dir.path() + "/households.pdf";
   ASSERT_EQ(std::system(("mkdir -p " + Quoted(home + "/B")).c_str()), 0);
   testing::WriteWhole(home + "/B/LAB.000", testing::Bytes(records));
@@ -294,12 +296,13 @@ TEST_F(MailingPiecesTest, OnePiecePerHouseholdReadAgainstTheList) {
   std::vector<PdfWord> words = PdfWords(pdf);
   std::string text;
   for (const PdfWord& word : words) text += word.text + " ";
-  // Three pieces: the Smiths by their name, Garcia and Lopez under the first one's, Doe alone.
-  for (const char* piece :
-       {"THE SMITH FAMILY 200 Pine Street 97301 ", "JO DOE 1 MAIN ST 19901 ", "ANA GARCIA 31 Birch Lane 85201 "}) {
+  // Four pieces: the Smiths and the Garcías by their name (in the capitals a page has), Garcia
+  // and Lopez under the first one's, Doe alone.
+  for (const char* piece : {"THE SMITH FAMILY 200 Pine Street 97301 ", "JO DOE 1 MAIN ST 19901 ",
+                            "ANA GARCIA 31 Birch Lane 85201 ", "THE GARCÍA FAMILY 8 Oak Ct 85202 "}) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
   }
-  for (const char* gone : {"MARY", "LUIS", "LOPEZ"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  for (const char* gone : {"MARY", "LUIS", "LOPEZ", "PEDRO"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
 
   // A list changed since the job was printed is refused, and nothing is written.
   records[1] = MakeRecord({.last = "DOE", .first = "JO", .address1 = "3 MAIN ST", .zip = "19901"});
