@@ -18,6 +18,7 @@
 #include "labpdf/glabels_templates.h"
 #include "labpdf/household_pieces.h"
 #include "labpdf/job_files.h"
+#include "labpdf/job_modes.h"
 #include "labpdf/mailing_labels.h"
 #include "labpdf/mailing_pieces.h"
 #include "labpdf/mono_font.h"
@@ -146,14 +147,14 @@ const CommandSyntax kLabpdfSyntax{
     .words = {.unknown_option = "unknown option {}", .too_many_operands = "one job at a time"}};
 
 struct Options {
+  ChosenModes modes = {};
   std::optional<std::string> job = {}, out = {}, sheet = {};
   PieceOptions pieces = {};
   const Paper* paper = nullptr;
   std::optional<int> skip = {};
   std::optional<std::vector<NumberRange>> used = {}, pages = {};
   bool listing = false, tag = false, outline = false;
-  bool stock = false, landscape = false;
-  bool calibration_page = false;
+  bool landscape = false;
   Calibration calibration = {};
   std::optional<std::string> save_calibration = {};
 };
@@ -197,28 +198,26 @@ Calibration CalibrationOf(const CommandLine& line, Settings& settings) {
 
 // The command line, with the settings for what it leaves out.
 Options OptionsOf(const CommandLine& line, Settings& settings) {
-  Options options{.out = line.Value("-o"), .sheet = line.Value("--sheet")};
+  Options options{.modes = ChosenModes(line, settings), .out = line.Value("-o"), .sheet = line.Value("--sheet")};
+  const ChosenModes& modes = options.modes;
   if (!line.operands.empty()) options.job = line.operands[0];
   if (std::optional<std::string> paper = line.Value("--paper")) {
     options.paper = PaperNamed(*paper);
     if (!options.paper) throw UsageError{"--paper takes letter, a4 or legal, not \"" + *paper + "\""};
   }
-  options.stock = line.Has("--stock");
   options.landscape = line.Has("--landscape");
-  options.calibration_page = line.Has("--calibration");
-  if (options.paper && options.sheet) throw UsageError{"--paper and --sheet: a sheet has its own paper"};
-  if (options.stock && (options.paper || options.sheet))
-    throw UsageError{"--stock goes with neither --paper nor --sheet"};
-  if (!options.sheet && !options.paper && !options.stock) options.sheet = settings.Variable("LABELS_SHEET");
+  modes.CheckRefused(JobMode::kPaper);
+  modes.CheckRefused(JobMode::kStock);
+  if (!options.sheet && modes.Has(JobMode::kSheet)) options.sheet = settings.Variable("LABELS_SHEET");
 
   if (std::optional<std::string> skip = line.Value("--skip")) {
-    if (!options.sheet) throw UsageError{"--skip goes with --sheet"};
+    modes.CheckTaken("--skip");
     options.skip = ParseCount("--skip", *skip);
   } else if (std::optional<std::string> setting = settings.Variable("LABELS_SHEET_SKIP"); setting && options.sheet) {
     options.skip = ParseCount("LABELS_SHEET_SKIP", *setting);
   }
   if (std::optional<std::string> used = line.Value("--used")) {
-    if (!options.sheet) throw UsageError{"--used goes with --sheet"};
+    modes.CheckTaken("--used");
     options.used = ParseList("--used", *used);
   }
   if (std::optional<std::string> pages = line.Value("--pages")) options.pages = ParseList("--pages", *pages);
@@ -229,7 +228,7 @@ Options OptionsOf(const CommandLine& line, Settings& settings) {
   }
   options.tag = line.Has("--tag");
   options.outline = line.Has("--outline");
-  if (options.calibration_page && !options.sheet) throw UsageError{"--calibration needs a sheet (--sheet NAME)"};
+  modes.CheckNeeded(JobMode::kCalibrationPage);
   options.calibration = CalibrationOf(line, settings);
   options.save_calibration = line.Value("--save-calibration");
   if (options.save_calibration && !IsProfileName(*options.save_calibration))
@@ -504,10 +503,11 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
   const PieceOptions& pieces = options.pieces;
   std::vector<SheetTemplate> templates;
   const SheetTemplate* sheet = ChosenSheet(options, files, templates);
-  if (pieces.imb && !sheet && !pieces.envelope) throw UsageError{"--imb goes with --envelope or --sheet"};
+  options.modes.CheckTaken("--imb");
+  JobMode mode = options.modes.First();
   std::unique_ptr<JobInput> job;
   std::string start;
-  if (!options.calibration_page && !pieces.return_labels) {
+  if (mode != JobMode::kCalibrationPage && mode != JobMode::kReturnLabels) {
     job = files.OpenJob(options.job);
     start = ReadStart(*job);
     if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job->subject(), "empty print job");
@@ -520,20 +520,35 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
   bool labels = job && ReadsAsLabels(start);
   std::optional<ImbNumbering> numbering;
   if (pieces.imb && labels) numbering.emplace(*pieces.imb, settings);
-  bool as_pieces = labels && (pieces.envelope || (sheet && (numbering || pieces.households)));
-  if (options.calibration_page) {
-    TextFont text;
-    DrawCalibrationPage(*sheet, text, output);
-  } else if (pieces.return_labels) {
-    MakeReturnLabels(pieces, *sheet, options.skip.value_or(0), font, output);
-  } else if (as_pieces) {
-    ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, font, output);
-  } else if (sheet && labels) {
-    ConvertOnSheets(options, *sheet, *job, start, font, output);
-  } else if (options.stock || (labels && !options.paper)) {
-    ConvertOnStock(*job, start, font, output);
-  } else {
-    ConvertOnPaper(options, options.paper ? *options.paper : DefaultPaper(settings), *job, start, font, output);
+  // A job that is not labels goes where a document goes.
+  if (!labels && (mode == JobMode::kEnvelopes || mode == JobMode::kSheet || mode == JobMode::kAsPrinted))
+    mode = JobMode::kPaper;
+  switch (mode) {
+    case JobMode::kCalibrationPage: {
+      TextFont text;
+      DrawCalibrationPage(*sheet, text, output);
+      break;
+    }
+    case JobMode::kReturnLabels:
+      MakeReturnLabels(pieces, *sheet, options.skip.value_or(0), font, output);
+      break;
+    case JobMode::kEnvelopes:
+      ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, font, output);
+      break;
+    case JobMode::kSheet:
+      if (numbering || pieces.households) {
+        ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, font, output);
+      } else {
+        ConvertOnSheets(options, *sheet, *job, start, font, output);
+      }
+      break;
+    case JobMode::kStock:
+    case JobMode::kAsPrinted:
+      ConvertOnStock(*job, start, font, output);
+      break;
+    case JobMode::kPaper:
+      ConvertOnPaper(options, options.paper ? *options.paper : DefaultPaper(settings), *job, start, font, output);
+      break;
   }
   chain.Finish();
   if (numbering) numbering->Save(settings);
@@ -547,7 +562,7 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& s
   if (std::optional<int> status = AnswerCommandLine(kLabpdfSyntax, line, streams)) return *status;
   try {
     Options options = OptionsOf(line, settings);
-    options.pieces = PieceOptionsOf(line, settings, files);
+    options.pieces = PieceOptionsOf(line, options.modes, settings, files);
     if (line.Has("--list-sheets")) {
       ListSheets(files, streams);
       return 0;

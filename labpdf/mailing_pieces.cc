@@ -136,14 +136,13 @@ std::vector<OptionSyntax> MailingPieceOptions() {
 
 namespace {
 
-std::optional<EnvelopeSize> EnvelopeOf(const CommandLine& line, Settings& settings) {
+std::optional<EnvelopeSize> EnvelopeOf(const CommandLine& line, const ChosenModes& modes, Settings& settings) {
   std::optional<std::string> envelope = line.Value("--envelope");
-  bool other_stock = line.Has("--sheet") || line.Has("--paper") || line.Has("--stock");
-  if (!envelope && !other_stock && !line.Has("--return-labels")) envelope = settings.Variable("LABELS_ENVELOPE");
+  if (!envelope && modes.Has(JobMode::kEnvelopes)) envelope = settings.Variable("LABELS_ENVELOPE");
   if (!envelope) return std::nullopt;
   std::optional<EnvelopeSize> size = FindEnvelope(*envelope);
   if (!size) throw UsageError{"--envelope takes " + EnvelopeNames() + ", not \"" + *envelope + "\""};
-  if (other_stock) throw UsageError{"--envelope goes with neither --sheet, --paper nor --stock"};
+  modes.CheckRefused(JobMode::kEnvelopes);
   return size;
 }
 
@@ -159,46 +158,44 @@ std::vector<std::string> ReturnAddressOf(const CommandLine& line, Settings& sett
   return lines;
 }
 
-void ReadReturnLabels(const CommandLine& line, PieceOptions& options) {
+void ReadReturnLabels(const CommandLine& line, const ChosenModes& modes, PieceOptions& options) {
   options.return_labels = line.Has("--return-labels");
   if (options.return_labels) {
-    if (!line.Has("--sheet")) throw UsageError{"--return-labels goes with --sheet"};
+    modes.CheckNeeded(JobMode::kReturnLabels);
     if (options.return_address.empty())
       throw UsageError{"--return-labels needs a return address (--from FILE or LABELS_RETURN_ADDRESS)"};
-    if (options.envelope) throw UsageError{"--return-labels goes without --envelope"};
+    modes.CheckRefused(JobMode::kReturnLabels);
   }
   if (std::optional<std::string> count = line.Value("--count")) {
-    if (!options.return_labels) throw UsageError{"--count goes with --return-labels"};
+    modes.CheckTaken("--count");
     if (!AllDigits(*count) || count->size() > 6 || std::stoi(*count) < 1)
       throw UsageError{"--count needs a number of labels, not \"" + *count + "\""};
     options.count = std::stoi(*count);
   }
 }
 
-void ReadHouseholds(const CommandLine& line, PieceOptions& options) {
+void ReadHouseholds(const CommandLine& line, const ChosenModes& modes, PieceOptions& options) {
   options.households = line.Has("--households");
   options.list = line.Value("--list");
   if (options.households != options.list.has_value()) throw UsageError{"--households goes with --list LIST"};
   if (!options.households) return;
-  if (!options.envelope && !line.Has("--sheet")) throw UsageError{"--households goes with --envelope or --sheet"};
-  if (options.return_labels) throw UsageError{"--households goes without --return-labels"};
+  modes.CheckTaken("--households");
   if (options.list->size() < 2 || (*options.list)[1] != ':') options.list = "B:" + *options.list;
 }
 
 }  // namespace
 
-PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFiles& files) {
+PieceOptions PieceOptionsOf(const CommandLine& line, const ChosenModes& modes, Settings& settings, JobFiles& files) {
   PieceOptions options;
-  options.envelope = EnvelopeOf(line, settings);
+  options.envelope = EnvelopeOf(line, modes, settings);
   options.return_address = ReturnAddressOf(line, settings, files);
-  ReadReturnLabels(line, options);
+  ReadReturnLabels(line, modes, options);
   if (std::optional<std::string> imb = line.Value("--imb")) {
-    if (options.return_labels) throw UsageError{"--imb goes without --return-labels"};
     options.imb = ImbOptionsOf(line, *imb);
   } else if (line.Has("--imb-id") || line.Has("--imb-serial")) {
     throw UsageError{"--imb-id and --imb-serial go with --imb"};
   }
-  ReadHouseholds(line, options);
+  ReadHouseholds(line, modes, options);
   return options;
 }
 

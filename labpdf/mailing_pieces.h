@@ -31,6 +31,7 @@
 #include "labpdf/envelope_pages.h"
 #include "labpdf/intelligent_mail.h"
 #include "labpdf/job_files.h"
+#include "labpdf/job_modes.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
 #include "labpdf/settings.h"
@@ -58,7 +59,7 @@ struct PieceOptions {
 };
 
 // Throws UsageError. The --from file is read through files.
-PieceOptions PieceOptionsOf(const CommandLine& line, Settings& settings, JobFiles& files);
+PieceOptions PieceOptionsOf(const CommandLine& line, const ChosenModes& modes, Settings& settings, JobFiles& files);
 
 // The barcodes of the pieces one after another, with their serials.
 class ImbNumbering {

@@ -244,6 +244,20 @@ TEST_F(MailingPiecesTest, UsageErrorsNameWhatIsWrong) {
       {"--envelope 11", "--envelope takes 10, 6x9, DL, C5, C6, not \"11\""},
       {"--imb 040,123456", "--imb goes with --envelope or --sheet"},
       {"--return-labels --sheet 'avery 5160'", "--return-labels needs a return address"},
+      {"--return-labels --from " + Quoted(from), "--return-labels goes with --sheet"},
+      {"--return-labels --sheet 'avery 5160' --from " + Quoted(from) + " --envelope 10",
+       "--envelope goes with neither --sheet, --paper nor --stock"},
+      {"--return-labels --sheet 'avery 5160' --from " + Quoted(from) + " --imb 040,123456",
+       "--imb goes without --return-labels"},
+      {"--return-labels --sheet 'avery 5160' --from " + Quoted(from) + " --households --list B:LAB.001",
+       "--households goes without --return-labels"},
+      {"--count 3", "--count goes with --return-labels"},
+      {"--envelope 10 --stock", "--envelope goes with neither --sheet, --paper nor --stock"},
+      {"--stock --sheet 'avery 5160'", "--stock goes with neither --paper nor --sheet"},
+      {"--calibration", "--calibration needs a sheet (--sheet NAME)"},
+      {"--households --list B:LAB.001", "--households goes with --envelope or --sheet"},
+      {"--households --sheet 'avery 5160'", "--households goes with --list LIST"},
+      {"--used 3", "--used goes with --sheet"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunLabpdf(Quoted(job) + " " + c.arguments + " -o " + Quoted(pdf), errors), 2) << c.arguments;
@@ -275,6 +289,12 @@ TEST_F(MailingPiecesTest, ReturnLabelsFillASheetOrTheCountGiven) {
   words = PdfWords(pdf);
   EXPECT_EQ(PageSizes(pdf).size(), 2u);
   EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "97301"; }), 35);
+  // The sheet of the setting stands for --sheet, as it does for every job on a sheet.
+  setenv("LABELS_SHEET", "avery 5160", 1);
+  ASSERT_EQ(RunLabpdf("--return-labels --from " + Quoted(from) + " -o " + Quoted(pdf)), 0);
+  unsetenv("LABELS_SHEET");
+  words = PdfWords(pdf);
+  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "ACME"; }), 30);
 }
 
 TEST_F(MailingPiecesTest, OnePiecePerHouseholdReadAgainstTheList) {

@@ -1,0 +1,86 @@
+#include "labpdf/job_modes.h"
+
+#include <algorithm>
+
+namespace labels {
+
+namespace {
+
+constexpr std::string_view kNotBesideEnvelope = "--envelope goes with neither --sheet, --paper nor --stock";
+constexpr std::string_view kNotBesideStock = "--stock goes with neither --paper nor --sheet";
+
+}  // namespace
+
+const std::vector<JobModeRow>& JobModeTable() {
+  static const std::vector<JobModeRow> table = {
+      {.mode = JobMode::kCalibrationPage,
+       .option = "--calibration",
+       .needs = NeededMode{JobMode::kSheet, "--calibration needs a sheet (--sheet NAME)"}},
+      {.mode = JobMode::kReturnLabels,
+       .option = "--return-labels",
+       .needs = NeededMode{JobMode::kSheet, "--return-labels goes with --sheet"},
+       .refuses = {{"--envelope", "--return-labels goes without --envelope"},
+                   {"--imb", "--imb goes without --return-labels"},
+                   {"--households", "--households goes without --return-labels"}},
+       .takes = {"--count"}},
+      {.mode = JobMode::kEnvelopes,
+       .option = "--envelope",
+       .refuses = {{"--sheet", kNotBesideEnvelope}, {"--paper", kNotBesideEnvelope}, {"--stock", kNotBesideEnvelope}},
+       .takes = {"--households", "--imb"}},
+      {.mode = JobMode::kStock,
+       .option = "--stock",
+       .refuses = {{"--paper", kNotBesideStock}, {"--sheet", kNotBesideStock}}},
+      {.mode = JobMode::kPaper,
+       .option = "--paper",
+       .refuses = {{"--sheet", "--paper and --sheet: a sheet has its own paper"}}},
+      {.mode = JobMode::kSheet, .option = "--sheet", .takes = {"--skip", "--used", "--households", "--imb"}},
+  };
+  return table;
+}
+
+ChosenModes::ChosenModes(const CommandLine& line, Settings& settings) {
+  for (const auto& [option, value] : line.options) given_.insert(option);
+  for (const JobModeRow& row : JobModeTable()) {
+    if (given_.contains(row.option)) chosen_.insert(row.mode);
+  }
+  bool other_stock = Has(JobMode::kSheet) || Has(JobMode::kPaper) || Has(JobMode::kStock);
+  if (!other_stock && settings.Variable("LABELS_SHEET")) chosen_.insert(JobMode::kSheet);
+  if (!other_stock && !Has(JobMode::kReturnLabels) && settings.Variable("LABELS_ENVELOPE"))
+    chosen_.insert(JobMode::kEnvelopes);
+}
+
+namespace {
+
+const JobModeRow& RowOf(JobMode mode) {
+  const std::vector<JobModeRow>& table = JobModeTable();
+  return *std::find_if(table.begin(), table.end(), [mode](const JobModeRow& row) { return row.mode == mode; });
+}
+
+}  // namespace
+
+void ChosenModes::CheckNeeded(JobMode mode) const {
+  const JobModeRow& row = RowOf(mode);
+  if (given_.contains(row.option) && row.needs && !Has(row.needs->mode))
+    throw UsageError{std::string(row.needs->message)};
+}
+
+void ChosenModes::CheckRefused(JobMode mode) const {
+  const JobModeRow& row = RowOf(mode);
+  if (!given_.contains(row.option)) return;
+  for (const RefusedOption& refused : row.refuses) {
+    if (given_.contains(refused.option)) throw UsageError{std::string(refused.message)};
+  }
+}
+
+void ChosenModes::CheckTaken(std::string_view option) const {
+  if (!given_.contains(option)) return;
+  std::string modes;
+  for (const JobModeRow& row : JobModeTable()) {
+    if (std::find(row.takes.begin(), row.takes.end(), option) == row.takes.end()) continue;
+    if (Has(row.mode)) return;
+    modes += (modes.empty() ? "" : " or ") + std::string(row.option);
+  }
+  throw UsageError{std::string(option) + " goes with " + modes};
+}
+
+}  // namespace labels
