@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes, format, "",
         [&](CsvRow& row) {
           if (row.line < 1) std::abort();
+          return true;
         },
         problems);
     for (const Problem& problem : problems) {

@@ -53,7 +53,9 @@ class RowReader {
  public:
   RowReader(const ReadRules& rules, ImportedRecords& imported)
       : rules_(rules), imported_(imported), collector_(rules, imported) {}
-  void operator()(CsvRow& row) {
+  // Whether more rows are wanted.
+  bool operator()(CsvRow& row) {
+    if (imported_.cut_short) return false;
     if (!mapper_) {
       mapper_.emplace(row.values, row.line, imported_.problems);
     } else if (mapper_->ContactOf(row, contact_, imported_.problems)) {
@@ -63,6 +65,9 @@ class RowReader {
       }
       collector_.Add(LayOutContact(contact_, rules_.layout, imported_.problems, imported_.notes));
     }
+    int64_t problems = static_cast<int64_t>(imported_.problems.size());
+    imported_.cut_short = imported_.count() > rules_.most_records || problems > rules_.most_records;
+    return !imported_.cut_short;
   }
 
  private:

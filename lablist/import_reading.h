@@ -25,6 +25,9 @@ struct ReadRules {
   LayoutRules layout;
   StoreRules store;
   bool skip_incomplete = false;  // a contact with no address is left out, not imported with a note
+  // Reading stops at the record after this many, or at the problem after this many: the
+  // import is refused either way, and a file of millions of rows is never held.
+  int64_t most_records = INT64_MAX;
 };
 
 struct ImportedRecords {
@@ -33,6 +36,7 @@ struct ImportedRecords {
   std::vector<Problem> problems;
   std::vector<Problem> notes;
   int64_t skipped = 0;
+  bool cut_short = false;  // more records or problems than ReadRules::most_records
 
   int64_t count() const { return static_cast<int64_t>(lines.size()); }
 };

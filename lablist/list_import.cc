@@ -28,11 +28,13 @@ ReadRules RulesOf(const ImportOptions& options, std::string_view bytes) {
   rules.layout = {options.address, options.strict};
   rules.store = {options.truncate, options.drop_unknown, options.strict};
   rules.skip_incomplete = options.skip_incomplete;
+  rules.most_records = kMostRecords;
   return rules;
 }
 
 // What keeps the list from taking the records: a counter that does not fit, or too many.
-std::vector<Problem> ListProblems(const ListNames& names, const ListToAppend& state, int64_t count) {
+std::vector<Problem> ListProblems(const ListNames& names, const ListToAppend& state, const ImportedRecords& imported) {
+  int64_t count = imported.count();
   int64_t whole = static_cast<int64_t>(state.size / kRecordLength);
   int next = DecodeCounter(state.counter_bytes.value_or(""));
   if (next == 0) next = 1;
@@ -46,7 +48,8 @@ std::vector<Problem> ListProblems(const ListNames& names, const ListToAppend& st
   }
   if (whole + count > kMostRecords) {
     problems.push_back({0, 0,
-                        names.list + " holds " + Records(whole) + "; with " + Records(count) +
+                        names.list + " holds " + Records(whole) + "; with " + (imported.cut_short ? "more than " : "") +
+                            Records(imported.cut_short ? kMostRecords : count) +
                             " more it would pass the counter's limit of " + Records(kMostRecords)});
   }
   return problems;
@@ -106,7 +109,7 @@ int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
   int64_t count = imported.count();
   int64_t whole = static_cast<int64_t>(state.size / kRecordLength);
   if (std::optional<int> refused =
-          Report(outside, options, names, imported, ListProblems(names, state, count), state.in_use))
+          Report(outside, options, names, imported, ListProblems(names, state, imported), state.in_use))
     return *refused;
 
   std::string span =

@@ -145,6 +145,35 @@ doc.save("list.ods")
             "zeros off; stored as 02134\n");
 }
 
+// A cell that names a shared string the workbook lacks is a problem at its sheet, row and
+// column, never an empty or another string.
+TEST_F(SheetFilesTest, ASharedStringNotInTheTableIsAProblemAtItsCell) {
+  struct Case {
+    const char* index;
+    const char* problem;
+  } cases[] = {
+      {"999999", "shared string 999999 is not in the workbook's 3 shared strings"},
+      {"-1", "\"-1\" is no shared string's index (a whole number from 0)"},
+      {"x", "\"x\" is no shared string's index (a whole number from 0)"},
+      {"", "\"\" is no shared string's index (a whole number from 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    Python("import sys\nsys.path.insert(0, '" LABELS_SOURCE_DIR "/testing')\nINDEX = '" + std::string(c.index) + "'\n" +
+           R"(
+import make_sheets
+make_sheets.xlsx("bad.xlsx", ["last_name", "first_name", "SMITH"], [
+    '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>',
+    '<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" t="s"><v>' + INDEX + '</v></c></row>'])
+)");
+    outside_.err.clear();
+    ASSERT_EQ(Import("bad.xlsx"), 84);
+    EXPECT_EQ(outside_.err.substr(0, outside_.err.find('\n') + 1),
+              std::string("lablist: bad.xlsx:2:2: worksheet Sheet1: ") + c.problem + "\n");
+    EXPECT_EQ(List(), "");
+  }
+}
+
 // Zips and phones go out as text cells, so a spreadsheet keeps their zeros.
 TEST_F(SheetFilesTest, XlsxExportReadBackByOpenpyxl) {
   std::vector<LabelRecord> records = {

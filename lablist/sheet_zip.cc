@@ -32,22 +32,37 @@ std::unique_ptr<SheetZip> SheetZip::Open(std::string_view bytes) {
 }
 
 std::optional<std::string> SheetZip::Read(const std::string& name) const {
+  std::string bytes;
+  if (!Stream(name, [&](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+      }))
+    return std::nullopt;
+  return bytes;
+}
+
+bool SheetZip::Stream(const std::string& name, const std::function<bool(std::string_view)>& on_bytes) const {
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat(archive_->zip, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
-  if (stat.size > kLongestMember) return std::nullopt;
+  if (zip_stat(archive_->zip, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return false;
+  if (stat.size > kLongestMember) return false;
   zip_file_t* file = zip_fopen(archive_->zip, name.c_str(), 0);
-  if (!file) return std::nullopt;
-  // The size in the archive is only what the file claims: the bytes grow as they come.
-  std::string bytes;
+  if (!file) return false;
+  // The size in the archive is only what the file claims: no more than that is taken.
   char piece[64 * 1024];
+  zip_uint64_t taken = 0;
   zip_int64_t got = 0;
-  while (bytes.size() <= stat.size && (got = zip_fread(file, piece, sizeof piece)) > 0) {
-    bytes.append(piece, static_cast<size_t>(got));
+  bool stopped = false;
+  while (taken <= stat.size && (got = zip_fread(file, piece, sizeof piece)) > 0) {
+    taken += static_cast<zip_uint64_t>(got);
+    if (taken > stat.size) break;
+    if (!on_bytes(std::string_view(piece, static_cast<size_t>(got)))) {
+      stopped = true;
+      break;
+    }
   }
   zip_fclose(file);
-  if (got < 0 || bytes.size() != stat.size) return std::nullopt;
-  return bytes;
+  return stopped || (got >= 0 && taken == stat.size);
 }
 
 }  // namespace labels

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ class SheetZip {
   // The member's bytes; nothing when there is none of that name, it cannot be read, it is
   // longer than kLongestMember or its bytes are not as many as the archive says.
   std::optional<std::string> Read(const std::string& name) const;
+  // The member's bytes handed to on_bytes in pieces as they are inflated, until on_bytes
+  // returns false; false when the member cannot be read whole (as for Read) and on_bytes
+  // did not stop it.
+  bool Stream(const std::string& name, const std::function<bool(std::string_view)>& on_bytes) const;
 
  private:
   struct Archive;

@@ -1,0 +1,16 @@
+#include "core/text/quoted_value.h"
+
+#include "core/text/utf8.h"
+
+namespace labels {
+
+std::string QuotedValue(std::string_view value) {
+  size_t at = 0;
+  for (size_t characters = 0; characters < kLongestQuote && at < value.size(); ++characters) NextCodePoint(value, at);
+  std::string quoted = "\"";
+  quoted.append(value.substr(0, at));
+  if (at < value.size()) quoted += "...";
+  return quoted + "\"";
+}
+
+}  // namespace labels
