@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/files/settings_text.h"
 #include "core/ports/failure.h"
 #include "core/ui/command_line.h"
 #include "host/exec_launcher.h"
@@ -30,6 +31,7 @@ std::string Help(const ProgramInfo& info) {
          "  LABELS_PRINTER  a file to append print jobs to, |command to pipe each job into, or\n"
          "                  pdf:FOLDER for a PDF of each job (LABELS_SHEET: label jobs on a sheet)\n"
          "                  (default a new file per job in the folder LPT1 of the home)\n"
+         "\n" LABELS_SETTINGS_FILE_HELP
          "\n"
          "Options:\n"
          "  -h, --help     show this text\n"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/text/upper_case.h"
+#include "host/settings_file.h"
 
 namespace labels {
 
@@ -12,7 +13,7 @@ std::string Environment(const char* name) {
 }
 
 std::string HomeFolder() {
-  if (std::string home = Environment("LABELS_HOME"); !home.empty()) return home;
+  if (std::string home = Setting("LABELS_HOME"); !home.empty()) return home;
   if (std::string data = Environment("XDG_DATA_HOME"); !data.empty()) return data + "/labels";
   std::string user_home = Environment("HOME");
   return (user_home.empty() ? std::string(".") : user_home) + "/.local/share/labels";
@@ -20,20 +21,20 @@ std::string HomeFolder() {
 
 std::string DriveFolder(char drive) {
   char letter = Upper(drive);
-  std::string setting = Environment((std::string("LABELS_DRIVE_") + letter).c_str());
+  std::string setting = Setting(std::string("LABELS_DRIVE_") + letter);
   return setting.empty() ? HomeFolder() + "/" + letter : setting;
 }
 
 bool DriveFolderIsSet(char drive) {
   char letter = Upper(drive);
-  return !Environment((std::string("LABELS_DRIVE_") + letter).c_str()).empty();
+  return !Setting(std::string("LABELS_DRIVE_") + letter).empty();
 }
 
-std::string PrinterSetting() { return Environment("LABELS_PRINTER"); }
+std::string PrinterSetting() { return Setting("LABELS_PRINTER"); }
 
-std::string SheetSetting() { return Environment("LABELS_SHEET"); }
+std::string SheetSetting() { return Setting("LABELS_SHEET"); }
 
-std::string SheetSkipSetting() { return Environment("LABELS_SHEET_SKIP"); }
+std::string SheetSkipSetting() { return Setting("LABELS_SHEET_SKIP"); }
 
 std::string SpoolFolder() { return HomeFolder() + "/LPT1"; }
 

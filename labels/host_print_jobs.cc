@@ -74,12 +74,17 @@ void EndCommand(pid_t child, int& raw) {
 
 }  // namespace
 
-int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::string& errors) {
+int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::string& errors,
+              std::string* output) {
   std::FILE* error_file = std::tmpfile();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (output && error_file) {
+    posix_spawn_file_actions_adddup2(&actions, fileno(error_file), STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   if (error_file) {
     posix_spawn_file_actions_adddup2(&actions, fileno(error_file), STDERR_FILENO);
   } else {
@@ -122,6 +127,10 @@ int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds li
   if (error_file) {
     char line[200] = "";
     std::rewind(error_file);
+    if (output) {
+      for (size_t got; (got = std::fread(line, 1, sizeof line, error_file)) > 0;) output->append(line, got);
+      std::rewind(error_file);
+    }
     if (std::fgets(line, sizeof line, error_file)) {
       errors = line;
       while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.pop_back();

@@ -20,8 +20,10 @@ namespace labels {
 // and waits for it at most limit: then it is ended (TERM, then KILL) and errors says so.
 // Returns its exit status (128 when it did not end by itself), and the first line of its
 // error output in errors. A stop signal (HUP, TERM, INT) ends it too and throws Failure
-// (interrupted).
-int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::string& errors);
+// (interrupted). With output, what it writes on its standard output and error goes there,
+// in the order written.
+int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::string& errors,
+              std::string* output = nullptr);
 
 class HostPrintJobs : public PrintJobs {
  public:

@@ -28,7 +28,8 @@ TEST(LabelsFaultTest, EveryFailingReadOfTheDriveIsShownOnTheMenuWhichStays) {
   Prepare(clean);
   clean.console.Keys("1a");
   testing::FakePrintJobs jobs;
-  RunLabels(clean.platform, jobs, {});
+  testing::FakeMenuHost host;
+  RunLabels(clean.platform, jobs, host, {});
   ASSERT_EQ(clean.launcher.program_, "labentry");
   const long operations = clean.drives.ops_;
   ASSERT_GE(operations, 6);  // each counter's open, read and close
@@ -48,7 +49,7 @@ TEST(LabelsFaultTest, EveryFailingReadOfTheDriveIsShownOnTheMenuWhichStays) {
         EXPECT_EQ(t.console.Row(21), "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE");
       });
       t.console.Keys("x");
-      EXPECT_EQ(RunLabels(t.platform, jobs, {}), 0);
+      EXPECT_EQ(RunLabels(t.platform, jobs, host, {}), 0);
       EXPECT_TRUE(t.drives.failed_);
       EXPECT_FALSE(t.launcher.started());
       EXPECT_EQ(t.drives.ReadAll("B:LAB.000"), kList);

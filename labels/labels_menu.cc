@@ -11,22 +11,24 @@
 #include "labels/find_screen.h"
 #include "labels/label_file_status.h"
 #include "labels/menu_key_wait.h"
+#include "labels/setup_screen.h"
 
 namespace labels {
 namespace {
 
 struct MenuChoice {
-  char digit;  // also its place: choice n is on row 5 + 2 (n - 1)
+  char digit;  // ' ' for the choices that have a letter only
   char letter;
   std::string_view text;
-  std::string_view program;  // kViewLastJob, kFindChoice, kEndSuite: handled by the menu itself
+  std::string_view program;  // a program, or one of the menu's own screens (below)
 };
 
 constexpr std::string_view kViewLastJob = "(view)";
 constexpr std::string_view kFindChoice = "(find)";
+constexpr std::string_view kSetupChoice = "(setup)";
 constexpr std::string_view kEndSuite = "";
 
-// Each choice has its row by its digit, so a number not offered leaves its row empty.
+// One row each, in this order from the first row down.
 constexpr MenuChoice kChoices[] = {
     {'1', 'E', "ENTER LABELS: ADD, FETCH, CHANGE AND DELETE", "labentry"},
     {'2', 'P', "PRINT LABELS", "labprint"},
@@ -36,6 +38,7 @@ constexpr MenuChoice kChoices[] = {
     {'6', 'F', "FIND A NAME IN THE LISTS", kFindChoice},
     {'7', 'V', "VIEW THE LAST PRINT JOB", kViewLastJob},
     {'8', 'X', "END THE LABEL SUITE", kEndSuite},
+    {' ', 'U', "SET UP THE PRINTER, SHEET, PAPER AND RETURN ADDRESS", kSetupChoice},
 };
 
 constexpr std::string_view kSubtitle = "MAILING LIST AND ADDRESS LABELS";
@@ -99,8 +102,9 @@ void ShowMenu(Platform& platform, PrintJobs& jobs, const std::string& message) {
   console.SetColours(kYellow, kBlue);
   console.Locate(kSubtitleRow, static_cast<int>(Screen::kColumns - kSubtitle.size()) / 2 + 1);
   console.Write(kSubtitle);
-  for (const MenuChoice& choice : kChoices) {
-    console.Locate(kFirstChoiceRow + 2 * (choice.digit - '1'), kChoiceColumn);
+  for (size_t i = 0; i < std::size(kChoices); ++i) {
+    const MenuChoice& choice = kChoices[i];
+    console.Locate(kFirstChoiceRow + static_cast<int>(i), kChoiceColumn);
     console.SetColours(kBrightWhite, kBlue);
     console.Write(std::string{choice.digit, ' ', ' ', choice.letter});
     console.SetColours(kYellow, kBlue);
@@ -118,7 +122,8 @@ void ShowMenu(Platform& platform, PrintJobs& jobs, const std::string& message) {
 const MenuChoice* ChoiceOf(Key key) {
   if (key.extended) return nullptr;
   for (const MenuChoice& choice : kChoices) {
-    if (char typed = static_cast<char>(key.code); typed == choice.digit || Upper(typed) == choice.letter)
+    if (char typed = static_cast<char>(key.code);
+        (typed == choice.digit && typed != ' ') || Upper(typed) == choice.letter)
       return &choice;
   }
   return nullptr;
@@ -131,7 +136,7 @@ std::string DriveMessage(const Failure& failure) {
 
 }  // namespace
 
-int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string>&) {
+int RunLabels(Platform& platform, PrintJobs& jobs, MenuHost& host, const std::vector<std::string>&) {
   std::string message;
   for (;;) {
     ShowMenu(platform, jobs, message);
@@ -144,6 +149,10 @@ int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string
       // LABELS_PAPER, as they will print.
       ShowMessage(platform.console, "MAKING THE PDF OF THE LAST JOB: LABELS ON LABELS_SHEET, REPORTS ON LABELS_PAPER");
       message = ViewMessage(jobs.ViewLastJob());
+      continue;
+    }
+    if (choice->program == kSetupChoice) {
+      ShowSetupScreen(platform, host);
       continue;
     }
     if (choice->program == kFindChoice) {

@@ -9,6 +9,7 @@
 
 #include "core/ports/platform.h"
 #include "core/ports/program_info.h"
+#include "labels/menu_host.h"
 #include "labels/print_jobs.h"
 
 namespace labels {
@@ -22,7 +23,8 @@ constexpr ProgramInfo kLabelsProgram = {.name = "labels",
 
 // Takes no arguments. Returns 0 when the operator ends the suite; after starting a program
 // it returns 0 too (the real launcher does not come back). jobs gives the last print job,
-// shown on the bottom row, and its PDF for the choice that views it.
-int RunLabels(Platform& platform, PrintJobs& jobs, const std::vector<std::string>& args);
+// shown on the bottom row, and its PDF for the choice that views it; host the programs,
+// settings and files the menu's own screens use.
+int RunLabels(Platform& platform, PrintJobs& jobs, MenuHost& host, const std::vector<std::string>& args);
 
 }  // namespace labels

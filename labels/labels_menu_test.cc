@@ -14,16 +14,18 @@ using testing::RunMenu;
 using testing::TestPlatform;
 
 const std::vector<std::string> kMenuRows = {
-    "", "                        MAILING LIST AND ADDRESS LABELS",
-    "", "                1  E   ENTER LABELS: ADD, FETCH, CHANGE AND DELETE",
-    "", "                2  P   PRINT LABELS",
-    "", "                3  R   PRINT THE MAILING LIST REPORT",
-    "", "                4  S   SORT A LABEL FILE BY ZIP CODE",
-    "", "                5  N   CREATE A NEW LABEL FILE",
-    "", "                6  F   FIND A NAME IN THE LISTS",
-    "", "                7  V   VIEW THE LAST PRINT JOB",
-    "", "                8  X   END THE LABEL SUITE",
-    "", "                PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE",
+    "",
+    "                        MAILING LIST AND ADDRESS LABELS",
+    "",
+    "                1  E   ENTER LABELS: ADD, FETCH, CHANGE AND DELETE",
+    "                2  P   PRINT LABELS",
+    "                3  R   PRINT THE MAILING LIST REPORT",
+    "                4  S   SORT A LABEL FILE BY ZIP CODE",
+    "                5  N   CREATE A NEW LABEL FILE",
+    "                6  F   FIND A NAME IN THE LISTS",
+    "                7  V   VIEW THE LAST PRINT JOB",
+    "                8  X   END THE LABEL SUITE",
+    "                   U   SET UP THE PRINTER, SHEET, PAPER AND RETURN ADDRESS",
 };
 
 TEST(LabelsMenuTest, ShowsTheMenuInTheSuitesColours) {
@@ -176,6 +178,7 @@ TEST(LabelsMenuTest, ShowsWhereTheLastJobWentAndViewsIt) {
   for (const Case& c : cases) {
     TestPlatform t;
     FakePrintJobs jobs;
+    testing::FakeMenuHost host;
     jobs.last_job_ = "/home/op/LPT1/JOB-1.PRN";
     jobs.view_ = c.view;
     t.console.Then([&] { EXPECT_EQ(t.console.Row(25), "LAST PRINT JOB: /home/op/LPT1/JOB-1.PRN"); });
@@ -186,7 +189,7 @@ TEST(LabelsMenuTest, ShowsWhereTheLastJobWentAndViewsIt) {
       EXPECT_EQ(jobs.views_, 1);
     });
     t.console.Keys("v").Then([&] { EXPECT_EQ(jobs.views_, 2); }).Keys("x");
-    EXPECT_EQ(RunLabels(t.platform, jobs, {}), 0);
+    EXPECT_EQ(RunLabels(t.platform, jobs, host, {}), 0);
     EXPECT_FALSE(t.launcher.started());
   }
 }
@@ -194,6 +197,7 @@ TEST(LabelsMenuTest, ShowsWhereTheLastJobWentAndViewsIt) {
 TEST(LabelsMenuTest, ALongPathOfTheLastJobKeepsItsEnd) {
   TestPlatform t;
   FakePrintJobs jobs;
+  testing::FakeMenuHost host;
   jobs.last_job_ = "/" + std::string(100, 'd') + "/JOB-20261224-101500-99-1.PRN";
   t.console.Then([&] {
     std::string row = t.console.Row(25);
@@ -202,7 +206,7 @@ TEST(LabelsMenuTest, ALongPathOfTheLastJobKeepsItsEnd) {
     EXPECT_TRUE(row.ends_with("/JOB-20261224-101500-99-1.PRN")) << row;
   });
   t.console.Keys("x");
-  RunLabels(t.platform, jobs, {});
+  RunLabels(t.platform, jobs, host, {});
 }
 
 }  // namespace

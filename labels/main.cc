@@ -1,5 +1,6 @@
 #include "host/host_main.h"
 #include "host/menu_return.h"
+#include "labels/host_menu_host.h"
 #include "labels/host_print_jobs.h"
 #include "labels/labels_menu.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   return labels::RunProgram(argc, argv, labels::kLabelsProgram,
                             [](labels::Platform& platform, const std::vector<std::string>& args) {
                               labels::HostPrintJobs jobs;
-                              return labels::RunLabels(platform, jobs, args);
+                              labels::HostMenuHost host;
+                              return labels::RunLabels(platform, jobs, host, args);
                             });
 }

@@ -1,6 +1,12 @@
-// Test support: print jobs kept in memory, with a log of the views asked for.
+// Test support: print jobs kept in memory, with a log of the views asked for, and the menu's
+// host.
 #pragma once
 
+#include <map>
+#include <optional>
+
+#include "core/files/settings_text.h"
+#include "core/ports/failure.h"
 #include "labels/labels_menu.h"
 #include "labels/print_jobs.h"
 #include "testing/test_platform.h"
@@ -19,10 +25,46 @@ struct FakePrintJobs : PrintJobs {
   int views_ = 0;
 };
 
+// The menu's host in memory: each program run answers with the next of runs_ (or with
+// nothing, status 0, when they are used up) and is logged; the settings file is settings_
+// (none when nothing), or fails with settings_failure_.
+struct FakeMenuHost : MenuHost {
+  ProgramRun Run(const std::vector<std::string>& argv) override {
+    argvs_.push_back(argv);
+    if (runs_.empty()) return {};
+    ProgramRun run = runs_.front();
+    runs_.erase(runs_.begin());
+    return run;
+  }
+  std::string SettingsPath() override { return "/config/labels/settings.conf"; }
+  std::optional<std::string> ReadSettings() override {
+    if (settings_failure_) throw *settings_failure_;
+    return settings_;
+  }
+  void WriteSettings(const std::string& text) override {
+    ++writes_;
+    settings_ = text;
+  }
+  std::string Setting(const std::string& variable) override {
+    if (auto found = environment_.find(variable); found != environment_.end()) return found->second;
+    return SettingsText(settings_.value_or("")).Get(variable).value_or("");
+  }
+  std::vector<std::string> ImportableFiles() override { return importable_; }
+
+  std::vector<ProgramRun> runs_;
+  std::vector<std::vector<std::string>> argvs_;
+  std::optional<std::string> settings_;
+  std::optional<Failure> settings_failure_;
+  std::map<std::string, std::string> environment_;
+  std::vector<std::string> importable_;
+  int writes_ = 0;
+};
+
 // The menu run on the fakes, with no print job yet.
-inline int RunMenu(TestPlatform& t) {
+inline int RunMenu(TestPlatform& t, MenuHost* host = nullptr) {
   FakePrintJobs jobs;
-  return RunLabels(t.platform, jobs, {});
+  FakeMenuHost own;
+  return RunLabels(t.platform, jobs, host ? *host : own, {});
 }
 
 }  // namespace labels::testing

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/files/list_find.h"
+#include "core/files/settings_text.h"
 #include "core/ports/failure.h"
 #include "core/ui/command_line.h"
 #include "lablist/list_check.h"
@@ -35,6 +36,7 @@ constexpr const char* kSummary =
     "Settings (environment):\n"
     "  LABELS_HOME     the suite's home (default $XDG_DATA_HOME/labels or ~/.local/share/labels)\n"
     "  LABELS_DRIVE_X  the folder of drive X (default the folder X in the home)\n"
+    "\n" LABELS_SETTINGS_FILE_HELP
     "\n"
     "Options:\n"
     "  --vcard        export: write vCard 4.0; import: read vCard (also for a .vcf name)\n"

@@ -16,6 +16,7 @@
 #include "core/ports/failure.h"
 #include "host/file_size_limit.h"
 #include "host/output_file.h"
+#include "host/settings_file.h"
 
 namespace labels {
 namespace {
@@ -147,7 +148,7 @@ std::unique_ptr<PdfSink> HostJobFiles::StandardOutput() { return std::make_uniqu
 std::vector<std::string> HostJobFiles::TemplateFiles() {
   std::vector<std::string> folders = {"/usr/share/glabels/templates", "/usr/share/glabels-qt/templates",
                                       "/usr/share/libglabels-3.0/templates"};
-  if (const char* folder = std::getenv("LABELS_TEMPLATES"); folder && *folder) folders = {folder};
+  if (std::string folder = Setting("LABELS_TEMPLATES"); !folder.empty()) folders = {folder};
   std::vector<std::string> files;
   for (const std::string& folder : folders) {
     std::error_code error;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/ports/failure.h"
+#include "host/settings_file.h"
 
 namespace labels {
 
@@ -58,6 +59,11 @@ void ReplaceWhole(const std::string& path, const std::string& text) {
 }  // namespace
 
 std::optional<std::string> HostSettings::Variable(const std::string& name) {
+  if (name.starts_with("LABELS_")) {
+    std::string setting = Setting(name);
+    if (setting.empty()) return std::nullopt;
+    return setting;
+  }
   const char* value = std::getenv(name.c_str());
   if (!value || !*value) return std::nullopt;
   return std::string(value);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/files/settings_text.h"
 #include "core/jobs/label_job_reader.h"
 #include "core/jobs/report_lines.h"
 #include "core/ports/failure.h"
@@ -78,6 +79,7 @@ constexpr const char* kHelp =
     "  LABELS_RETURN_ADDRESS  the return address itself, lines separated by newlines (up to 4),\n"
     "                    when no --from is given\n"
     "  Printer profiles are kept in $XDG_CONFIG_HOME/labels/printers.conf (labels(5)).\n"
+    "\n" LABELS_SETTINGS_FILE_HELP
     "\n"
     "Options:\n"
     "  -o OUT          write the PDF to OUT instead of standard output; an OUT ending in .png\n"

@@ -27,23 +27,32 @@ void ShowPrompt(Console& console, std::string_view prompt, PromptForm form) {
 
 }  // namespace
 
-std::string EnterLine(Console& console, AfterAnswer after, size_t most) {
+namespace {
+
+enum class EscapeKey { kTakesBackTheAnswer, kGoesBack };
+
+// Blanks the typed bytes after the first keep, and forgets them.
+void TakeBack(Console& console, size_t keep, std::string& answer, std::vector<Position>& echoed) {
+  while (answer.size() > keep) {
+    Position at = echoed.back();
+    console.Locate(at.row, at.column);
+    console.Write(" ");
+    console.Locate(at.row, at.column);
+    echoed.pop_back();
+    answer.pop_back();
+  }
+}
+
+std::optional<std::string> EnterLineWith(Console& console, AfterAnswer after, size_t most, EscapeKey escape) {
   std::string answer;
   std::vector<Position> echoed;  // where each typed byte stands on the screen
   for (;;) {
     Key key = WaitForKey(console);
     if (key.extended) continue;
     if (key.code == kKeyEnter) break;
+    if (key.code == kKeyEscape && escape == EscapeKey::kGoesBack) return std::nullopt;
     if (key.code == kKeyBackspace || key.code == kKeyEscape) {
-      size_t keep = key.code == kKeyBackspace && !answer.empty() ? answer.size() - 1 : 0;
-      while (answer.size() > keep) {
-        Position at = echoed.back();
-        console.Locate(at.row, at.column);
-        console.Write(" ");
-        console.Locate(at.row, at.column);
-        echoed.pop_back();
-        answer.pop_back();
-      }
+      TakeBack(console, key.code == kKeyBackspace && !answer.empty() ? answer.size() - 1 : 0, answer, echoed);
       continue;
     }
     if (key.code < 32) continue;
@@ -61,6 +70,16 @@ std::string EnterLine(Console& console, AfterAnswer after, size_t most) {
   }
   if (after == AfterAnswer::kNextLine) console.NewLine();
   return answer;
+}
+
+}  // namespace
+
+std::string EnterLine(Console& console, AfterAnswer after, size_t most) {
+  return *EnterLineWith(console, after, most, EscapeKey::kTakesBackTheAnswer);
+}
+
+std::optional<std::string> EnterLineOrEscape(Console& console, size_t most) {
+  return EnterLineWith(console, AfterAnswer::kStayOnLine, most, EscapeKey::kGoesBack);
 }
 
 std::string AskLine(Console& console, std::string_view prompt, PromptForm form, AfterAnswer after) {

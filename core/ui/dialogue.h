@@ -3,6 +3,7 @@
 // listing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ constexpr size_t kMaxAnswerLength = 255;
 // takes back all of them, Enter ends. Other control and extended keys are ignored.
 // most caps the answer's length.
 std::string EnterLine(Console& console, AfterAnswer after = AfterAnswer::kNextLine, size_t most = kMaxAnswerLength);
+
+// As EnterLine, but Escape ends the entry with nothing (the operator goes back), and the
+// cursor stays after the answer.
+std::optional<std::string> EnterLineOrEscape(Console& console, size_t most = kMaxAnswerLength);
 
 // The three answer kinds.
 std::string AskLine(Console& console, std::string_view prompt, PromptForm form,

@@ -43,7 +43,7 @@ TEST(LabnewE2eTest, TheMenuStartsLabnewALabelFileIsMadeAndTheMenuComesBack) {
   EXPECT_TRUE(ColoursAre(session.CellAt(5, 17), kBrightWhite, kBlue));
   EXPECT_TRUE(ColoursAre(session.CellAt(5, 24), kYellow, kBlue));
   EXPECT_TRUE(ColoursAre(session.CellAt(25, 80), kYellow, kBlue));
-  EXPECT_EQ(session.Row(13), "                5  N   CREATE A NEW LABEL FILE");
+  EXPECT_EQ(session.Row(9), "                5  N   CREATE A NEW LABEL FILE");
 
   session.Type("5");
   ASSERT_TRUE(session.WaitFor("ENTER ANY KEY TO CONTINUE"));

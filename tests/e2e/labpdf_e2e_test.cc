@@ -57,7 +57,7 @@ TEST(LabpdfE2eTest, WithoutADesktopTheMenuMakesThePdfBesideTheJobAndShowsItsPath
   WriteList(session);
   ASSERT_TRUE(session.Start("labels"));
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
-  EXPECT_EQ(session.Row(17), "                7  V   VIEW THE LAST PRINT JOB");
+  EXPECT_EQ(session.Row(11), "                7  V   VIEW THE LAST PRINT JOB");
   EXPECT_EQ(session.Row(25), "");
   session.Type("7");
   ASSERT_TRUE(session.WaitFor("NOTHING HAS BEEN PRINTED YET"));

@@ -136,6 +136,8 @@ std::vector<std::string> TmuxSession::Environment() const {
       {"LC_ALL", "C.UTF-8"},
       {"LABELS_HOME", home_},
       {"LABELS_PRINTER", printer_file_},
+      // Its own settings folder, so that no test reads a person's settings.conf.
+      {"XDG_CONFIG_HOME", dir_.path() + "/config"},
       // Read only by a program built with the sanitizers; a leak is reported, not ignored.
       {"ASAN_OPTIONS", "log_path=" + sanitizer_log_ + ":detect_leaks=1"},
       {"UBSAN_OPTIONS", "log_path=" + sanitizer_log_ + ":print_stacktrace=1"},

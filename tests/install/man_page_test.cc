@@ -46,6 +46,9 @@ TEST(ManPageTest, EveryProgramsPageListsTheOptionsAndSettingsOfItsHelp) {
     EXPECT_TRUE(from_help.options.count("--help")) << help.out;
     EXPECT_EQ(Joined(from_page.options), Joined(from_help.options)) << "OPTIONS of the page, then --help";
     EXPECT_EQ(Joined(from_page.settings), Joined(from_help.settings)) << "ENVIRONMENT of the page, then --help";
+    // Every program reads its settings from the settings file too, and both sides say so.
+    EXPECT_NE(help.out.find("labels/settings.conf"), std::string::npos) << help.out;
+    EXPECT_NE(ReadText(page.path).find("labels/settings.conf"), std::string::npos);
   }
 }
 

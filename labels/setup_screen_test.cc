@@ -1,0 +1,101 @@
+#include "labels/setup_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "labels/print_jobs_fixture.h"
+
+namespace labels {
+namespace {
+
+using testing::FakeMenuHost;
+using testing::TestPlatform;
+
+constexpr char kSheets[] =
+    "Avery 5160               US Letter   30 labels  Address labels\n"
+    "Avery 5161               US Letter   20 labels  Address labels\n"
+    "Avery L7163              A4          14 labels  Address labels\n";
+
+TEST(SetupScreenTest, EachSettingIsSavedAsItIsAnsweredAndTheRestOfTheFileStays) {
+  struct Case {
+    std::string keys;
+    std::vector<ProgramRun> runs;
+    std::string file;  // after the keys, from "# mine\n"
+    std::vector<std::string> argv;
+  } cases[] = {
+      {"PS<Enter>", {}, "# mine\n", {}},
+      {"PD<Enter>/srv/jobs<Enter>", {}, "# mine\nprinter = pdf:/srv/jobs\n", {}},
+      {"pp<Enter>lp -o raw<Enter>", {}, "# mine\nprinter = |lp -o raw\n", {}},
+      {"PC<Enter>b",
+       {{0, "front\nback\nnot a queue!\n"}},
+       "# mine\nprinter = |labpdf | lp -d back -o print-scaling=none\n",
+       {"lpstat", "-e"}},
+      {"S516<Enter>b", {{0, kSheets}}, "# mine\nsheet = Avery 5161\n", {"labpdf", "--list-sheets"}},
+      {"S<Enter>", {}, "# mine\n", {}},
+      {"AA4<Enter>", {}, "# mine\npaper = a4\n", {}},
+      {"Edl<Enter>", {}, "# mine\nenvelope = DL\n", {}},
+      {"RACME INC<Enter>1 MAIN ST<Enter><Enter>", {}, "# mine\nreturn_address = ACME INC\\n1 MAIN ST\n", {}},
+      {"B040<Enter>123456<Enter>", {}, "# mine\nimb = 040,123456\n", {}},
+      {"B04<Enter>123456<Enter>040<Enter>123456789<Enter>", {}, "# mine\nimb = 040,123456789\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestPlatform t;
+    FakeMenuHost host;
+    host.settings_ = "# mine\n";
+    host.runs_ = c.runs;
+    t.console.Keys(c.keys + "<Esc>");
+    ShowSetupScreen(t.platform, host);
+    EXPECT_EQ(host.settings_, c.file);
+    EXPECT_EQ(host.writes_, 1);
+    EXPECT_EQ(host.argvs_.empty() ? std::vector<std::string>{} : host.argvs_[0], c.argv);
+  }
+}
+
+TEST(SetupScreenTest, EscapeOutOfEveryQuestionSavesNothing) {
+  const std::string escapes[] = {
+      "P<Esc>", "PD<Enter><Esc>", "PP<Enter><Esc>",    "S<Esc>", "S5160<Enter><Esc>", "A<Esc>",
+      "E<Esc>", "R<Esc>",         "RACME<Enter><Esc>", "B<Esc>", "B040<Enter><Esc>",
+  };
+  for (const std::string& keys : escapes) {
+    SCOPED_TRACE(keys);
+    TestPlatform t;
+    FakeMenuHost host;
+    host.runs_ = {{0, kSheets}};
+    t.console.Keys(keys).Then(
+        [&] { EXPECT_EQ(t.console.Row(23), "PRESS THE LETTER OF A SETTING TO CHANGE IT, OR ESC TO GO BACK"); });
+    t.console.Keys("<Esc>");
+    ShowSetupScreen(t.platform, host);
+    EXPECT_EQ(host.writes_, 0);
+  }
+}
+
+TEST(SetupScreenTest, ShowsTheSavedValuesAndWhereTheEnvironmentOverridesThem) {
+  TestPlatform t;
+  FakeMenuHost host;
+  host.settings_ = "sheet = Avery 5160\nreturn_address = ACME\\nMAIN ST\n";
+  host.environment_["LABELS_SHEET"] = "avery l7163";
+  t.console.Then([&] {
+    EXPECT_EQ(t.console.Row(3), "SETTINGS IN /config/labels/settings.conf");
+    EXPECT_EQ(t.console.Row(5), "  P   PRINTER         (THE SPOOL FOLDER LPT1 OF THE HOME)");
+    EXPECT_EQ(t.console.Row(7), "  S   SHEET           Avery 5160  (LABELS_SHEET GIVES avery l7163)");
+    EXPECT_EQ(t.console.Row(13), "  R   RETURN ADDRESS  ACME / MAIN ST");
+  });
+  t.console.Keys("<Esc>");
+  ShowSetupScreen(t.platform, host);
+}
+
+TEST(SetupScreenTest, ASettingsFileThatCannotBeReadIsShownOnTheLastRowAndNothingIsWritten) {
+  TestPlatform t;
+  FakeMenuHost host;
+  host.settings_failure_ = Failure(FailureKind::kBadFileName, "/config/labels/settings.conf", "not a plain file");
+  t.console.Then([&] {
+    EXPECT_EQ(t.console.Row(25), "BAD FILE NAME: /config/labels/settings.conf: not a plain file (ERROR 64)");
+    EXPECT_EQ(t.console.screen().At(25, 1), (Cell{'B', kBrightWhite, kRed}));
+  });
+  t.console.Keys("x");
+  ShowSetupScreen(t.platform, host);
+  EXPECT_EQ(host.writes_, 0);
+}
+
+}  // namespace
+}  // namespace labels

@@ -1,0 +1,134 @@
+// The menu's setup in a real terminal, and its settings file read back by the programs: the
+// sheet labpdf puts a calibration page on, the printer labprint prints to, the drive lablist
+// finds records on; an environment setting beats the file; a file that cannot be read fails
+// clearly and is not written over.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "testing/host_files.h"
+#include "testing/label_list.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace labels::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SettingsFile(const TmuxSession& session) { return session.folder() + "/config/labels/settings.conf"; }
+
+void WriteSettings(const TmuxSession& session, const std::string& text) {
+  fs::create_directories(session.folder() + "/config/labels");
+  std::ofstream(SettingsFile(session)) << text;
+}
+
+// Runs a built program with the session's settings folder and home; its output in out.
+int RunProgram(const TmuxSession& session, const std::string& args, std::string& out) {
+  std::string output = session.folder() + "/run.out";
+  std::string command = "XDG_CONFIG_HOME='" + session.folder() + "/config' LABELS_HOME='" + session.home() + "' '" +
+                        ProgramFolder() + "/" + args + " >'" + output + "' 2>&1";
+  int status = std::system(command.c_str());
+  out = testing::ReadTestData(output);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Record(const char* last, const char* zip) {
+  return std::string(testing::MakeRecord({.last = last, .zip = zip}).bytes());
+}
+
+TEST(SetupE2eTest, TheSheetChosenOnTheScreenIsSavedAndLabpdfPutsItsPageOnIt) {
+  TmuxSession session(SessionOptions{.environment = {{"LABELS_SHEET", ""}}});
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("u");
+  ASSERT_TRUE(session.WaitFor("PRESS THE LETTER OF A SETTING TO CHANGE IT"));
+  session.Type("s");
+  ASSERT_TRUE(session.WaitFor("PART OF THE SHEET'S NAME"));
+  session.Type("l7163");
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitFor("PRESS THE LETTER OF YOUR CHOICE"));
+  EXPECT_EQ(session.Row(25), "labpdf --list-sheets");
+  std::string first = session.Row(5);
+  ASSERT_EQ(first.rfind("A   ", 0), 0u) << session.Screen();
+  std::string name = first.substr(4, first.find("  ", 4) - 4);
+  session.Type("a");
+  ASSERT_TRUE(session.WaitFor("PRESS THE LETTER OF A SETTING TO CHANGE IT"));
+  EXPECT_EQ(session.Row(25), "sheet = " + name);
+  EXPECT_EQ(session.Row(7), "  S   SHEET           " + name);
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(testing::ReadTestData(SettingsFile(session)), "sheet = " + name + "\n");
+
+  std::string out;
+  ASSERT_EQ(RunProgram(session, "labpdf' --calibration -o '" + session.folder() + "/page.pdf'", out), 0) << out;
+  std::string pdf = testing::ReadTestData(session.folder() + "/page.pdf");
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.27"), std::string::npos) << "not on A4";
+}
+
+TEST(SetupE2eTest, LabprintAndLablistReadTheFileAndTheEnvironmentBeatsIt) {
+  testing::TempDir outside;
+  fs::create_directories(outside.path() + "/stick");
+  std::ofstream(outside.path() + "/stick/LAB.000") << Record("SOREN", "62704") << Record("BAKER", "06010");
+  std::ofstream(outside.path() + "/stick/000") << std::string("\x03\x00", 2);
+  for (bool environment : {false, true}) {
+    SCOPED_TRACE(environment ? "LABELS_PRINTER set" : "the file's printer");
+    TmuxSession session(SessionOptions{
+        .environment = {{"LABELS_PRINTER", environment ? outside.path() + "/env.prn" : ""}, {"LABELS_DRIVE_B", ""}}});
+    WriteSettings(session,
+                  "# the office\nprinter = " + outside.path() + "/file.prn\ndrive_b = " + outside.path() + "/stick\n");
+    std::string out;
+    EXPECT_EQ(RunProgram(session, "lablist' find soren", out), 0);
+    EXPECT_NE(out.find("SOREN"), std::string::npos) << out;
+
+    ASSERT_TRUE(session.Start("labprint"));
+    ASSERT_TRUE(session.WaitFor("ENTER A THREE CHARACTER LABEL DEFINITION"));
+    for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", ""}) {
+      session.Type(answer);
+      session.Press("Enter");
+    }
+    ASSERT_TRUE(session.WaitFor("DO YOU WANT TO PRINT AGAIN Y OR N"));
+    session.Type("N");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForExit());
+    std::string printed = outside.path() + (environment ? "/env.prn" : "/file.prn");
+    std::string other = outside.path() + (environment ? "/file.prn" : "/env.prn");
+    EXPECT_NE(testing::ReadTestData(printed).find("SOREN"), std::string::npos);
+    EXPECT_FALSE(fs::exists(other));
+    fs::remove(printed);
+  }
+}
+
+TEST(SetupE2eTest, ASettingsFileThatCannotBeReadFailsOnTheLastRowAndStaysAsItWas) {
+  for (const char* kind : {"folder", "dangling link"}) {
+    SCOPED_TRACE(kind);
+    TmuxSession session;
+    fs::create_directories(session.folder() + "/config/labels");
+    if (std::string(kind) == "folder") {
+      fs::create_directory(SettingsFile(session));
+    } else {
+      fs::create_symlink("gone.conf", SettingsFile(session));
+    }
+    ASSERT_TRUE(session.Start("labels"));
+    ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+    session.Type("u");
+    ASSERT_TRUE(session.WaitFor("THE SETTINGS CANNOT BE READ"));
+    EXPECT_NE(session.Row(25).find("settings.conf"), std::string::npos) << session.Row(25);
+    EXPECT_EQ(session.CellAt(25, 1).bg, 4);
+    session.Type("x");
+    ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(fs::is_directory(SettingsFile(session)), std::string(kind) == "folder");
+    EXPECT_EQ(fs::is_symlink(SettingsFile(session)), std::string(kind) != "folder");
+  }
+}
+
+}  // namespace
+}  // namespace labels::e2e
