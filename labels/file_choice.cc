@@ -5,6 +5,7 @@
 #include "core/ui/dialogue.h"
 #include "labels/labels_menu.h"
 #include "labels/menu_key_wait.h"
+#include "labels/menu_screen.h"
 
 namespace labels {
 namespace {
@@ -59,6 +60,19 @@ std::optional<std::string> ChooseLabelFile(Console& console, Clock& clock, const
     if (files[index].exists) return "B:" + files[index].name;
     console.Beep();
     ShowMessage(console, files[index].name + " DOES NOT EXIST YET: CREATE IT WITH CHOICE 5");
+  }
+}
+
+std::optional<std::string> ChooseList(Platform& platform, std::string_view words, std::string_view heading,
+                                      bool missing_too) {
+  std::vector<LabelFileStatus> files = ReadLabelFileStatus(platform.drives);
+  std::vector<std::string> rows;
+  for (const LabelFileStatus& file : files) rows.push_back(DescribeLabelFile(file));
+  for (;;) {
+    std::optional<size_t> chosen = PickOne(platform, words, heading, rows);
+    if (!chosen) return std::nullopt;
+    if (files[*chosen].exists || missing_too) return "B:" + files[*chosen].name;
+    platform.console.Beep();
   }
 }
 

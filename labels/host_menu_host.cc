@@ -66,4 +66,14 @@ std::vector<std::string> HostMenuHost::ImportableFiles() {
   return files;
 }
 
+std::string HostMenuHost::UserHome() {
+  std::string home = Environment("HOME");
+  return home.empty() ? "." : home;
+}
+
+bool HostMenuHost::FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
 }  // namespace labels

@@ -14,6 +14,8 @@ class HostMenuHost : public MenuHost {
   void WriteSettings(const std::string& text) override;
   std::string Setting(const std::string& variable) override;
   std::vector<std::string> ImportableFiles() override;
+  std::string UserHome() override;
+  bool FileExists(const std::string& path) override;
 };
 
 }  // namespace labels

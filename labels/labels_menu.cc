@@ -10,6 +10,7 @@
 #include "labels/file_choice.h"
 #include "labels/find_screen.h"
 #include "labels/label_file_status.h"
+#include "labels/list_screens.h"
 #include "labels/menu_key_wait.h"
 #include "labels/setup_screen.h"
 
@@ -26,6 +27,9 @@ struct MenuChoice {
 constexpr std::string_view kViewLastJob = "(view)";
 constexpr std::string_view kFindChoice = "(find)";
 constexpr std::string_view kSetupChoice = "(setup)";
+constexpr std::string_view kImportChoice = "(import)";
+constexpr std::string_view kExportChoice = "(export)";
+constexpr std::string_view kCheckChoice = "(check)";
 constexpr std::string_view kEndSuite = "";
 
 // One row each, in this order from the first row down.
@@ -38,6 +42,9 @@ constexpr MenuChoice kChoices[] = {
     {'6', 'F', "FIND A NAME IN THE LISTS", kFindChoice},
     {'7', 'V', "VIEW THE LAST PRINT JOB", kViewLastJob},
     {'8', 'X', "END THE LABEL SUITE", kEndSuite},
+    {' ', 'I', "IMPORT A FILE INTO A LIST (CSV, VCARD, SPREADSHEET)", kImportChoice},
+    {' ', 'O', "EXPORT A LIST TO A FILE", kExportChoice},
+    {' ', 'C', "CHECK A LIST, AND REPAIR IT", kCheckChoice},
     {' ', 'U', "SET UP THE PRINTER, SHEET, PAPER AND RETURN ADDRESS", kSetupChoice},
 };
 
@@ -134,6 +141,29 @@ std::string DriveMessage(const Failure& failure) {
          std::to_string(failure.code()) + ")";
 }
 
+// Runs the menu's own screen of program; nothing when program is not one of them, else the
+// message for the menu (empty when none).
+std::optional<std::string> RunScreen(Platform& platform, MenuHost& host, std::string_view program) {
+  using Screen = void (*)(Platform&, MenuHost&);
+  static constexpr std::pair<std::string_view, Screen> kScreens[] = {
+      {kSetupChoice, ShowSetupScreen},
+      {kImportChoice, ShowImportScreen},
+      {kExportChoice, ShowExportScreen},
+      {kCheckChoice, ShowCheckScreen},
+  };
+  for (const auto& [name, show] : kScreens) {
+    if (name != program) continue;
+    try {
+      show(platform, host);
+    } catch (const Failure& failure) {
+      if (failure.kind() == FailureKind::kInterrupted) throw;
+      return DriveMessage(failure);
+    }
+    return "";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunLabels(Platform& platform, PrintJobs& jobs, MenuHost& host, const std::vector<std::string>&) {
@@ -151,8 +181,8 @@ int RunLabels(Platform& platform, PrintJobs& jobs, MenuHost& host, const std::ve
       message = ViewMessage(jobs.ViewLastJob());
       continue;
     }
-    if (choice->program == kSetupChoice) {
-      ShowSetupScreen(platform, host);
+    if (std::optional<std::string> failed = RunScreen(platform, host, choice->program)) {
+      message = *failed;
       continue;
     }
     if (choice->program == kFindChoice) {

@@ -25,6 +25,9 @@ const std::vector<std::string> kMenuRows = {
     "                6  F   FIND A NAME IN THE LISTS",
     "                7  V   VIEW THE LAST PRINT JOB",
     "                8  X   END THE LABEL SUITE",
+    "                   I   IMPORT A FILE INTO A LIST (CSV, VCARD, SPREADSHEET)",
+    "                   O   EXPORT A LIST TO A FILE",
+    "                   C   CHECK A LIST, AND REPAIR IT",
     "                   U   SET UP THE PRINTER, SHEET, PAPER AND RETURN ADDRESS",
 };
 

@@ -36,6 +36,9 @@ class MenuHost {
   // The files a user may import (.csv, .tsv, .vcf, .xlsx, .ods) in the home folder, the
   // folders of drives A to Z and ~/Downloads, sorted by path.
   virtual std::vector<std::string> ImportableFiles() = 0;
+  // The user's home folder (HOME; "." without one), where an export goes by default.
+  virtual std::string UserHome() = 0;
+  virtual bool FileExists(const std::string& path) = 0;
 };
 
 }  // namespace labels

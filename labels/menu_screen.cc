@@ -13,7 +13,7 @@ namespace labels {
 namespace {
 
 constexpr size_t kRowWidth = Screen::kColumns - 1;  // the last cell would move the cursor on
-constexpr int kLastPagedRow = 22;
+constexpr int kLastPagedRow = 21;
 
 bool NeedsQuotes(std::string_view word) {
   if (word.empty()) return true;
@@ -66,6 +66,13 @@ void WriteRow(Console& console, int row, std::string_view text) {
   console.Write(text.substr(0, kRowWidth));
 }
 
+void WriteRows(Console& console, int first_row, int last_row, std::string_view text) {
+  std::vector<std::string> rows = RowsOf(ScreenText(text));
+  size_t room = static_cast<size_t>(std::max(0, last_row - first_row + 1));
+  size_t first = rows.size() > room ? rows.size() - room : 0;
+  for (size_t i = first; i < rows.size(); ++i) WriteRow(console, first_row + static_cast<int>(i - first), rows[i]);
+}
+
 std::optional<std::string> AskOrBack(Console& console, std::string_view prompt) {
   WriteRow(console, kQuestionRow, prompt);
   console.ShowCursor(true);
@@ -99,9 +106,11 @@ std::string CommandText(const std::vector<std::string>& argv) {
 }
 
 void ShowCommand(Console& console, std::string_view command) {
-  std::string shown(command.size() <= kRowWidth ? command : std::string(command.substr(0, kRowWidth - 3)) + "...");
+  std::string shown = ScreenText(command);
+  if (shown.size() > 2 * kRowWidth) shown = shown.substr(0, 2 * kRowWidth - 3) + "...";
   console.SetColours(kBrightWhite, kBlue);
-  WriteRow(console, kCommandRow, shown);
+  WriteRow(console, kCommandRow - 1, shown.size() > kRowWidth ? shown.substr(0, kRowWidth) : "");
+  WriteRow(console, kCommandRow, shown.size() > kRowWidth ? shown.substr(kRowWidth) : shown);
   console.SetColours(kYellow, kBlue);
 }
 
@@ -195,6 +204,12 @@ std::optional<size_t> PickOne(Platform& platform, std::string_view words, std::s
       platform.console.Beep();
     }
   }
+}
+
+ProgramRun RunShown(Platform& platform, MenuHost& host, const std::vector<std::string>& argv) {
+  ShowMessage(platform.console, "WORKING ...");
+  ShowCommand(platform.console, CommandText(argv));
+  return host.Run(argv);
 }
 
 std::string TypedAsUtf8(std::string_view typed) {

@@ -3,10 +3,11 @@
 // that row, and text paged when it is longer than the screen.
 //
 //   row 1       the banner
-//   rows 3-22   the screen's own rows, or the paged text
-//   row 23      the question or the paged text's prompt
-//   row 24      a message
-//   row 25      the command the screen runs, or a failure (bright white on red)
+//   rows 3-21   the screen's own rows, or the paged text
+//   row 22      a message, or the paged text's prompt
+//   row 23      the question
+//   row 25      the command the screen runs (from row 24 when it needs two rows), or a
+//               failure (bright white on red)
 #pragma once
 
 #include <optional>
@@ -16,12 +17,13 @@
 
 #include "core/ports/failure.h"
 #include "core/ports/platform.h"
+#include "labels/menu_host.h"
 
 namespace labels {
 
 constexpr int kFirstScreenRow = 3;
 constexpr int kQuestionRow = 23;
-constexpr int kScreenMessageRow = 24;
+constexpr int kScreenMessageRow = 22;
 constexpr int kCommandRow = 25;
 
 // "S E T  U P" in 36 columns, centred as the suite's titles are.
@@ -33,6 +35,10 @@ void StartMenuScreen(Platform& platform, std::string_view words);
 // Clears the row and writes text there (cut at column 79).
 void WriteRow(Console& console, int row, std::string_view text);
 
+// The rows of UTF-8 text (each line cut into rows of 79) from first_row to last_row; its last
+// rows when it has more.
+void WriteRows(Console& console, int first_row, int last_row, std::string_view text);
+
 // The prompt on the question row and the answer typed after it, without blanks at either
 // end; nothing when Escape is pressed.
 std::optional<std::string> AskOrBack(Console& console, std::string_view prompt);
@@ -41,7 +47,8 @@ std::optional<bool> AskYesOrBack(Console& console, std::string_view prompt);
 
 // The command line argv as a shell takes it, words quoted where they need to be.
 std::string CommandText(const std::vector<std::string>& argv);
-// The command on the last row, its end cut off with "..." when it is too long.
+// The command on the last row; one too long for it starts on the row above, and one too long
+// for both has its end cut off with "...".
 void ShowCommand(Console& console, std::string_view command);
 void ShowFailureRow(Console& console, const Failure& failure);
 void ShowMessage(Console& console, std::string_view message);
@@ -64,6 +71,10 @@ namespace labels {
 // Escape goes back with nothing. command, when there is one, stays on the last row.
 std::optional<size_t> PickOne(Platform& platform, std::string_view words, std::string_view heading,
                               const std::vector<std::string>& items, std::string_view command = {});
+
+// Shows the command line of argv on the last row and "WORKING" on the message row, then runs
+// it.
+ProgramRun RunShown(Platform& platform, MenuHost& host, const std::vector<std::string>& argv);
 
 // Typed text (code page 437 bytes) as UTF-8, as the settings file and the programs' command
 // lines hold it.

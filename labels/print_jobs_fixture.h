@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/files/settings_text.h"
 #include "core/ports/failure.h"
@@ -50,6 +51,8 @@ struct FakeMenuHost : MenuHost {
     return SettingsText(settings_.value_or("")).Get(variable).value_or("");
   }
   std::vector<std::string> ImportableFiles() override { return importable_; }
+  std::string UserHome() override { return "/home/op"; }
+  bool FileExists(const std::string& path) override { return existing_.count(path) > 0; }
 
   std::vector<ProgramRun> runs_;
   std::vector<std::vector<std::string>> argvs_;
@@ -57,6 +60,7 @@ struct FakeMenuHost : MenuHost {
   std::optional<Failure> settings_failure_;
   std::map<std::string, std::string> environment_;
   std::vector<std::string> importable_;
+  std::set<std::string> existing_;
   int writes_ = 0;
 };
 

@@ -1,0 +1,22 @@
+// The menu's screens for lists in and out and their check, each on lablist: the questions
+// become one lablist command line, shown on the last row as it runs, and lablist's report is
+// paged on the screen.
+//
+//   import  a file of the home, the drives or ~/Downloads (or a path typed), the list to add
+//           to (lablist makes a new one), the worksheet, the address to take, whether to
+//           skip contacts with no address and duplicates; the dry run's report, then
+//           IMPORT THEM Y OR N
+//   export  the list, the format (CSV, XLSX, vCard), the file, deleted records or not
+//   check   the list; check's report, then REPAIR Y OR N when it found a fault
+#pragma once
+
+#include "core/ports/platform.h"
+#include "labels/menu_host.h"
+
+namespace labels {
+
+void ShowImportScreen(Platform& platform, MenuHost& host);
+void ShowExportScreen(Platform& platform, MenuHost& host);
+void ShowCheckScreen(Platform& platform, MenuHost& host);
+
+}  // namespace labels
