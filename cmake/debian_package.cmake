@@ -27,7 +27,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# DejaVu Sans Mono and Sans for every page, DejaVu Serif and the italic faces for letters;
+# the libraries (cairo, Pango, md4c, ...) come from dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db, glabels-data, xdg-utils")
 set(LABELS_PACKAGE_STATIC ${LABELS_STATIC_PROGRAMS})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian_package_check.cmake.in
