@@ -3,8 +3,8 @@
 #include <md4c.h>
 
 #include <array>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -141,11 +141,10 @@ std::string Utf8Of(char32_t code_point) {
 // as written.
 std::string EntityText(std::string_view entity) {
   static constexpr std::pair<std::string_view, char32_t> kNamed[] = {
-      {"&amp;", '&'},        {"&lt;", '<'},         {"&gt;", '>'},        {"&quot;", '"'},
-      {"&apos;", '\''},      {"&nbsp;", 0xA0},      {"&copy;", 0xA9},     {"&reg;", 0xAE},
-      {"&ndash;", 0x2013},   {"&mdash;", 0x2014},   {"&hellip;", 0x2026}, {"&lsquo;", 0x2018},
-      {"&rsquo;", 0x2019},   {"&ldquo;", 0x201C},   {"&rdquo;", 0x201D},  {"&euro;", 0x20AC},
-      {"&lbrace;", '{'},     {"&rbrace;", '}'},     {"&sect;", 0xA7},     {"&deg;", 0xB0},
+      {"&amp;", '&'},       {"&lt;", '<'},       {"&gt;", '>'},       {"&quot;", '"'},     {"&apos;", '\''},
+      {"&nbsp;", 0xA0},     {"&copy;", 0xA9},    {"&reg;", 0xAE},     {"&ndash;", 0x2013}, {"&mdash;", 0x2014},
+      {"&hellip;", 0x2026}, {"&lsquo;", 0x2018}, {"&rsquo;", 0x2019}, {"&ldquo;", 0x201C}, {"&rdquo;", 0x201D},
+      {"&euro;", 0x20AC},   {"&lbrace;", '{'},   {"&rbrace;", '}'},   {"&sect;", 0xA7},    {"&deg;", 0xB0},
   };
   for (auto [name, code_point] : kNamed) {
     if (entity == name) return Utf8Of(code_point);

@@ -45,8 +45,8 @@ struct TemplatePiece {
 struct TemplateBlock {
   enum class Kind { kParagraph, kHeading, kListItem, kPageBreak, kLine };
   Kind kind = Kind::kParagraph;
-  int level = 0;       // kHeading: 1-6
-  int indent = 0;      // list and quote depth
+  int level = 0;            // kHeading: 1-6
+  int indent = 0;           // list and quote depth
   std::string marker = {};  // kListItem: "•" or "3."
   std::vector<TemplatePiece> pieces = {};
 };

@@ -14,7 +14,7 @@ std::string Shown(const TemplateBlock& block) {
   for (const TemplatePiece& piece : block.pieces) {
     std::string text = piece.kind == TemplatePiece::Kind::kField       ? "{" + std::to_string(int(piece.field)) + "}"
                        : piece.kind == TemplatePiece::Kind::kLineBreak ? "|"
-                                                                        : piece.text;
+                                                                       : piece.text;
     if (piece.italic) text = "_" + text + "_";
     if (piece.bold) text = "*" + text + "*";
     shown += text;
@@ -43,8 +43,7 @@ TEST(LetterTemplateTest, MarkdownGivesBlocksWithFieldsInTheirStyle) {
   EXPECT_EQ(letter.blocks[0].level, 1);
   EXPECT_EQ(Shown(letter.blocks[0]), "Renewal for {2}");
   EXPECT_EQ(letter.blocks[1].kind, Kind::kParagraph);
-  EXPECT_EQ(Shown(letter.blocks[1]),
-            "{9}, your *{0}* membership runs out _soon_; a {brace} stays.|New line & {6}");
+  EXPECT_EQ(Shown(letter.blocks[1]), "{9}, your *{0}* membership runs out _soon_; a {brace} stays.|New line & {6}");
   EXPECT_EQ(letter.blocks[2].kind, Kind::kListItem);
   EXPECT_EQ(letter.blocks[2].marker, "\u2022");
   EXPECT_EQ(letter.blocks[2].indent, 1);
