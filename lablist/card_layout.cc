@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/postal/country_formats.h"
 #include "core/text/cp437.h"
 #include "core/text/cp437_case.h"
 #include "core/text/latin_upper.h"
 #include "core/text/utf8.h"
+#include "lablist/abroad_layout.h"
 #include "lablist/phone_split.h"
 #include "lablist/zip3_states.h"
 #include "lablist/zip_reading.h"
@@ -20,24 +22,6 @@ std::string Trimmed(std::string_view text) {
   size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return "";
   return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-// Upper case, as postal lines abroad are written: a letter of code page 437 as the code page
-// has it (á has no capital there, and stays), one it lacks as its capital, whose
-// transliteration is a capital too.
-std::string UpperText(std::string_view text) {
-  std::string upper;
-  for (size_t at = 0; at < text.size();) {
-    size_t start = at;
-    std::optional<char32_t> code_point = NextCodePoint(text, at);
-    std::optional<uint8_t> byte = code_point ? ByteOf(*code_point) : std::nullopt;
-    if (!code_point || (byte && GlyphOf(*byte) == *code_point)) {
-      upper += Cp437UpperText(text.substr(start, at - start));
-    } else {
-      upper += LatinUpper(text.substr(start, at - start));
-    }
-  }
-  return upper;
 }
 
 // The values with their blanks trimmed, the empty ones left out, joined by separator; the
@@ -128,6 +112,32 @@ void NameOfCompany(const SourceText& company, ListEntry& entry) {
   }
 }
 
+// An address abroad by its country's format (abroad_layout.h): address 1 placed at the street,
+// address 2 at the city (or the postcode), each note at its value.
+void LayOutByFormat(const CountryFormat& country, const PostalAddress& address, const std::vector<SourceText>& street,
+                    ListEntry& entry, const Sayer& say) {
+  AbroadAddress abroad;
+  for (const SourceText& line : street) abroad.street.push_back(Trimmed(line.text));
+  abroad.city = address.city.text;
+  abroad.region = address.region.text;
+  abroad.postcode = address.postcode.text;
+  AbroadLines laid = LayOutAbroad(country, abroad);
+  const SourceText& locality = Trimmed(address.city.text).empty() ? address.postcode : address.city;
+  entry[Field::kAddress1] = street.empty() ? locality : street.front();
+  entry[Field::kAddress1].text = laid.address1;
+  entry[Field::kAddress2] = locality;
+  entry[Field::kAddress2].text = laid.address2;
+  entry[Field::kCityState] = address.country;
+  entry[Field::kCityState].text = laid.country;
+  for (const AbroadLines::Note& note : laid.notes) {
+    const SourceText& place = note.field == 'A'   ? (street.empty() ? address.country : street.front())
+                              : note.field == 'C' ? address.city
+                              : note.field == 'S' ? address.region
+                                                  : address.postcode;
+    say.Note(place, note.text);
+  }
+}
+
 void LayOutAddress(const PostalAddress& address, const SourceText* company, ListEntry& entry, const Sayer& say) {
   std::vector<SourceText> lines;
   for (const SourceText& line : address.street) {
@@ -135,16 +145,23 @@ void LayOutAddress(const PostalAddress& address, const SourceText* company, List
   }
   bool united_states = NamesUnitedStates(address.country.text);
   if (!united_states) {
-    entry[Field::kAddress1] = JoinedTexts(lines, ", ");
-    entry[Field::kAddress2] = JoinedTexts({address.city, address.region, address.postcode}, " ");
-    entry[Field::kAddress2].text = UpperText(entry[Field::kAddress2].text);
-    entry[Field::kCityState] = address.country;
-    entry[Field::kCityState].text = UpperText(Trimmed(address.country.text));
     if (company) {
       say.Lenient(*company, "company: \"" + company->text +
                                 "\" left out: the street, the city line and the country of an address abroad "
                                 "take the record's three address lines");
     }
+    if (const CountryFormat* country = FindCountry(address.country.text)) {
+      LayOutByFormat(*country, address, lines, entry, say);
+      return;
+    }
+    say.Note(address.country, "country: \"" + Trimmed(address.country.text) +
+                                  "\" is no country whose address format lablist knows: laid out as street, "
+                                  "\"CITY REGION POSTCODE\", country");
+    entry[Field::kAddress1] = JoinedTexts(lines, ", ");
+    entry[Field::kAddress2] = JoinedTexts({address.city, address.region, address.postcode}, " ");
+    entry[Field::kAddress2].text = PostalUpper(entry[Field::kAddress2].text);
+    entry[Field::kCityState] = address.country;
+    entry[Field::kCityState].text = PostalUpper(Trimmed(address.country.text));
     return;
   }
   SourceText street = JoinedTexts(lines, ", ");

@@ -9,9 +9,10 @@
 //             else the company is left out, with a note
 //   address   one of the contact's addresses (AddressChoice), the note naming the others.
 //             In the US (country empty or the US): street on address 1, further lines on
-//             address 2, "CITY, REGION" and the zip (zip_reading.h). Elsewhere the country
-//             prints last: street on address 1, "CITY REGION POSTCODE" on address 2
-//             ("MONTREAL QC H3G 1A1"), the country in the city state, the zip blank
+//             address 2, "CITY, REGION" and the zip (zip_reading.h). Elsewhere by the
+//             country's format (abroad_layout.h), the country's name in the city state,
+//             the zip blank; a country not known as street, "CITY REGION POSTCODE"
+//             ("MONTREAL QC H3G 1A1"), the country as written
 //   phone     the first phone with a value, split (phone_split.h)
 //
 // A contact with no address is laid out with a note.

@@ -92,7 +92,7 @@ TEST(ImportFixturesTest, GoogleContacts) {
                                                  .phone = "5550100"}),
                                      MakeRecord({.last = "Tremblay",
                                                  .first = "Luc",
-                                                 .address1 = "1200 Rue Sainte-Catherine",
+                                                 .address1 = "1200 RUE SAINTE-CATHERINE",
                                                  .address2 = "MONTR\x90"
                                                              "AL QC H3G 1A1",
                                                  .city_state = "CANADA",
@@ -180,7 +180,7 @@ TEST(ImportFixturesTest, OutlookInWindows1252) {
                                                  .first = "J\x94rg",
                                                  .address1 = "Hauptstra\xE1"
                                                              "e 5",
-                                                 .address2 = "BERLIN 10115",
+                                                 .address2 = "10115 BERLIN",
                                                  .city_state = "GERMANY",
                                                  .area_code = "493",
                                                  .phone = "0123456"}),
@@ -225,14 +225,14 @@ TEST(ImportFixturesTest, OutlookInUtf16WithLettersTheCodePageLacks) {
   EXPECT_EQ(imported.records, Bytes({MakeRecord({.last = "Walesa",
                                                  .first = "Lech",
                                                  .address1 = "1 Rynek",
-                                                 .address2 = "GDANSK 80-001",
+                                                 .address2 = "80-001 GDANSK",
                                                  .city_state = "POLAND"}),
                                      MakeRecord({.last = "Kierkegaard", .first = "Soren"})}));
   EXPECT_EQ(imported.err,
             "lablist: outlook.csv:2:4: note: last name: \"Wałęsa\" has letters code page 437 lacks: U+0142 (ł), U+0119 "
             "(ę); stored as \"Walesa\"\n"
-            "lablist: outlook.csv:2:19: note: address 2: \"GDAŃSK 80-001\" has letters code page 437 lacks: U+0143 "
-            "(Ń); stored as \"GDANSK 80-001\"\n"
+            "lablist: outlook.csv:2:19: note: address 2: \"80-001 GDAŃSK\" has letters code page 437 lacks: U+0143 "
+            "(Ń); stored as \"80-001 GDANSK\"\n"
             "lablist: outlook.csv:3: note: this contact has no address\n"
             "lablist: outlook.csv:3:2: note: first name: \"Søren\" has letters code page 437 lacks: U+00F8 (ø); stored "
             "as \"Soren\"\n");

@@ -135,7 +135,7 @@ const std::map<std::string, Command>& Commands() {
                 "in the summary: ZIP+4 kept as its five digits, a four-digit US zip given back its leading\n"
                 "zero, a phone split as far as it goes, a letter code page 437 lacks transliterated\n"
                 "(o for \xc3\xb8), a contact with no person name named by its company, an address abroad laid\n"
-                "out with its country last, the other addresses of a contact named.\n"
+                "out by its country's format with its country last, the other addresses of a contact named.\n"
                 "\n"
                 "All or nothing otherwise: with any problem (a value too long for its field, a character\n"
                 "with no code page 437 form, a malformed line, a list in use, a list that would pass 32766\n"

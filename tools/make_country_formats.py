@@ -71,6 +71,14 @@ OTHER_NAMES = {
     "ZA": ["RSA"],
 }
 
+# The names of the countries whose English name is longer than a label's country line (31
+# characters): the name the line prints, the data's own kept as another name.
+SHORT_NAMES = {
+    "BQ": "CARIBBEAN NETHERLANDS",
+    "UM": "US MINOR OUTLYING ISLANDS",
+    "VC": "ST VINCENT AND THE GRENADINES",
+}
+
 # Faults in the data mended here: Namibia's format lacks the % of a line break.
 FORMAT_FIXES = {"NA": ("%Cn%Z", "%C%n%Z")}
 
@@ -177,9 +185,15 @@ def main():
         fmt = data.get("lfmt", data.get("fmt", defaults["fmt"]))
         if code in FORMAT_FIXES:
             fmt = fmt.replace(*FORMAT_FIXES[code])
+        name = data.get("name", code)
+        if code in SHORT_NAMES:
+            OTHER_NAMES.setdefault(code, []).append(name)
+            name = SHORT_NAMES[code]
+        if len(name) > 31:
+            raise ValueError(f"{code}: {name} is longer than a country line")
         countries.append({
             "code": code,
-            "name": data.get("name", code),
+            "name": name,
             "format": fmt,
             "upper": data.get("upper", defaults["upper"]),
             "postcode": data.get("zip", ""),

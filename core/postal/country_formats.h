@@ -25,7 +25,7 @@ namespace labels {
 
 struct CountryFormat {
   std::string_view code;      // ISO 3166 alpha-2: "DE"
-  std::string_view name;      // in English, in capitals: "GERMANY"
+  std::string_view name;      // in English, in capitals, at most 31 characters: "GERMANY"
   std::string_view format;    // "%N%n%O%n%A%n%Z %C"
   std::string_view upper;     // the fields the post wants in capitals: "CZ"
   std::string_view postcode;  // the whole postcode as an ECMAScript expression; "" none

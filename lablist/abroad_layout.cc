@@ -1,0 +1,267 @@
+#include "lablist/abroad_layout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+
+#include "core/postal/postcode_shape.h"
+#include "core/text/cp437.h"
+#include "core/text/cp437_case.h"
+#include "core/text/latin_upper.h"
+#include "core/text/utf8.h"
+
+namespace labels {
+namespace {
+
+constexpr size_t kLineWidth = 41;
+constexpr std::string_view kJoin = ", ";
+constexpr std::string_view kFields = "ACSZ";  // the fields a record holds of an address abroad
+
+struct Token {
+  char field = 0;     // a letter of kFields, 0 for text
+  std::string text;   // the text
+  bool word = false;  // text with a letter or digit ("CH-", " PR "): it goes with the next field
+};
+using FormatLine = std::vector<Token>;
+
+std::vector<FormatLine> LinesOf(std::string_view format) {
+  std::vector<FormatLine> lines(1);
+  for (size_t at = 0; at < format.size(); ++at) {
+    if (format[at] == '%' && at + 1 < format.size()) {
+      char code = format[++at];
+      if (code == 'n') {
+        lines.emplace_back();
+      } else {
+        // Fields the record holds elsewhere or not at all (name, company, district, sorting
+        // code) stand as empty fields, so the text around them goes as around any empty one.
+        lines.back().push_back({kFields.find(code) == std::string_view::npos ? '-' : code, "", false});
+      }
+      continue;
+    }
+    FormatLine& line = lines.back();
+    if (line.empty() || line.back().field) line.push_back({});
+    line.back().text += format[at];
+    if (std::isalnum(static_cast<unsigned char>(format[at])) || static_cast<unsigned char>(format[at]) >= 0x80) {
+      line.back().word = true;
+    }
+  }
+  return lines;
+}
+
+std::string Trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+using FieldValue = std::function<std::string(char field)>;
+
+std::string RenderLine(const FormatLine& line, const FieldValue& value) {
+  bool has_field = false;
+  for (const Token& token : line) has_field = has_field || token.field;
+  std::string out, pending;
+  bool pending_word = false, written = false;
+  for (const Token& token : line) {
+    if (!token.field) {
+      if (!has_field) {
+        out += token.text;
+      } else if (token.word || !pending_word) {
+        pending = token.text;
+        pending_word = token.word;
+      }
+      continue;
+    }
+    std::string text = token.field == '-' ? "" : value(token.field);
+    if (text.empty()) {
+      if (pending_word) pending.clear(), pending_word = false;
+      continue;
+    }
+    if (written || pending_word) out += pending;
+    out += text;
+    written = true;
+    pending.clear();
+    pending_word = false;
+  }
+  return Trimmed(out);
+}
+
+std::vector<std::string> RenderLines(const CountryFormat& country, const FieldValue& value) {
+  std::vector<std::string> lines;
+  for (const FormatLine& line : LinesOf(country.format)) {
+    std::string text = RenderLine(line, value);
+    if (!text.empty()) lines.push_back(text);
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, size_t from, size_t to) {
+  std::string joined;
+  for (size_t i = from; i < to; ++i) joined += (i == from ? "" : std::string(kJoin)) + lines[i];
+  return joined;
+}
+
+// Where the lines split between address 1 and address 2: the index of address 2's first.
+size_t SplitOf(const std::vector<std::string>& lines) {
+  if (lines.size() <= 2) return 1;
+  for (size_t split = 1; split < lines.size(); ++split) {
+    if (CodePointCount(Joined(lines, 0, split)) <= kLineWidth &&
+        CodePointCount(Joined(lines, split, lines.size())) <= kLineWidth) {
+      return split;
+    }
+  }
+  return 1;
+}
+
+std::string FieldOf(const AbroadAddress& address, char field) {
+  switch (field) {
+    case 'A':
+      return Joined(address.street, 0, address.street.size());
+    case 'C':
+      return address.city;
+    case 'S':
+      return address.region;
+    case 'Z':
+      return address.postcode;
+  }
+  return "";
+}
+
+bool FormatHas(const CountryFormat& country, char field) {
+  return country.format.find(std::string("%") + field) != std::string_view::npos;
+}
+
+// Matches text against a template of literal text and field markers (kMarker, then the
+// field's letter), trying each way of giving the fields text until accept takes one.
+constexpr char kMarker = '\x01';
+
+bool MatchTemplate(std::string_view pattern, std::string_view text, std::map<char, std::string>& fields,
+                   const std::function<bool()>& accept) {
+  if (pattern.empty()) return text.empty() && accept();
+  if (pattern[0] != kMarker) {
+    return !text.empty() && text[0] == pattern[0] && MatchTemplate(pattern.substr(1), text.substr(1), fields, accept);
+  }
+  // A city of several words is more likely than a region or postcode of several.
+  char field = pattern[1];
+  size_t longest = std::min(text.find('\n'), text.size());
+  for (size_t i = 1; i <= longest; ++i) {
+    size_t length = field == 'C' ? longest + 1 - i : i;
+    fields[field] = std::string(text.substr(0, length));
+    if (MatchTemplate(pattern.substr(2), text.substr(length), fields, accept)) return true;
+  }
+  fields.erase(field);
+  return false;
+}
+
+}  // namespace
+
+std::string PostalUpper(std::string_view text) {
+  std::string upper;
+  for (size_t at = 0; at < text.size();) {
+    size_t start = at;
+    std::optional<char32_t> code_point = NextCodePoint(text, at);
+    std::optional<uint8_t> byte = code_point ? ByteOf(*code_point) : std::nullopt;
+    if (!code_point || (byte && GlyphOf(*byte) == *code_point)) {
+      upper += Cp437UpperText(text.substr(start, at - start));
+    } else {
+      upper += LatinUpper(text.substr(start, at - start));
+    }
+  }
+  return upper;
+}
+
+AbroadLines LayOutAbroad(const CountryFormat& country, const AbroadAddress& address) {
+  AbroadLines laid;
+  auto value = [&](char field) {
+    std::string text = Trimmed(FieldOf(address, field));
+    return field == 'Z' || WritesInCapitals(country, field) ? PostalUpper(text) : text;
+  };
+  std::vector<std::string> lines = RenderLines(country, value);
+  size_t split = SplitOf(lines);
+  laid.address1 = Joined(lines, 0, std::min(split, lines.size()));
+  laid.address2 = Joined(lines, std::min(split, lines.size()), lines.size());
+  laid.country = std::string(country.name);
+  const std::string name(country.name);
+  const struct {
+    char field;
+    const char* title;
+  } held[] = {{'A', "street"}, {'C', "city"}, {'S', "region"}, {'Z', "postcode"}};
+  for (const auto& [field, title] : held) {
+    std::string text = Trimmed(FieldOf(address, field));
+    if (!text.empty() && !FormatHas(country, field)) {
+      laid.notes.push_back(
+          {field, std::string(title) + ": \"" + text + "\" left out: the post of " + name + " does not write it"});
+    }
+  }
+  std::string postcode = Trimmed(address.postcode);
+  if (!postcode.empty() && FormatHas(country, 'Z') && !PostcodeFits(country, postcode)) {
+    laid.notes.push_back({'Z', "postcode: \"" + postcode + "\" is not one of " + name + " (such as " +
+                                   std::string(country.examples.substr(0, country.examples.find(','))) + ")"});
+  }
+  return laid;
+}
+
+namespace {
+
+// The reading of the two lines with just these fields of the format (a string of "ACSZ"), if
+// one lays out as them; with a postcode that is the country's unless any_postcode.
+std::optional<AbroadAddress> ReadingWith(const CountryFormat& country, const std::string& given,
+                                         std::string_view address1, std::string_view address2, bool any_postcode) {
+  auto marker = [&](char field) {
+    return given.find(field) == std::string::npos ? std::string() : std::string{kMarker, field};
+  };
+  const std::vector<std::string> lines = RenderLines(country, marker);
+  const std::string stored = std::string(address1) + "\n" + std::string(address2);
+  const size_t last_split = lines.size() <= 2 ? 1 : lines.size() - 1;
+  for (size_t split = 1; split <= last_split; ++split) {
+    const size_t at = std::min(split, lines.size());
+    std::string pattern = Joined(lines, 0, at) + "\n" + Joined(lines, at, lines.size());
+    std::map<char, std::string> fields;
+    AbroadAddress read;
+    auto accept = [&] {
+      read = {};
+      if (fields.count('A')) read.street = {fields['A']};
+      read.city = fields['C'];
+      read.region = fields['S'];
+      read.postcode = fields['Z'];
+      if (!any_postcode && !read.postcode.empty() && !PostcodeFits(country, read.postcode)) return false;
+      AbroadLines again = LayOutAbroad(country, read);
+      return again.address1 == address1 && again.address2 == address2;
+    };
+    if (MatchTemplate(pattern, stored, fields, accept)) return read;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+AbroadAddress ReadAbroadLines(const CountryFormat& country, std::string_view address1, std::string_view address2) {
+  std::string fields_of_format;
+  for (char field : kFields) {
+    if (FormatHas(country, field)) fields_of_format += field;
+  }
+  // The readings with the most fields first, every subset of the format's fields, first with
+  // a postcode that is the country's, then with any.
+  std::vector<std::string> subsets;
+  for (size_t subset = size_t{1} << fields_of_format.size(); subset-- > 0;) {
+    std::string given;
+    for (size_t i = 0; i < fields_of_format.size(); ++i) {
+      if (subset >> i & 1) given += fields_of_format[i];
+    }
+    subsets.push_back(given);
+  }
+  std::stable_sort(subsets.begin(), subsets.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (bool any_postcode : {false, true}) {
+    for (const std::string& given : subsets) {
+      if (auto read = ReadingWith(country, given, address1, address2, any_postcode)) return *read;
+    }
+  }
+  AbroadAddress as_stored;
+  for (std::string_view line : {address1, address2}) {
+    if (!line.empty()) as_stored.street.emplace_back(line);
+  }
+  return as_stored;
+}
+
+}  // namespace labels
