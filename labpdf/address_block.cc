@@ -7,7 +7,10 @@
 
 namespace labels {
 
-std::string ShownText(std::string_view piece) {
+namespace {
+
+template <typename AppendByte>
+std::string Shown(std::string_view piece, AppendByte append) {
   std::string line;
   bool blank = false;
   for (char byte : piece) {
@@ -18,9 +21,19 @@ std::string ShownText(std::string_view piece) {
     }
     if (blank) line += ' ';
     blank = false;
-    AppendUtf8(line, GlyphOf(static_cast<uint8_t>(printed)));
+    append(line, printed);
   }
   return line;
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view piece) {
+  return Shown(piece, [](std::string& line, char byte) { AppendUtf8(line, GlyphOf(static_cast<uint8_t>(byte))); });
+}
+
+std::string ShownBytes(std::string_view piece) {
+  return Shown(piece, [](std::string& line, char byte) { line += byte; });
 }
 
 namespace {

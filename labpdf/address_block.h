@@ -45,6 +45,8 @@ AddressBlock AddressBlockOf(const LabelRecord& record);
 // Bytes as a block's line shows them: printed bytes as UTF-8, blanks at the ends dropped and
 // inner runs of blanks one blank (an end marker is not looked for).
 std::string ShownText(std::string_view bytes);
+// The same as bytes of code page 437 (a control byte a blank), for a font's table of the 256.
+std::string ShownBytes(std::string_view bytes);
 // A label of a labprint job: its first line is the name line; its other lines are taken in
 // order with blank ones left out, the last of them read as city state and zip.
 AddressBlock AddressBlockOf(const PrintedLabel& label);

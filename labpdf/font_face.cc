@@ -38,6 +38,7 @@ FontFace::FontFace(const char* family, bool bold) {
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   unit_ = cairo_scaled_font_create(face_, &unit, &identity, options);
   cairo_font_options_destroy(options);
+  for (int byte = 0; byte < 256; ++byte) bytes_[byte] = GlyphOf(labels::GlyphOf(static_cast<uint8_t>(byte)));
 }
 
 FontFace::~FontFace() {
@@ -46,8 +47,16 @@ FontFace::~FontFace() {
 }
 
 const FontFace::Glyph& FontFace::GlyphOf(char32_t code_point) {
-  auto known = glyphs_.find(code_point);
-  if (known != glyphs_.end()) return known->second;
+  static const Glyph kNone;
+  if (code_point >= 0x110000) return kNone;
+  std::unique_ptr<Page>& page = pages_[code_point / 256];
+  if (!page) page = std::make_unique<Page>();
+  Known& entry = (*page)[code_point % 256];
+  if (!entry.known) entry = {LookUp(code_point), true};
+  return entry.glyph;
+}
+
+FontFace::Glyph FontFace::LookUp(char32_t code_point) const {
   std::string utf8;
   AppendUtf8(utf8, code_point);
   cairo_glyph_t* glyphs = nullptr;
@@ -62,7 +71,7 @@ const FontFace::Glyph& FontFace::GlyphOf(char32_t code_point) {
     glyph.advance = extents.x_advance;
   }
   cairo_glyph_free(glyphs);
-  return glyphs_.emplace(code_point, glyph).first->second;
+  return glyph;
 }
 
 }  // namespace labels

@@ -5,7 +5,9 @@
 
 #include <cairo.h>
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace labels {
 
@@ -23,13 +25,26 @@ class FontFace {
     unsigned long index = 0;  // 0 where the font has no glyph for the code point
     double advance = 0;       // as a fraction of the font size
   };
-  // Looked up once for each code point.
+  // Looked up in the font once for each code point, then kept in a table of 256-code-point
+  // pages made as they are first needed.
   const Glyph& GlyphOf(char32_t code_point);
+  // The glyph of a byte as the PC shows it (code page 437), from a table made with the face.
+  const Glyph& GlyphOfByte(uint8_t byte) const { return bytes_[byte]; }
 
  private:
+  struct Known {
+    Glyph glyph;
+    bool known = false;
+  };
+  using Page = std::array<Known, 256>;
+  static constexpr char32_t kPages = 0x110000 / 256;
+
+  Glyph LookUp(char32_t code_point) const;
+
   cairo_font_face_t* face_ = nullptr;
   cairo_scaled_font_t* unit_ = nullptr;  // the face at size 1
-  std::unordered_map<char32_t, Glyph> glyphs_;
+  std::unique_ptr<std::unique_ptr<Page>[]> pages_ = std::make_unique<std::unique_ptr<Page>[]>(kPages);
+  std::array<Glyph, 256> bytes_;
 };
 
 }  // namespace labels

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/jobs/report_lines.h"
-#include "core/text/utf8.h"
 #include "labpdf/address_block.h"
 
 namespace labels {
@@ -13,10 +12,13 @@ constexpr double kLine = 11;  // the distance of two lines of a table's text
 constexpr double kPad = 3;    // between a cell's text and its edges
 constexpr double kBottomPad = 2;
 
-std::string FieldText(const LabelRecord& record, Field field) { return ShownText(TextOf(record.Get(field))); }
+std::string FieldText(const LabelRecord& record, Field field) { return ShownBytes(TextOf(record.Get(field))); }
 
-std::string Joined(const std::string& first, const std::string& separator, const std::string& second) {
-  return first.empty() || second.empty() ? first + second : first + separator + second;
+std::string Joined(const std::string& first, std::string_view separator, const std::string& second) {
+  std::string joined = first;
+  if (!first.empty() && !second.empty()) joined += separator;
+  joined += second;
+  return joined;
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ const std::vector<ReportDocument::Column>& ReportDocument::Columns() const {
 }
 
 void ReportDocument::Text(const std::string& text, double x, double baseline, double size, bool bold) {
-  if (page_) font_.Add(text, x, baseline, size, bold);
+  if (page_) font_.AddBytes(text, x, baseline, size, bold);
 }
 
 void ReportDocument::Rule(double y, double width) {
@@ -55,16 +57,16 @@ void ReportDocument::NewPage() {
   double y = kMargin + kTitleSize * TextFont::kAscent;
   // A company name too long for one line wraps, as a cell's text does.
   std::vector<std::string> title =
-      Wrap(Joined(ShownText(heading_.company), " ", "MAILING LIST"), right - kMargin, kTitleSize, true);
+      Wrap(Joined(ShownBytes(heading_.company), " ", "MAILING LIST"), right - kMargin, kTitleSize, true);
   for (size_t line = 0; line < title.size(); ++line) {
     if (line > 0) y += kTitleSize * 1.2;
     Text(title[line], kMargin, y, kTitleSize, true);
   }
   y += kTitleSize * TextFont::kDescent + kSmallSize * 1.4;
   Text(std::string(kPreparer), kMargin, y, kSmallSize);
-  std::string page = ShownText(heading_.date) + " / " + ShownText(heading_.time) + "    PAGE " +
+  std::string page = ShownBytes(heading_.date) + " / " + ShownBytes(heading_.time) + "    PAGE " +
                      std::to_string(pages_) + " OF " + std::to_string(total_pages_);
-  Text(page, right - font_.Width(page, kSmallSize), y, kSmallSize);
+  Text(page, right - font_.WidthOfBytes(page, kSmallSize), y, kSmallSize);
   y += kSmallSize * TextFont::kDescent + 6;
   if (section_ != ReportSection::kListing) {
     y += kSectionSize * TextFont::kAscent + 2;
@@ -76,7 +78,7 @@ void ReportDocument::NewPage() {
   double baseline = y + kPad + kSmallSize * TextFont::kAscent;
   for (const Column& column : Columns()) {
     double cell = column.share * inner;
-    double text_x = column.right ? x + cell - kPad - font_.Width(column.head, kSmallSize, true) : x + kPad;
+    double text_x = column.right ? x + cell - kPad - font_.WidthOfBytes(column.head, kSmallSize, true) : x + kPad;
     Text(column.head, text_x, baseline, kSmallSize, true);
     x += cell;
   }
@@ -98,31 +100,37 @@ void ReportDocument::EndPage() {
 std::vector<std::string> ReportDocument::Wrap(const std::string& text, double width, double size, bool bold) {
   std::vector<std::string> lines;
   std::string line;
-  auto fits = [&](const std::string& candidate) { return font_.Width(candidate, size, bold) <= width; };
+  // The sum of the line's advances, added from its first byte as TextFont::WidthOfBytes adds
+  // them, so a line fits here exactly when its width fits.
+  double line_advance = 0;
+  auto fits = [&](double advance) { return advance * size <= width; };
   size_t at = 0;
   while (at < text.size()) {
     size_t end = std::min(text.find(' ', at), text.size());
-    std::string word = text.substr(at, end - at);
+    std::string_view word(text.data() + at, end - at);
     at = end + 1;
     if (word.empty()) continue;
-    std::string joined = line.empty() ? word : line + " " + word;
+    double joined = line.empty() ? 0 : line_advance + font_.AdvanceOfByte(' ', bold);
+    for (char byte : word) joined += font_.AdvanceOfByte(byte, bold);
     if (fits(joined)) {
-      line = joined;
+      if (!line.empty()) line += ' ';
+      line += word;
+      line_advance = joined;
       continue;
     }
     if (!line.empty()) lines.push_back(line);
     line.clear();
+    line_advance = 0;
     // A word wider than the cell is broken where it must be.
-    for (size_t i = 0; i < word.size();) {
-      size_t next = i;
-      NextCodePoint(word, next);
-      std::string longer = line + word.substr(i, next - i);
+    for (char byte : word) {
+      double longer = line_advance + font_.AdvanceOfByte(byte, bold);
       if (!line.empty() && !fits(longer)) {
         lines.push_back(line);
-        longer = word.substr(i, next - i);
+        line.clear();
+        longer = 0 + font_.AdvanceOfByte(byte, bold);
       }
-      line = longer;
-      i = next;
+      line += byte;
+      line_advance = longer;
     }
   }
   if (!line.empty()) lines.push_back(line);
@@ -155,7 +163,7 @@ void ReportDocument::Row(const std::vector<std::string>& cells) {
     double cell = columns[i].share * inner;
     double baseline = y_ + kPad + kTableSize * TextFont::kAscent;
     for (const std::string& line : wrapped[i]) {
-      double text_x = columns[i].right ? x + cell - kPad - font_.Width(line, kTableSize) : x + kPad;
+      double text_x = columns[i].right ? x + cell - kPad - font_.WidthOfBytes(line, kTableSize) : x + kPad;
       Text(line, text_x, baseline, kTableSize);
       baseline += kLine;
     }
@@ -174,12 +182,12 @@ void ReportDocument::Heading(const ReportHeading& heading, ReportSection section
 }
 
 void ReportDocument::ListingRow(int64_t number, const LabelRecord& record) {
-  std::string area = ShownText(record.Get(Field::kAreaCode));
-  std::string phone = ShownText(record.Get(Field::kPhoneNumber));
-  if (phone.size() == 7) phone.insert(3, "-");
+  std::string area = ShownBytes(record.Get(Field::kAreaCode));
+  std::string phone = ShownBytes(record.Get(Field::kPhoneNumber));
+  if (phone.size() == 7) phone = phone.substr(0, 3) + '-' + phone.substr(3);
   Row({std::to_string(number), Joined(FieldText(record, Field::kLastName), ", ", FieldText(record, Field::kFirstName)),
        Joined(FieldText(record, Field::kAddress1), "\n", FieldText(record, Field::kAddress2)),
-       FieldText(record, Field::kCityState), ShownText(record.Get(Field::kZip)), Joined(area, " ", phone)});
+       FieldText(record, Field::kCityState), ShownBytes(record.Get(Field::kZip)), Joined(area, " ", phone)});
 }
 
 void ReportDocument::EndOfFile() {
@@ -192,7 +200,7 @@ void ReportDocument::EndOfFile() {
 }
 
 void ReportDocument::SummaryRow(ReportSection, std::string_view zip, std::string_view city_state, int64_t count) {
-  Row({ShownText(zip), ShownText(TextOf(city_state)), std::to_string(count)});
+  Row({ShownBytes(zip), ShownBytes(TextOf(city_state)), std::to_string(count)});
 }
 
 void ReportDocument::Finish() { EndPage(); }
