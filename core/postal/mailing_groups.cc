@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <numeric>
 #include <string>
 #include <unordered_map>
 
@@ -28,9 +27,56 @@ bool HasWord(const std::string& text) {
   });
 }
 
-size_t Root(std::vector<size_t>& parent, size_t i) {
-  while (parent[i] != i) i = parent[i] = parent[parent[i]];
-  return i;
+// The people among the records of one address, each of two or more records, added to groups.
+// SamePerson joins records of one last name whose first names are equal or one the initial of
+// the other, and the groups are what those joins make: so among the names of one last name
+// and one first letter, an initial joins them all, and without one each first name is a
+// group. Each record's names are folded once and the records sorted by them, so the work
+// grows with the records, not with their pairs.
+void AddPeople(const std::vector<LabelRecord>& records, const std::vector<size_t>& members,
+               std::vector<std::vector<size_t>>& groups) {
+  struct Named {
+    std::string last, first;
+    size_t index;
+  };
+  std::vector<Named> named;
+  named.reserve(members.size());
+  for (size_t i : members) {
+    std::string last = FoldedName(records[i], Field::kLastName);
+    if (!last.empty()) named.push_back({std::move(last), FoldedName(records[i], Field::kFirstName), i});
+  }
+  auto letter = [](const Named& n) { return n.first.empty() ? -1 : static_cast<unsigned char>(n.first[0]); };
+  std::sort(named.begin(), named.end(), [&](const Named& a, const Named& b) {
+    if (a.last != b.last) return a.last < b.last;
+    if (letter(a) != letter(b)) return letter(a) < letter(b);
+    if (a.first != b.first) return a.first < b.first;
+    return a.index < b.index;
+  });
+  auto add = [&](size_t from, size_t to) {
+    if (to - from < 2) return;
+    std::vector<size_t>& group = groups.emplace_back();
+    for (size_t k = from; k < to; ++k) group.push_back(named[k].index);
+    std::sort(group.begin(), group.end());
+  };
+  for (size_t start = 0; start < named.size();) {
+    size_t end = start;
+    bool initial = false;
+    while (end < named.size() && named[end].last == named[start].last && letter(named[end]) == letter(named[start])) {
+      initial = initial || named[end].first.size() == 1;
+      ++end;
+    }
+    if (initial) {
+      add(start, end);
+    } else {
+      for (size_t from = start; from < end;) {
+        size_t to = from;
+        while (to < end && named[to].first == named[from].first) ++to;
+        add(from, to);
+        from = to;
+      }
+    }
+    start = end;
+  }
 }
 
 }  // namespace
@@ -75,19 +121,8 @@ std::vector<std::vector<size_t>> GroupRecords(const std::vector<LabelRecord>& re
   for (std::vector<size_t>& members : buckets) {
     if (grouping == Grouping::kHousehold) {
       groups.push_back(members);
-      continue;
-    }
-    std::vector<size_t> parent(members.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    for (size_t i = 0; i < members.size(); ++i) {
-      for (size_t j = i + 1; j < members.size(); ++j) {
-        if (SamePerson(records[members[i]], records[members[j]])) parent[Root(parent, j)] = Root(parent, i);
-      }
-    }
-    std::unordered_map<size_t, std::vector<size_t>> people;
-    for (size_t i = 0; i < members.size(); ++i) people[Root(parent, i)].push_back(members[i]);
-    for (auto& [root, person] : people) {
-      if (person.size() >= 2) groups.push_back(std::move(person));
+    } else {
+      AddPeople(records, members, groups);
     }
   }
   std::sort(groups.begin(), groups.end(),

@@ -5,8 +5,9 @@
 // "JOHN"), all folded (transliteration.h); a household is everyone at the address. Shared
 // by lablist duplicates and labpdf's one piece per household.
 //
-// Records are put in buckets by address and zip in one pass (a hash table), and only the
-// few records of one bucket are compared with each other, so the time grows with the list.
+// Records are put in buckets by address and zip in one pass (a hash table); within a bucket
+// each record's names are folded once and the records sorted by them, so the time grows
+// with the list even when every record has the same address.
 #pragma once
 
 #include <cstddef>
