@@ -1,11 +1,11 @@
 #include "labpdf/text_font.h"
 
-#include "core/text/cp437.h"
-#include "core/text/utf8.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "core/text/cp437.h"
+#include "core/text/utf8.h"
 
 namespace labels {
 

@@ -40,7 +40,8 @@ TEST(MailingGroupsTest, OneAddressGroupsThePeopleThatThePairsJoin) {
   // Names chosen to meet: initials, a name and its initial in other cases and accents, empty
   // first and last names, names that fold to one.
   const std::vector<std::string> lasts = {"SMITH", "Smith", "SM\x8bTH", "JONES", "", "O'NEIL", "ONEIL"};
-  const std::vector<std::string> firsts = {"J", "JOHN", "john", "JANE", "", "A", "ANN", "ANNE", "B", "Zo\x89", "ZOE", "Z"};
+  const std::vector<std::string> firsts = {"J",   "JOHN", "john", "JANE",   "",    "A",
+                                           "ANN", "ANNE", "B",    "Zo\x89", "ZOE", "Z"};
   std::mt19937 random(26);
   for (int round = 0; round < 40; ++round) {
     std::vector<LabelRecord> records;
