@@ -2,7 +2,10 @@
 # lablist duplicates on lists of 4096 and 32766 records against bench/duplicates_baseline.py
 # (Python, the same normalization and grouping in one pass by address and zip); the outputs
 # must be the same byte for byte. The time per record of the two sizes shows whether the
-# work grows with the list alone. Medians of RUNS runs (default 5) of the wall time.
+# work grows with the list alone. Then the same generator's lists of 1,000 to 32,766 records
+# as made and with every record moved to one address (the first record's address and zip):
+# there every record is in one bucket, where the work must still grow with the records alone
+# (time and peak memory of both). Medians of RUNS runs (default 5) of the wall time.
 #
 #   bench/duplicates_bench.sh [RUNS]   (builds the release preset's programs first)
 set -euo pipefail
@@ -58,4 +61,30 @@ PY
   theirs=$(time_ms python3 bench/duplicates_baseline.py "$file")
   echo "| $records | $groups | $ours | $(per "$ours" "$records") | $theirs | $(per "$theirs" "$records") | $(ratio "$ours" "$theirs") |"
   nnn=$((nnn + 1))
+done
+
+# measured LIST: "ms KiB" of lablist duplicates LIST (medians of $runs, largest peak).
+measured() { python3 bench/measure.py "$runs" "'$bin/lablist' duplicates $1 >/dev/null || [ \$? -eq 1 ]"; }
+
+echo
+echo "| records | as made (ms) | peak (KiB) | one address (ms) | peak (KiB) | one address / as made | per record at one address (µs) |"
+echo "|---|---|---|---|---|---|---|"
+for records in 1000 4096 16384 32766; do
+  made=$(printf '%03d' "$nnn") one=$(printf '%03d' $((nnn + 1)))
+  "$bin/make_label_list" "$work/home/B" "$made" "$records" 300 7 >/dev/null
+  python3 - "$work/home/B" "$made" "$one" <<'PY'
+import sys
+folder, made, one = sys.argv[1:]
+data = bytearray(open(f"{folder}/LAB.{made}", "rb").read())
+first = bytes(data[:169])
+for at in range(0, len(data), 169):
+    data[at + 41:at + 154] = first[41:154]  # address 1, address 2, city state
+    data[at + 164:at + 169] = first[164:169]  # zip
+open(f"{folder}/LAB.{one}", "wb").write(data)
+open(f"{folder}/{one}", "wb").write(open(f"{folder}/{made}", "rb").read())
+PY
+  read -r made_ms made_kib < <(measured "B:LAB.$made")
+  read -r one_ms one_kib < <(measured "B:LAB.$one")
+  echo "| $records | $made_ms | $made_kib | $one_ms | $one_kib | $(ratio "$one_ms" "$made_ms" 2) | $(per "$one_ms" "$records") |"
+  nnn=$((nnn + 2))
 done
