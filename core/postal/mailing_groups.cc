@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/files/list_entry.h"
@@ -27,55 +28,57 @@ bool HasWord(const std::string& text) {
   });
 }
 
+struct Named {
+  std::string last, first;  // folded
+  int letter;               // the first name's first byte, -1 for none
+  size_t index;
+};
+
+void AddGroup(const Named* from, const Named* to, std::vector<std::vector<size_t>>& groups) {
+  if (to - from < 2) return;
+  std::vector<size_t>& group = groups.emplace_back();
+  for (const Named* named = from; named != to; ++named) group.push_back(named->index);
+  std::sort(group.begin(), group.end());
+}
+
+// Records of one last name and one first letter: an initial joins them all, else each first
+// name is a person.
+void AddPeopleOfLetter(const Named* from, const Named* to, std::vector<std::vector<size_t>>& groups) {
+  if (std::any_of(from, to, [](const Named& named) { return named.first.size() == 1; })) {
+    AddGroup(from, to, groups);
+    return;
+  }
+  while (from != to) {
+    const Named* end = std::find_if(from, to, [&](const Named& named) { return named.first != from->first; });
+    AddGroup(from, end, groups);
+    from = end;
+  }
+}
+
 // The people among the records of one address, each of two or more records, added to groups.
 // SamePerson joins records of one last name whose first names are equal or one the initial of
-// the other, and the groups are what those joins make: so among the names of one last name
-// and one first letter, an initial joins them all, and without one each first name is a
-// group. Each record's names are folded once and the records sorted by them, so the work
-// grows with the records, not with their pairs.
+// the other, and the groups are what those joins make. Each record's names are folded once
+// and the records sorted by them, so the work grows with the records, not with their pairs.
 void AddPeople(const std::vector<LabelRecord>& records, const std::vector<size_t>& members,
                std::vector<std::vector<size_t>>& groups) {
-  struct Named {
-    std::string last, first;
-    size_t index;
-  };
   std::vector<Named> named;
   named.reserve(members.size());
   for (size_t i : members) {
     std::string last = FoldedName(records[i], Field::kLastName);
-    if (!last.empty()) named.push_back({std::move(last), FoldedName(records[i], Field::kFirstName), i});
+    if (last.empty()) continue;
+    std::string first = FoldedName(records[i], Field::kFirstName);
+    int letter = first.empty() ? -1 : static_cast<unsigned char>(first[0]);
+    named.push_back({std::move(last), std::move(first), letter, i});
   }
-  auto letter = [](const Named& n) { return n.first.empty() ? -1 : static_cast<unsigned char>(n.first[0]); };
-  std::sort(named.begin(), named.end(), [&](const Named& a, const Named& b) {
-    if (a.last != b.last) return a.last < b.last;
-    if (letter(a) != letter(b)) return letter(a) < letter(b);
-    if (a.first != b.first) return a.first < b.first;
-    return a.index < b.index;
+  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+    return std::tie(a.last, a.letter, a.first, a.index) < std::tie(b.last, b.letter, b.first, b.index);
   });
-  auto add = [&](size_t from, size_t to) {
-    if (to - from < 2) return;
-    std::vector<size_t>& group = groups.emplace_back();
-    for (size_t k = from; k < to; ++k) group.push_back(named[k].index);
-    std::sort(group.begin(), group.end());
-  };
-  for (size_t start = 0; start < named.size();) {
-    size_t end = start;
-    bool initial = false;
-    while (end < named.size() && named[end].last == named[start].last && letter(named[end]) == letter(named[start])) {
-      initial = initial || named[end].first.size() == 1;
-      ++end;
-    }
-    if (initial) {
-      add(start, end);
-    } else {
-      for (size_t from = start; from < end;) {
-        size_t to = from;
-        while (to < end && named[to].first == named[from].first) ++to;
-        add(from, to);
-        from = to;
-      }
-    }
-    start = end;
+  const Named* end = named.data() + named.size();
+  for (const Named* from = named.data(); from != end;) {
+    const Named* to = std::find_if(
+        from, end, [&](const Named& other) { return other.last != from->last || other.letter != from->letter; });
+    AddPeopleOfLetter(from, to, groups);
+    from = to;
   }
 }
 
