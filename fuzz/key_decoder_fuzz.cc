@@ -1,6 +1,7 @@
 // Any bytes from the terminal, in any chunks and at any times: the decoder never crashes or
 // stalls, and once the escape wait has passed nothing is left undecided. As long as the bytes
-// come within the wait, the keys do not depend on where the reads were split, and no key is
+// come within the wait, the keys do not depend on where the reads were split (but for ESC
+// and the byte after it, which a terminal writes together), and no key is
 // a NUL but one that hands on a character code page 437 lacks.
 #include <cstdlib>
 #include <string>
@@ -16,8 +17,11 @@ std::vector<Key> DecodeInReadsOf(std::string_view bytes, size_t read_size) {
   KeyDecoder decoder;
   std::vector<Key> keys;
   int64_t now = 0;
-  for (size_t at = 0; at < bytes.size(); at += read_size, ++now) {
-    decoder.Feed(bytes.substr(at, read_size), now);
+  for (size_t at = 0, length = 0; at < bytes.size(); at += length, ++now) {
+    // A read never ends in an ESC: a terminal writes it together with the byte after it.
+    length = std::min(read_size, bytes.size() - at);
+    while (at + length < bytes.size() && bytes[at + length - 1] == '\x1b') ++length;
+    decoder.Feed(bytes.substr(at, length), now);
     while (auto key = decoder.Next(now)) keys.push_back(*key);
   }
   now += KeyDecoder::kEscapeWaitMs;

@@ -67,10 +67,11 @@ void AbandonJobQuietly(Printer* printer) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFunction& entry) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   CommandSyntax syntax = SyntaxOf(info);
   HostStreams streams;
-  if (std::optional<int> status = AnswerCommandLine(syntax, ReadCommandLine(syntax, args), streams)) return *status;
+  CommandLine line = ReadCommandLine(syntax, args);
+  if (std::optional<int> status = AnswerCommandLine(syntax, line, streams)) return *status;
 
   std::unique_ptr<TerminalConsole> console;
   std::unique_ptr<Printer> printer;
@@ -88,7 +89,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
       restore();
     });
     Platform platform{*console, clock, drives, *printer, *launcher};
-    int status = entry(platform, args);
+    int status = entry(platform, line.operands);  // without the "--" that may stand before them
     printer->EndJob();
     restore();
     return status;

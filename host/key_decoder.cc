@@ -258,15 +258,53 @@ std::optional<Key> AltKey(char c) {
   return alt ? std::optional<Key>(Extended(alt)) : std::nullopt;
 }
 
+Parsed ParseEscape(std::string_view p);
+
+// ESC ESC: Alt with Escape, or (rxvt) Alt with the key of the sequence after it.
+Parsed ParseAltEscape(std::string_view p) {
+  if (p.size() < 3) return kNeedMore;
+  if (p[2] != '[' && p[2] != 'O') return Taken{2, Extended(kKeyAltEscape)};
+  Parsed sequence = ParseEscape(p.substr(1));
+  if (!sequence) return kNeedMore;
+  std::optional<Key> key = sequence->key;
+  if (key && key->extended) key = ModifiedKey(*key, Modifiers{false, true, false});
+  return Taken{1 + sequence->length, key && key->extended ? key : std::nullopt};
+}
+
+// Alt with a control key. Enter, Tab and Backspace have PC codes of their own, so Alt with
+// them never acts as the plain key; Ctrl-Alt with a letter has none.
+std::optional<Key> AltControlKey(unsigned char c) {
+  switch (c) {
+    case '\r':
+    case '\n':
+      return Extended(kKeyAltEnter);
+    case '\t':
+      return Extended(kKeyAltTab);
+    case 0x7F:
+    case 0x08:
+      return Extended(kKeyAltBackspace);
+    default:
+      return std::nullopt;
+  }
+}
+
 Parsed ParseEscape(std::string_view p) {
   if (p.size() < 2) return kNeedMore;
   unsigned char next = At(p, 1);
   if (next == '[' && p.size() >= 3 && p[2] == '[') return ParseLinuxFunctionKey(p);
   if (next == '[' || next == 'O') return ParseControlSequence(p);
   if (next == ']') return ParseOperatingSystemCommand(p);
-  if (next == kEsc || next < 0x20 || next == 0x7F) return Taken{1, Plain(kKeyEscape)};
+  if (next == kEsc) return ParseAltEscape(p);
+  if (next < 0x20 || next == 0x7F) return Taken{2, AltControlKey(next)};
   if (next < 0x80) return Taken{2, AltKey(static_cast<char>(next))};
   return ParseAltNonAscii(p);
+}
+
+// Whether a read that follows a lone ESC is the rest of its sequence: a terminal writes a
+// key's sequence whole, but a slow line may split it after the ESC. One byte alone is a key
+// typed after Escape.
+bool ContinuesSequence(std::string_view bytes) {
+  return bytes.size() >= 2 && (bytes[0] == '[' || bytes[0] == 'O' || bytes[0] == ']');
 }
 
 // Typed UTF-8: the code page 437 byte of its character. Only characters of the upper half:
@@ -290,6 +328,12 @@ Parsed ParseUtf8(std::string_view p) {
 
 void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
   if (bytes.empty()) return;
+  // A terminal sends Alt with a key as ESC and the key in one write. An ESC that came alone
+  // in an earlier read was the Escape key, and the key after it is a key of its own.
+  if (pending_.size() == 1 && pending_[0] == kEsc && !ContinuesSequence(bytes)) {
+    keys_.push_back(Plain(kKeyEscape));
+    pending_.clear();
+  }
   pending_.append(bytes);
   last_byte_ms_ = now_ms;
   Decode();
@@ -302,6 +346,8 @@ std::optional<Key> KeyDecoder::Next(int64_t now_ms) {
       keys_.push_back(Plain(kKeyEscape));
     } else if (pending_ == "\x1bO") {
       keys_.push_back(Extended(AltCode('O')));  // Alt-Shift-O sends the start of SS3
+    } else if (pending_ == "\x1b\x1b") {
+      keys_.push_back(Extended(kKeyAltEscape));
     }
     pending_.clear();
   }

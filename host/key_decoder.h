@@ -10,8 +10,11 @@
 //                   Shift they are the PC's codes of the modified keys (Ctrl-Left 115,
 //                   Shift-F1 84, ...), never the plain key; Shift with a cursor key, which
 //                   has no code of its own, is dropped
-//   Alt keys        ESC followed by a letter or digit, as the PC's Alt codes
-//   Escape          a lone ESC once kEscapeWaitMs have passed with nothing after it
+//   Alt keys        ESC and a key in one read, as the PC's Alt codes: letters and digits,
+//                   Enter, Tab, Backspace and Escape (ESC ESC; rxvt's ESC ESC [A is Alt-Up);
+//                   never the plain key. Alt with another key is no key
+//   Escape          a lone ESC once kEscapeWaitMs have passed with nothing after it, or at
+//                   once when the next read brings a key (Escape typed, then a letter)
 //
 // Any other sequence is swallowed whole, so its bytes never show up as typed keys.
 #pragma once
@@ -31,7 +34,7 @@ class KeyDecoder {
   // How long an ESC (or the start of a sequence) waits for the rest.
   static constexpr int64_t kEscapeWaitMs = 50;
 
-  // Takes bytes that arrived at now_ms.
+  // Takes the bytes of one read, which arrived at now_ms.
   void Feed(std::string_view bytes, int64_t now_ms);
   // The next decoded key. Bytes left waiting longer than kEscapeWaitMs are decided first: a
   // lone ESC is Escape, the start of any other sequence is dropped.

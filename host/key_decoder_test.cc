@@ -91,28 +91,69 @@ TEST(KeyDecoderTest, SequenceFamilies) {
       {"\x80\xff"
        "a\xc3x",
        {Plain('a'), Plain('x')}},
-      // Escape before another Escape or a control key is a key of its own
-      {"\x1b\x1b[A", {Plain(kKeyEscape), Extended(kKeyUp)}},
-      {"\x1b\r", {Plain(kKeyEscape), Plain(kKeyEnter)}},
+      // Alt with Enter, Tab, Backspace and Escape: keys of their own, never the plain key;
+      // Ctrl-Alt with a letter is none
+      {"\x1b\r\x1b\n\x1b\t", {Extended(kKeyAltEnter), Extended(kKeyAltEnter), Extended(kKeyAltTab)}},
+      {"\x1b\x7f\x1b\x08\x1b\x01x", {Extended(kKeyAltBackspace), Extended(kKeyAltBackspace), Plain('x')}},
+      {"\x1b\x1bx\x1b\x1b", {Extended(kKeyAltEscape), Plain('x'), Extended(kKeyAltEscape)}},
+      {"\x1b\x1b[A\x1b\x1bOP\x1b\x1b[[Ax", {Extended(152), Extended(104), Extended(104), Plain('x')}},
+      {"\x1b\x1bOMx", {Plain('x')}},  // Alt with the keypad's Enter
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(Decode(c.bytes)), Describe(c.keys)) << "bytes: " << testing::PrintToString(std::string(c.bytes));
   }
 }
 
+// A line may split a sequence anywhere but between ESC and the byte after it, which a
+// terminal writes together.
 TEST(KeyDecoderTest, EveryMultiByteSequenceFedByteByByteGivesTheSameKey) {
-  for (const char* bytes : {"\r\n", "\x1b[1;5A", "\x1b[15~", "\x1bOP", "\x1b[[B", "é",
-                            "\x1b"
-                            "a",
-                            "\x1b]0;t\x07"}) {
+  for (const char* bytes : {"\r\n", "\x1b[1;5A", "\x1b[15~", "\x1bOP", "\x1b[[B", "é", "\x1b\x1b[A", "\x1b]0;t\x07"}) {
     std::string whole = bytes;
     KeyDecoder decoder;
     std::vector<Key> keys;
     for (size_t i = 0; i < whole.size(); ++i) {
-      decoder.Feed(whole.substr(i, 1), static_cast<int64_t>(i) * 10);  // 10 ms apart: within the wait
+      size_t length = whole[i] == '\x1b' ? 2 : 1;
+      decoder.Feed(whole.substr(i, length), static_cast<int64_t>(i) * 10);  // 10 ms apart: within the wait
       while (auto key = decoder.Next(static_cast<int64_t>(i) * 10)) keys.push_back(*key);
+      i += length - 1;
     }
     EXPECT_EQ(Describe(keys), Describe(Decode(whole))) << testing::PrintToString(whole);
+  }
+}
+
+// A terminal sends Alt with a key as ESC and the key in one write; Escape typed and then a
+// key come in two reads, however soon after each other.
+TEST(KeyDecoderTest, EscapeAndAKeyInOneReadAreAnAltKeyInTwoReadsTwoKeys) {
+  struct Case {
+    std::vector<std::string> reads;  // 20 ms apart
+    std::vector<Key> keys;
+  } cases[] = {
+      {{"\x1b"
+        "a"},
+       {Extended(30)}},
+      {{"\x1b", "a"}, {Plain(kKeyEscape), Plain('a')}},
+      {{"\x1b\r"}, {Extended(kKeyAltEnter)}},
+      {{"\x1b", "\r"}, {Plain(kKeyEscape), Plain(kKeyEnter)}},
+      {{"\x1b", "\t"}, {Plain(kKeyEscape), Plain(kKeyTab)}},
+      {{"\x1b", "\x1b"}, {Plain(kKeyEscape), Plain(kKeyEscape)}},
+      {{"\x1b", "é"}, {Plain(kKeyEscape), Plain(0x82)}},
+      // the introducers of sequences typed alone after Escape are keys too
+      {{"\x1b", "[", "O"}, {Plain(kKeyEscape), Plain('['), Plain('O')}},
+      // but a read that goes on with the rest of a sequence finishes it
+      {{"\x1b", "[A"}, {Extended(kKeyUp)}},
+      {{"\x1b", "OP"}, {Extended(kKeyF1)}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::vector<Key> keys;
+    int64_t now = 0;
+    for (const std::string& read : c.reads) {
+      decoder.Feed(read, now);
+      while (auto key = decoder.Next(now)) keys.push_back(*key);
+      now += 20;
+    }
+    while (auto key = decoder.Next(now + KeyDecoder::kEscapeWaitMs)) keys.push_back(*key);
+    EXPECT_EQ(Describe(keys), Describe(c.keys)) << testing::PrintToString(c.reads);
   }
 }
 

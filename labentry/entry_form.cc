@@ -94,4 +94,18 @@ void ShowNote(Console& console, std::string_view text) {
   console.SetColours(kYellow, kBlack);
 }
 
+void ClearNote(Console& console) {
+  const Screen& screen = console.screen();
+  bool shown = false;
+  for (int column = 1; column < Screen::kColumns && !shown; ++column)
+    shown = screen.At(kErrorLine.row, column).ch != ' ';
+  if (!shown) return;
+  const int row = screen.CursorRow();
+  const int column = screen.CursorColumn();
+  const bool visible = screen.CursorVisible();
+  ShowNote(console, "");
+  console.Locate(row, column);
+  console.ShowCursor(visible);
+}
+
 }  // namespace labels

@@ -42,5 +42,7 @@ void ShowAt(Console& console, FormPlace place, std::string_view text);
 // A note on row 24 in place of what it showed, cut to 79 columns: text in the last column
 // would move the cursor past the row, and a longer text would wrap and scroll the form.
 void ShowNote(Console& console, std::string_view text);
+// Takes a note off row 24, the cursor left where it was.
+void ClearNote(Console& console);
 
 }  // namespace labels

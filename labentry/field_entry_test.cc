@@ -290,13 +290,22 @@ TEST(FieldEntryTest, LettersTheCodePageLacksAreTypedAsTheirTransliteration) {
   type("REN");
   rig.console.script_.push_back(Lacking(U'\u0416'));
   rig.console.script_.push_back(Lacking(U'\u0153'));
+  std::string note;
+  int cursor_column = 0;
+  rig.console.Then([&] {
+    note = rig.console.Row(24);
+    cursor_column = rig.console.CursorColumn();
+  });
   rig.console.Keys("<Enter>");
   const EntryField& field = EntryFieldAt(kLastNameStep);
   rig.console.Locate(field.row, field.column);
   EXPECT_EQ(FieldEntry(rig.console, rig.keys, rig.toggles, rig.cells).Edit(kLastNameStep), FieldEnd::kDone);
   EXPECT_EQ(rig.Cells(kLastNameStep).substr(0, 8), "SoRENoe*");
   EXPECT_EQ(rig.console.beeps_, 1);
-  EXPECT_EQ(rig.console.Row(24), "U+0153 IS NOT IN THE PC CHARACTER SET: STORED AS oe");
+  EXPECT_EQ(note, "U+0153 IS NOT IN THE PC CHARACTER SET: STORED AS oe");
+  EXPECT_EQ(cursor_column, field.column + 7);
+  // The next key takes the note off row 24, which is the error report's.
+  EXPECT_EQ(rig.console.Row(24), "");
 }
 
 }  // namespace

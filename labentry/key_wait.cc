@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ui/dialogue.h"
+#include "labentry/entry_form.h"
 
 namespace labels {
 
@@ -23,6 +24,7 @@ Key KeyWait::ForRequest(int row, int column) {
 std::optional<Key> KeyWait::Poll() {
   std::optional<Key> key = console_.ReadKey();
   if (!key) return std::nullopt;
+  ClearNote(console_);  // row 24 is the error report's: a note there lasts until the next key
   if (std::optional<Toggle> toggle = ToggleOfKey(*key)) {
     toggles_.Flip(console_, *toggle);
     return std::nullopt;

@@ -25,8 +25,11 @@ constexpr uint8_t kKeyTab = 9;
 constexpr uint8_t kKeyEnter = 13;
 constexpr uint8_t kKeyEscape = 27;
 // Extended key codes.
+constexpr uint8_t kKeyAltEscape = 1;
 constexpr uint8_t kKeyCtrlAt = 3;
+constexpr uint8_t kKeyAltBackspace = 14;
 constexpr uint8_t kKeyShiftTab = 15;
+constexpr uint8_t kKeyAltEnter = 28;
 constexpr uint8_t kKeyF1 = 59;  // F1 to F10 are 59 to 68
 constexpr uint8_t kKeyF10 = 68;
 constexpr uint8_t kKeyHome = 71;
@@ -41,5 +44,6 @@ constexpr uint8_t kKeyInsert = 82;
 constexpr uint8_t kKeyDelete = 83;
 constexpr uint8_t kKeyF11 = 133;
 constexpr uint8_t kKeyF12 = 134;
+constexpr uint8_t kKeyAltTab = 165;
 
 }  // namespace labels

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text/number_format.h"
+#include "core/text/transliteration.h"
 
 namespace labels {
 namespace {
@@ -23,6 +24,34 @@ std::string Trim(std::string_view text) {
 void ShowPrompt(Console& console, std::string_view prompt, PromptForm form) {
   console.Write(prompt);
   if (form == PromptForm::kQuestion) console.Write("? ");
+}
+
+// Adds the bytes of one typed key to the answer and echoes them, each where it lands; a key
+// that brings no byte, or more than the answer has room for, beeps and adds none.
+void TypeInto(Console& console, std::string& answer, std::vector<Position>& echoed, std::string_view bytes,
+              size_t most) {
+  if (bytes.empty() || answer.size() + bytes.size() > std::min(most, kMaxAnswerLength)) {
+    console.Beep();
+    return;
+  }
+  const Screen& screen = console.screen();
+  for (char byte : bytes) {
+    if (screen.WrapPending() && screen.CursorRow() == Screen::kTextRows) {
+      for (Position& at : echoed) --at.row;  // this byte scrolls the screen
+    }
+    console.Write(std::string(1, byte));
+    echoed.push_back({screen.CursorRow(), screen.WrapPending() ? Screen::kColumns : screen.CursorColumn() - 1});
+    answer += byte;
+  }
+}
+
+// The bytes a typed key adds to an answer: its own, or for a character the code page lacks
+// its transliteration (nothing when it has none).
+std::string TypedBytes(Key key) {
+  if (!key.lacking) return std::string(1, static_cast<char>(key.code));
+  std::string bytes = Cp437FormOf(key.lacking).bytes;
+  bool printable = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 32; });
+  return printable ? bytes : "";
 }
 
 }  // namespace
@@ -49,6 +78,10 @@ std::optional<std::string> EnterLineWith(Console& console, AfterAnswer after, si
   for (;;) {
     Key key = WaitForKey(console);
     if (key.extended) continue;
+    if (key.lacking) {
+      TypeInto(console, answer, echoed, TypedBytes(key), most);
+      continue;
+    }
     if (key.code == kKeyEnter) break;
     if (key.code == kKeyEscape && escape == EscapeKey::kGoesBack) return std::nullopt;
     if (key.code == kKeyBackspace || key.code == kKeyEscape) {
@@ -56,17 +89,7 @@ std::optional<std::string> EnterLineWith(Console& console, AfterAnswer after, si
       continue;
     }
     if (key.code < 32) continue;
-    if (answer.size() >= std::min(most, kMaxAnswerLength)) {
-      console.Beep();
-      continue;
-    }
-    const Screen& screen = console.screen();
-    if (screen.WrapPending() && screen.CursorRow() == Screen::kTextRows) {
-      for (Position& at : echoed) --at.row;  // this byte scrolls the screen
-    }
-    console.Write(std::string(1, static_cast<char>(key.code)));
-    echoed.push_back({screen.CursorRow(), screen.WrapPending() ? Screen::kColumns : screen.CursorColumn() - 1});
-    answer += static_cast<char>(key.code);
+    TypeInto(console, answer, echoed, TypedBytes(key), most);
   }
   if (after == AfterAnswer::kNextLine) console.NewLine();
   return answer;

@@ -27,8 +27,10 @@ enum class AfterAnswer {
 constexpr size_t kMaxAnswerLength = 255;
 
 // Line entry at the cursor: typed bytes echo, Backspace takes back the last one, Escape
-// takes back all of them, Enter ends. Other control and extended keys are ignored.
-// most caps the answer's length.
+// takes back all of them, Enter ends. Other control and extended keys are ignored. A letter
+// the code page lacks is typed as its transliteration (ø as o, œ as oe, each byte one
+// character of the answer); one with none beeps. most caps the answer's length: a key whose
+// bytes would go past it beeps and adds none.
 std::string EnterLine(Console& console, AfterAnswer after = AfterAnswer::kNextLine, size_t most = kMaxAnswerLength);
 
 // As EnterLine, but Escape ends the entry with nothing (the operator goes back), and the

@@ -85,6 +85,30 @@ TEST(DialogueTest, AnswersStopAt255Characters) {
   EXPECT_EQ(console.beeps_, 45);
 }
 
+// Every line typed at a prompt takes a letter the code page lacks as its transliteration,
+// each of its bytes a character of the answer, as the entry form does.
+TEST(DialogueTest, LettersTheCodePageLacksAreTypedAsTheirTransliteration) {
+  FakeConsole console;
+  console.Keys("\x92");                           // Æ, which the code page has
+  console.script_.push_back(Lacking(U'\u00D8'));  // Ø: O
+  console.Keys("\x8f CLUB ");
+  console.script_.push_back(Lacking(U'\u0153'));  // œ: oe
+  console.script_.push_back(Lacking(U'\u0416'));  // Ж: none, a beep
+  console.Keys("<BS><Enter>");
+  EXPECT_EQ(AskLine(console, ">", PromptForm::kPlain), "\x92O\x8f CLUB o");
+  EXPECT_EQ(console.beeps_, 1);
+  EXPECT_EQ(console.Row(1), ">\x92O\x8f CLUB o");
+
+  // A transliteration that would go past the room is refused whole.
+  console.Locate(3, 76);  // room for 4
+  console.Keys("ab");
+  console.script_.push_back(Lacking(U'\u20AC'));  // €: EUR, one column too many
+  console.script_.push_back(Lacking(U'\u0153'));
+  console.Keys("<Enter>");
+  EXPECT_EQ(AskTextOnRow(console, ">", PromptForm::kPlain), "aboe");
+  EXPECT_EQ(console.beeps_, 2);
+}
+
 TEST(DialogueTest, OnlyYAloneIsYes) {
   for (const char* yes : {"Y", "y"}) EXPECT_TRUE(IsYes(yes)) << yes;
   for (const char* no : {"", " y", "y ", "YES", "N", "n", "yy"}) EXPECT_FALSE(IsYes(no)) << '"' << no << '"';

@@ -2,7 +2,9 @@
 // Change, a Delete and the exit back to the menu; and a hang-up in the middle of a run.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -179,6 +181,26 @@ TEST(LabentryE2eTest, HangUpAfterAnAddKeepsTheRecordCountedAndTheTerminalSane) {
   EXPECT_EQ(session.ReadFile("B:LAB.003").substr(0, 8), " KILLED*");
 }
 
+// "--" ends the options, so a return program whose name begins with "-" can be handed over;
+// on a terminal as without one, the two values after it are the start-up values.
+TEST(LabentryE2eTest, TheStartUpValuesMayFollowADoubleDash) {
+  testing::TempDir programs;
+  {
+    std::ofstream script(programs.path() + "/-back");
+    script << "#!/bin/sh\necho \"BACK IN $0\"; exec sleep 60\n";
+  }
+  ASSERT_EQ(::chmod((programs.path() + "/-back").c_str(), 0755), 0);
+  const char* path = std::getenv("PATH");
+  TmuxSession session({.environment = {{"PATH", programs.path() + ":" + (path ? path : "/usr/bin:/bin")}}});
+  session.WriteFile("B:LAB.003", "");
+  ASSERT_TRUE(session.Start("labentry", {"--", "B:LAB.003", "-back"}));
+  ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD    0"));
+  EXPECT_EQ(session.Row(2), Blanks(71) + "B:LAB.003");
+  session.Type("X");
+  ASSERT_TRUE(session.WaitFor("BACK IN"));
+  EXPECT_EQ(session.Stderr(), "");
+}
+
 // A letter the code page lacks is stored as its transliteration, row 24 saying so; a
 // character with none rings the terminal's bell and is not stored.
 TEST(LabentryE2eTest, LettersTheCodePageLacksAreTransliteratedAndOthersRingTheBell) {
@@ -188,9 +210,10 @@ TEST(LabentryE2eTest, LettersTheCodePageLacksAreTransliteratedAndOthersRingTheBe
   ASSERT_TRUE(session.WaitForRow(23, Blanks(61) + "HIGHEST RECORD    0"));
   EXPECT_EQ(session.Format("#{window_bell_flag}"), "0");
   session.Type("A");
-  session.Type("Søren");
+  session.Type("Sø");
   ASSERT_TRUE(session.WaitFor("U+00F8 IS NOT IN THE PC CHARACTER SET: STORED AS o"));
   EXPECT_EQ(session.Format("#{window_bell_flag}"), "0");
+  session.Type("ren");
   session.Type("Ж");
   ASSERT_TRUE(session.WaitFor("Soren"));
   session.Press("Enter");
