@@ -174,7 +174,24 @@ void FilePrinter::Send(std::string_view bytes) {
 
 void FilePrinter::EndJob() { CloseJob(fd_, path_); }
 
-PipePrinter::PipePrinter(std::string command) : PipePrinter(command, "|" + command) {}
+namespace {
+
+// Whether a shell command's first word names labpdf ("labpdf --sheet ... | lp").
+bool RunsLabpdf(std::string_view command) {
+  size_t start = command.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return false;
+  std::string_view word = command.substr(start, command.find_first_of(" \t|;&<>", start) - start);
+  size_t slash = word.rfind('/');
+  return (slash == std::string_view::npos ? word : word.substr(slash + 1)) == "labpdf";
+}
+
+}  // namespace
+
+PipePrinter::PipePrinter(std::string command) : PipePrinter(command, "|" + command) {
+  through_pdf_ = RunsLabpdf(command_);
+}
+
+void PipePrinter::StartTestJob() { dropping_ = through_pdf_; }
 
 PipePrinter::PipePrinter(std::string command, std::string shown)
     : command_(std::move(command)), shown_(std::move(shown)) {}
@@ -265,7 +282,7 @@ void PipePrinter::StopIfInterrupted() {
 }
 
 void PipePrinter::Send(std::string_view bytes) {
-  if (bytes.empty()) return;
+  if (bytes.empty() || dropping_) return;
   if (child_ < 0) Start();
   if (!Write(bytes)) {
     std::string reason = Reason("cannot write to " + shown_);
@@ -277,6 +294,7 @@ void PipePrinter::Send(std::string_view bytes) {
 }
 
 void PipePrinter::EndJob() {
+  dropping_ = false;
   if (child_ < 0) return;
   size_t unread = UnreadWhenEnded();
   StopIfInterrupted();

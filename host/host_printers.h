@@ -69,6 +69,9 @@ class PipePrinter : public Printer {
   // Closes the pipe and waits for the command; a non-zero exit, or an end before the command
   // read the whole job, is a failure.
   void EndJob() override;
+  // A command that begins with labpdf lays each job out for an ordinary printer: a test job
+  // is dropped, the command never started for it.
+  void StartTestJob() override;
 
  protected:
   // shown names the command in failures ("|lp").
@@ -95,6 +98,8 @@ class PipePrinter : public Printer {
 
   std::string command_;
   std::string shown_;
+  bool through_pdf_ = false;  // the command is labpdf's: its jobs go to paper as PDFs
+  bool dropping_ = false;     // the job is a test job, dropped
   pid_t child_ = -1;
   int fd_ = -1;
   std::FILE* errors_ = nullptr;  // the command's error output

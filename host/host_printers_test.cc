@@ -136,6 +136,36 @@ TEST(PipePrinterTest, NothingIsStartedForAJobWithoutBytes) {
   EXPECT_NE(stat(marker.c_str(), &info), 0);
 }
 
+// A test job through labpdf would only waste a sheet: it is dropped, the command never
+// started for it; any other command takes it as every job.
+TEST(PipePrinterTest, ATestJobThroughLabpdfIsDroppedAndThroughAnyOtherCommandSent) {
+  TempDir dir;
+  const std::string labpdf = dir.path() + "/labpdf";  // a stand-in that keeps what it reads
+  {
+    std::ofstream script(labpdf);
+    script << "#!/bin/sh\ncat >> \"$1\"\n";
+  }
+  ASSERT_EQ(chmod(labpdf.c_str(), 0755), 0);
+  struct Case {
+    std::string command;  // ends in the file it writes
+    std::string expected;
+  } cases[] = {
+      {labpdf + " " + dir.path() + "/a", "REPORT\r\n"},
+      {"  " + labpdf + " " + dir.path() + "/b", "REPORT\r\n"},
+      {"cat >> " + dir.path() + "/c", "THIS IS THE FIRST LINE\r\nREPORT\r\n"},
+  };
+  for (const Case& c : cases) {
+    PipePrinter printer(c.command);
+    printer.SetWidth(Printer::kNoLineBreak);
+    printer.StartTestJob();
+    printer.PrintLine("THIS IS THE FIRST LINE");
+    printer.EndJob();
+    printer.PrintLine("REPORT");
+    printer.EndJob();
+    EXPECT_EQ(ReadFile(c.command.substr(c.command.rfind(' ') + 1)), c.expected) << c.command;
+  }
+}
+
 TEST(PipePrinterTest, ACommandThatFailsIsAPrinterFailure) {
   {
     PipePrinter printer("echo no paper >&2; exit 3");

@@ -43,6 +43,7 @@ void OfferAlignmentTest(Platform& platform, std::string_view definition) {
   console.NewLine();
   if (!IsYes(answer)) return;
   for (;;) {
+    platform.printer.StartTestJob();
     for (int row = 0; row < 2; ++row) {
       SendPrinterSetup(platform.printer, console, platform.clock);
       PrintAlignmentRow(platform.printer, definition);

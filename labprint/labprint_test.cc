@@ -148,6 +148,7 @@ TEST_F(LabprintTest, AlignmentRowsRepeatUntilTheLabelsAreAligned) {
     EXPECT_EQ(fakes.printer.bytes_,
               ExpectedStream("alignment.prn") + ExpectedStream("alignment.prn") + ExpectedStream("alignment.prn"));
     EXPECT_EQ(fakes.printer.jobs_ended_, 3);
+    EXPECT_EQ(fakes.printer.test_jobs_, 3);
   });
   Answers({"LAB.001", "N", "1"});
   AnyKey();

@@ -57,7 +57,6 @@ int RunLabreport(Platform& platform, const std::vector<std::string>& /*args*/) {
   console.SetColours(kYellow, kBlue);
   platform.printer.SetWidth(Printer::kNoLineBreak);
 
-  // The test line goes to the paper at once: the operator looks at it before answering.
   AlignFirstLine(console, platform.printer);
   ReportRequest request = AskForReport(console);
 

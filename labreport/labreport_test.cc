@@ -77,7 +77,8 @@ TEST_P(ReportStreamTest, PrintsTheExpectedBytesAndChangesNoFile) {
   std::string expected = ReadTestData(std::string(c.expected) + ".prn");
   EXPECT_EQ(FirstDifference(t.printer.bytes_, expected), "none") << c.expected << ".prn";
   EXPECT_EQ(t.printer.width(), Printer::kNoLineBreak);
-  EXPECT_EQ(t.printer.jobs_ended_, 1);
+  EXPECT_EQ(t.printer.jobs_ended_, 2);  // the test line, then the report
+  EXPECT_EQ(t.printer.test_jobs_, 1);
   EXPECT_EQ(t.drives.ReadAll("B:LAB.001"), list_before);
   EXPECT_EQ(t.drives.ReadAll("B:001"), c.counter < 0 ? "" : EncodeCounterRecord(static_cast<int16_t>(counter)));
   EXPECT_EQ(t.launcher.program_, "LABELS");
@@ -355,7 +356,8 @@ TEST(LabreportTest, AHugeCompanyNameIsPrintedAsTypedAndControlBytesInRecordsAsBl
 }
 
 // The spool folder on a disk that fills during the report, at every amount of room from
-// none to more than the job: the spool holds the whole job or nothing, never a part of it.
+// none to more than the job: the spool holds the test line's job of its own, whole, and the
+// report's whole or not at all, never a part of it.
 TEST(LabreportFullDiskTest, TheSpoolHoldsTheWholeJobOrNone) {
   testing::SmallFileSystem disk(1024 * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
@@ -382,13 +384,13 @@ TEST(LabreportFullDiskTest, TheSpoolHoldsTheWholeJobOrNone) {
     }
     std::vector<std::string> jobs;
     for (const auto& entry : std::filesystem::directory_iterator(spool)) jobs.push_back(entry.path().string());
-    if (launcher.started()) {
-      ASSERT_EQ(jobs.size(), 1u);
-      std::ifstream in(jobs[0], std::ios::binary);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), job);
-    } else {
-      EXPECT_TRUE(jobs.empty()) << jobs.size() << " files in the spool after a failed report";
-    }
+    std::sort(jobs.begin(), jobs.end());  // in the order they were printed
+    const std::string test_line = "THIS IS THE FIRST LINE\r\n";
+    ASSERT_EQ(job.substr(0, test_line.size()), test_line);
+    std::vector<std::string> expected = {test_line, job.substr(test_line.size())};
+    expected.resize(launcher.started() ? 2 : std::min<size_t>(jobs.size(), 1));
+    ASSERT_EQ(jobs.size(), expected.size()) << "files in the spool";
+    for (size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(testing::ReadHostFile(jobs[i]), expected[i]) << jobs[i];
     std::filesystem::remove_all(spool);
     std::filesystem::remove(disk.path() + "/FILLER");
   }

@@ -24,7 +24,9 @@ void AlignFirstLine(Console& console, Printer& printer) {
     console.Write(std::string(Screen::kColumns, ' '));
     console.Locate(3, 1);
     console.ShowCursor(true);
+    printer.StartTestJob();
     printer.PrintLine(kAlignmentLine);
+    printer.EndJob();  // the operator looks at the line before answering
     std::string answer =
         AskText(console, "IS THE FIRST LINE CORRECT Y OR N ", PromptForm::kQuestion, AfterAnswer::kStayOnLine);
     if (IsYes(answer)) return;

@@ -17,7 +17,8 @@ struct ReportRequest {
   ReportKind kind = ReportKind::kFull;
 };
 
-// Prints the test line and asks on row 3 whether it is correct, until the answer is yes.
+// Prints the test line and asks on row 3 whether it is correct, until the answer is yes. Each
+// test line is a test job of its own, ended before the question.
 void AlignFirstLine(Console& console, Printer& printer);
 // Asks for the company name, the label file and the kind; the kind is asked until it is
 // F or S (either case).

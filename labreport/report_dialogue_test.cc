@@ -22,6 +22,9 @@ TEST(AlignFirstLineTest, RepeatsTheTestLineUntilTheAnswerIsYes) {
   console.Keys("N<Enter>");
   console.Then([&] {
     EXPECT_EQ(CountOf(printer.bytes_, "THIS IS THE FIRST LINE\r\n"), 2);
+    // each test line a test job of its own, ended before its question
+    EXPECT_EQ(printer.test_jobs_, 2);
+    EXPECT_EQ(printer.jobs_ended_, 2);
     EXPECT_EQ(console.CursorRow(), 3);
   });
   console.Keys("YES<Enter><Enter>n<Enter>y<Enter>");

@@ -75,9 +75,11 @@ class FakeClock : public Clock {
 class FakePrinter : public Printer {
  public:
   void EndJob() override { ++jobs_ended_; }
+  void StartTestJob() override { ++test_jobs_; }
 
   std::string bytes_;
   int jobs_ended_ = 0;
+  int test_jobs_ = 0;  // jobs started as test jobs
   // After this many more bytes, Send throws a printer failure (negative: never).
   long fail_after_bytes_ = -1;
 

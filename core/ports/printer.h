@@ -26,6 +26,11 @@ class Printer {
   }
   // Ends the print job: what was printed is handed over (file closed, command waited for).
   virtual void EndJob() {}
+  // Starts a job that holds only a test print, which shows where continuous stock sits in
+  // the printer (labprint's alignment rows, labreport's test line); it ends at the next
+  // EndJob. A printer that goes to paper through a PDF has no stock to line up: it drops such
+  // a job, which makes no page and is not sent, so no sheet is wasted on it.
+  virtual void StartTestJob() {}
   // Ends a job that did not come to its end (the program failed or was stopped in it). A
   // printer that hands jobs over whole (a spool folder, PDF files) drops it; one that takes
   // the bytes as they come (a device, a file, a command) has had them and ends it as EndJob.

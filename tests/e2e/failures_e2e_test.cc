@@ -182,12 +182,7 @@ TEST(FailuresE2eTest, AStopSignalEndsAPrintCommandThatDoesNotReadTheJob) {
         SessionOptions{.environment = {{"LABELS_PRINTER", "|echo $$ >" + pid_file + "; exec sleep 60"}}});
     session.WriteFile("B:LAB.000", "");
     ASSERT_TRUE(session.Start("labreport"));
-    ASSERT_TRUE(session.WaitFor("IS THE FIRST LINE CORRECT Y OR N ?"));
-    for (const char* answer : {"y", "ACME", "LAB.000", "S"}) {
-      session.Type(answer);
-      session.Press("Enter");
-    }
-    // The report waits at the end of its job for a command that never reads it.
+    // The test line, a job of its own, waits at its end for a command that never reads it.
     ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return std::filesystem::exists(pid_file); },
                                   "the command started"));
     std::this_thread::sleep_for(200ms);
