@@ -7,6 +7,7 @@
 #include "core/ports/failure.h"
 #include "core/text/upper_case.h"
 #include "core/ui/dialogue.h"
+#include "labels/duplicates_screen.h"
 #include "labels/file_choice.h"
 #include "labels/find_screen.h"
 #include "labels/label_file_status.h"
@@ -30,6 +31,8 @@ constexpr std::string_view kSetupChoice = "(setup)";
 constexpr std::string_view kImportChoice = "(import)";
 constexpr std::string_view kExportChoice = "(export)";
 constexpr std::string_view kCheckChoice = "(check)";
+constexpr std::string_view kDuplicatesChoice = "(duplicates)";
+constexpr std::string_view kStandardizeChoice = "(standardize)";
 constexpr std::string_view kEndSuite = "";
 
 // One row each, in this order from the first row down.
@@ -45,6 +48,8 @@ constexpr MenuChoice kChoices[] = {
     {' ', 'I', "IMPORT A FILE INTO A LIST (CSV, VCARD, SPREADSHEET)", kImportChoice},
     {' ', 'O', "EXPORT A LIST TO A FILE", kExportChoice},
     {' ', 'C', "CHECK A LIST, AND REPAIR IT", kCheckChoice},
+    {' ', 'D', "FIND THE DUPLICATES OR HOUSEHOLDS OF A LIST", kDuplicatesChoice},
+    {' ', 'A', "STANDARDIZE THE ADDRESSES OF A LIST", kStandardizeChoice},
     {' ', 'U', "SET UP THE PRINTER, SHEET, PAPER AND RETURN ADDRESS", kSetupChoice},
 };
 
@@ -146,10 +151,9 @@ std::string DriveMessage(const Failure& failure) {
 std::optional<std::string> RunScreen(Platform& platform, MenuHost& host, std::string_view program) {
   using Screen = void (*)(Platform&, MenuHost&);
   static constexpr std::pair<std::string_view, Screen> kScreens[] = {
-      {kSetupChoice, ShowSetupScreen},
-      {kImportChoice, ShowImportScreen},
-      {kExportChoice, ShowExportScreen},
-      {kCheckChoice, ShowCheckScreen},
+      {kSetupChoice, ShowSetupScreen},           {kImportChoice, ShowImportScreen},
+      {kExportChoice, ShowExportScreen},         {kCheckChoice, ShowCheckScreen},
+      {kDuplicatesChoice, ShowDuplicatesScreen}, {kStandardizeChoice, ShowStandardizeScreen},
   };
   for (const auto& [name, show] : kScreens) {
     if (name != program) continue;

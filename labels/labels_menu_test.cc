@@ -28,6 +28,8 @@ const std::vector<std::string> kMenuRows = {
     "                   I   IMPORT A FILE INTO A LIST (CSV, VCARD, SPREADSHEET)",
     "                   O   EXPORT A LIST TO A FILE",
     "                   C   CHECK A LIST, AND REPAIR IT",
+    "                   D   FIND THE DUPLICATES OR HOUSEHOLDS OF A LIST",
+    "                   A   STANDARDIZE THE ADDRESSES OF A LIST",
     "                   U   SET UP THE PRINTER, SHEET, PAPER AND RETURN ADDRESS",
 };
 

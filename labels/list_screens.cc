@@ -144,4 +144,23 @@ void ShowCheckScreen(Platform& platform, MenuHost& host) {
   RunAndPage(platform, host, kWords, argv, run);
 }
 
+void ShowStandardizeScreen(Platform& platform, MenuHost& host) {
+  constexpr std::string_view kWords = "STANDARDIZE";
+  std::optional<std::string> list = ChooseList(platform, kWords, "THE LIST TO STANDARDIZE", false);
+  if (!list) return;
+  std::vector<std::string> argv = {"lablist", "standardize", *list};
+  ProgramRun run;
+  if (!RunAndPage(platform, host, kWords, argv, run) || run.status != 0) return;
+  // Each line that would change begins with its record number.
+  bool changes = run.output.size() > 5 && run.output.substr(0, 5).find_first_not_of("0123456789") == std::string::npos;
+  if (!changes) return;
+  ShowWork(platform, kWords, {"STANDARDIZE " + *list, "", run.output});
+  WriteRow(platform.console, kScreenMessageRow,
+           "THE LIST IS COPIED TO B:LABnnn.BAK AND ITS COUNTER TO B:nnn.BAK FIRST");
+  std::optional<bool> yes = AskYesOrBack(platform.console, "APPLY ALL OF THEM Y OR N? ");
+  if (!yes || !*yes) return;
+  argv.emplace_back("--apply");
+  RunAndPage(platform, host, kWords, argv, run);
+}
+
 }  // namespace labels

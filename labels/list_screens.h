@@ -8,6 +8,8 @@
 //           IMPORT THEM Y OR N
 //   export  the list, the format (CSV, XLSX, vCard), the file, deleted records or not
 //   check   the list; check's report, then REPAIR Y OR N when it found a fault
+//   standardize  the list; each line that differs from its standard form, before and
+//           after, then APPLY ALL OF THEM Y OR N
 #pragma once
 
 #include "core/ports/platform.h"
@@ -18,5 +20,6 @@ namespace labels {
 void ShowImportScreen(Platform& platform, MenuHost& host);
 void ShowExportScreen(Platform& platform, MenuHost& host);
 void ShowCheckScreen(Platform& platform, MenuHost& host);
+void ShowStandardizeScreen(Platform& platform, MenuHost& host);
 
 }  // namespace labels

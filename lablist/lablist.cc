@@ -18,6 +18,21 @@
 namespace labels {
 namespace {
 
+// "3,17,20" as record numbers; anything else is a usage error.
+std::vector<int64_t> RecordNumbersOf(const std::string& text) {
+  std::vector<int64_t> numbers;
+  size_t at = 0;
+  for (;;) {
+    size_t end = text.find(',', at);
+    std::string number = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos)
+      throw UsageError{"--keep-records takes record numbers joined by commas, not \"" + text + "\""};
+    numbers.push_back(std::stoll(number));
+    if (end == std::string::npos) return numbers;
+    at = end + 1;
+  }
+}
+
 constexpr const char* kSummary =
     "Usage: lablist COMMAND ...\n"
     "Lists of the label suite in and out, and found by name.\n"
@@ -55,6 +70,7 @@ constexpr const char* kSummary =
     "  --households   duplicates: group everyone at one address\n"
     "  --delete       duplicates: mark all but the first of each group deleted, after a backup\n"
     "  --keep WHICH   duplicates: with --delete, keep the first or the last (newest) record\n"
+    "  --keep-records N,...  duplicates: with --delete, keep these records of the groups\n"
     "  --quiet        duplicates: print nothing; the exit status tells (0 none, 1 some)\n"
     "  -h, --help     show this text (after a command: that command's)\n"
     "  -V, --version  show the version\n"
@@ -250,7 +266,8 @@ const std::map<std::string, Command>& Commands() {
               return StandardizeList(drives, outside, {operands[0], flags.Has("--apply")});
             }}},
       {"duplicates",
-       {.usage = "lablist duplicates LIST [--households] [--delete [--keep first|last]] [--quiet]",
+       {.usage = "lablist duplicates LIST [--households] [--delete [--keep first|last | --keep-records N,...]] "
+                 "[--quiet]",
         .help = "Shows the active records that are likely one person at one address: the address lines\n"
                 "and zip the same once case, accents and punctuation are folded and the street suffix,\n"
                 "directionals and unit designator are in their standard forms (123 North Main Street\n"
@@ -265,6 +282,8 @@ const std::map<std::string, Command>& Commands() {
                 "                the list to B:LABnnn.BAK and its counter to B:nnn.BAK\n"
                 "  --keep WHICH  with --delete: keep the first record of a group (first, the default)\n"
                 "                or the newest, the one of the highest number (last)\n"
+                "  --keep-records N,...  with --delete: keep these records (numbers joined by commas);\n"
+                "                a group that has none of them keeps its first\n"
                 "  --quiet       print nothing\n"
                 "  -h, --help    show this text\n",
         .flags = {"--households", "--delete", "--quiet"},
@@ -278,9 +297,14 @@ const std::map<std::string, Command>& Commands() {
               if (keep && !options.remove) throw UsageError{"--keep goes with --delete"};
               if (options.remove && options.households) throw UsageError{"--delete goes without --households"};
               options.keep_last = keep == "last";
+              if (std::optional<std::string> records = flags.Value("--keep-records")) {
+                if (!options.remove) throw UsageError{"--keep-records goes with --delete"};
+                if (keep) throw UsageError{"--keep-records goes without --keep"};
+                options.keep_records = RecordNumbersOf(*records);
+              }
               return FindDuplicates(drives, outside, options);
             },
-        .valued = {"--keep"},
+        .valued = {"--keep", "--keep-records"},
         .choices = {{"--keep", {"first", "last"}}}}},
   };
   return commands;

@@ -1,5 +1,6 @@
 #include "lablist/list_duplicates.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,12 +57,15 @@ std::string ReadList(Drives& drives, const ListNames& names) {
 // Marks all but the kept record of each group deleted in bytes; returns their numbers, as
 // "12, 15".
 std::string MarkDeleted(std::string& bytes, const ActiveRecords& active, const std::vector<std::vector<size_t>>& groups,
-                        bool keep_last, int64_t& count) {
+                        const DuplicatesOptions& options, int64_t& count) {
+  const std::vector<int64_t>& keep = options.keep_records;
+  auto named = [&](size_t i) { return std::find(keep.begin(), keep.end(), active.numbers[i]) != keep.end(); };
   std::string deleted;
   for (const std::vector<size_t>& group : groups) {
-    size_t kept = keep_last ? group.back() : group.front();
+    bool names_one = std::any_of(group.begin(), group.end(), named);
+    size_t first_kept = options.keep_last ? group.back() : group.front();
     for (size_t i : group) {
-      if (i == kept) continue;
+      if (names_one ? named(i) : i == first_kept) continue;
       bytes[static_cast<size_t>(active.numbers[i] - 1) * kRecordLength] = kDeleted;
       deleted += (count++ ? ", " : "") + std::to_string(active.numbers[i]);
     }
@@ -87,7 +91,7 @@ int FindDuplicates(Drives& drives, Outside& outside, const DuplicatesOptions& op
   }
   if (rewrite && !groups.empty()) {
     int64_t count = 0;
-    std::string deleted = MarkDeleted(bytes, active, groups, options.keep_last, count);
+    std::string deleted = MarkDeleted(bytes, active, groups, options, count);
     std::string backup = RewriteList(drives, names, *rewrite, bytes);
     report += "\n" + backup + names.list + ": marked " + std::to_string(count) + (count == 1 ? " record" : " records") +
               " deleted: " + deleted + "\n";

@@ -8,11 +8,13 @@
 //
 // (record number, name, address 1, city state, zip, separated by two blanks). Delete marks
 // every record of a group but the first (or, with keep last, but the newest: the highest
-// record number) deleted, after a backup (list_backup.h), under the lock labentry takes, the
-// list replaced whole. Returns 0 when no group was found, 1 when some were.
+// record number; with keep records, but those named) deleted, after a backup (list_backup.h), under the lock labentry
+// takes, the list replaced whole. Returns 0 when no group was found, 1 when some were.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ports/drives.h"
 #include "lablist/outside.h"
@@ -25,6 +27,8 @@ struct DuplicatesOptions {
   bool remove = false;     // --delete
   bool keep_last = false;  // --keep last
   bool quiet = false;
+  // --keep-records: the records to keep; a group that holds none of them keeps its first
+  std::vector<int64_t> keep_records = {};
 };
 
 int FindDuplicates(Drives& drives, Outside& outside, const DuplicatesOptions& options);

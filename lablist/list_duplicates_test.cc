@@ -141,12 +141,26 @@ TEST_F(ListDuplicatesTest, KeepLastKeepsTheNewest) {
       << outside_.out;
 }
 
+TEST_F(ListDuplicatesTest, KeepRecordsKeepsThoseNamedAndTheFirstOfAGroupNamingNone) {
+  // Group {1, 25} keeps both, {2, 26} its second, {3, 27} and the rest their first.
+  ASSERT_EQ(Run({"duplicates", "--delete", "--keep-records", "1,25,26,40", "B:LAB.007"}), 1);
+  std::vector<LabelRecord> expected = Fixture();
+  for (int n : {2, 27, 28, 29, 30, 31, 32}) expected[n - 1].set_status(kDeleted);
+  EXPECT_EQ(test_.drives.ReadAll("B:LAB.007"), testing::Bytes(expected));
+  EXPECT_NE(outside_.out.find("marked 7 records deleted: 2, 27, 28, 29, 30, 31, 32\n"), std::string::npos)
+      << outside_.out;
+}
+
 TEST_F(ListDuplicatesTest, RefusalsChangeNothing) {
   std::string before = test_.drives.ReadAll("B:LAB.007");
   EXPECT_EQ(Run({"duplicates", "--delete", "--households", "B:LAB.007"}), 2);
   EXPECT_NE(outside_.err.find("--delete goes without --households"), std::string::npos) << outside_.err;
   EXPECT_EQ(Run({"duplicates", "--delete", "--keep", "newest", "B:LAB.007"}), 2);
   EXPECT_EQ(Run({"duplicates", "--keep", "last", "B:LAB.007"}), 2);
+  for (const char* records : {"", "1,,2", "1;2", "x", "123456"})
+    EXPECT_EQ(Run({"duplicates", "--delete", "--keep-records", records, "B:LAB.007"}), 2) << records;
+  EXPECT_EQ(Run({"duplicates", "--keep-records", "1", "B:LAB.007"}), 2);
+  EXPECT_EQ(Run({"duplicates", "--delete", "--keep", "last", "--keep-records", "1", "B:LAB.007"}), 2);
   std::unique_ptr<File> held = test_.drives.Open("B:LAB.007", OpenMode::kRandomAccess);
   ASSERT_TRUE(held->TryLock());
   EXPECT_EQ(Run({"duplicates", "--delete", "B:LAB.007"}), 55);
