@@ -7,6 +7,7 @@
 #include "core/text/cp437.h"
 #include "core/text/cp437_case.h"
 #include "core/text/latin_upper.h"
+#include "core/text/quoted_value.h"
 #include "core/text/utf8.h"
 #include "lablist/abroad_layout.h"
 #include "lablist/phone_split.h"
@@ -85,13 +86,13 @@ void SayOthers(const std::vector<PostalAddress>& addresses, const PostalAddress&
   std::string others;
   for (const PostalAddress& address : addresses) {
     if (&address == &chosen || address.Empty()) continue;
-    others += std::string(others.empty() ? "" : "; ") + (address.kind.empty() ? "" : address.kind + " ") + "\"" +
-              Describe(address) + "\"";
+    others += std::string(others.empty() ? "" : "; ") + (address.kind.empty() ? "" : address.kind + " ") +
+              QuotedValue(Describe(address));
   }
   if (others.empty()) return;
   SourceText place = chosen.street.empty() ? chosen.city : chosen.street.front();
-  say.Note(place, "address: took the " + (chosen.kind.empty() ? std::string("first") : chosen.kind) + " address \"" +
-                      Describe(chosen) + "\"; left out " + others + " (--address home|work|first)");
+  say.Note(place, "address: took the " + (chosen.kind.empty() ? std::string("first") : chosen.kind) + " address " +
+                      QuotedValue(Describe(chosen)) + "; left out " + others + " (--address home|work|first)");
 }
 
 // The company as a name: the first name's field, and on into the last name's at a blank.
@@ -146,8 +147,8 @@ void LayOutAddress(const PostalAddress& address, const SourceText* company, List
   bool united_states = NamesUnitedStates(address.country.text);
   if (!united_states) {
     if (company) {
-      say.Lenient(*company, "company: \"" + company->text +
-                                "\" left out: the street, the city line and the country of an address abroad "
+      say.Lenient(*company, "company: " + QuotedValue(company->text) +
+                                " left out: the street, the city line and the country of an address abroad "
                                 "take the record's three address lines");
     }
     if (const CountryFormat* country = FindCountry(address.country.text)) {
@@ -171,8 +172,8 @@ void LayOutAddress(const PostalAddress& address, const SourceText* company, List
     entry[Field::kAddress2] = street;
   } else {
     if (company) {
-      say.Lenient(*company, "company: \"" + company->text + "\" left out: the street \"" + street.text +
-                                "\" needs both address lines");
+      say.Lenient(*company, "company: " + QuotedValue(company->text) + " left out: the street " +
+                                QuotedValue(street.text) + " needs both address lines");
     }
     if (!lines.empty()) entry[Field::kAddress1] = lines.front();
     entry[Field::kAddress1].text = Trimmed(entry[Field::kAddress1].text);
@@ -254,7 +255,7 @@ void MendOwnEntry(ListEntry& entry, bool strict, std::vector<Problem>& problems,
   std::string written = Trimmed(area.text + " " + number.text);
   SplitPhone split = SplitPhoneNumber(written);
   if (split.note.empty()) {
-    split.note = "\"" + written + "\" stored as " +
+    split.note = QuotedValue(written) + " stored as " +
                  (split.area_code.empty() ? "" : "area code " + split.area_code + ", ") + "number " + split.number;
   }
   say.Lenient(number.column ? number : area, "phone number: " + split.note);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/text/quoted_value.h"
 #include "core/text/upper_case.h"
 #include "lablist/duplicate_columns.h"
 
@@ -297,7 +298,7 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
                                [&](Field field) { return header_->names()[column] == ColumnNameOf(field); });
       if (!known) {
         problems.push_back({header_line, static_cast<int>(column) + 1,
-                            "\"" + names[column] + "\" is not a column of lablist's layout"});
+                            QuotedValue(names[column]) + " is not a column of lablist's layout"});
       }
     }
   }

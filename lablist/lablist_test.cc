@@ -202,18 +202,56 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
   }
 }
 
+// A value of a megabyte is quoted by its first 60 characters and "...", in a problem or a
+// note, wherever it stands.
+TEST_F(LablistTest, AMessageQuotesAtMostSixtyCharactersOfAValue) {
+  const std::string huge(1000000, 'W'), shown = "\"" + std::string(60, 'W') + "...\"";
+  const std::string wide = std::string(59, 'W') + "\xC3\x9C" + huge;  // the 60th character is two bytes
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> options;
+    std::string said;
+  } cases[] = {
+      {"a last name too long", "last_name\r\n" + huge + "\r\n", {}, "in.csv:2:1: last name: " + shown + " is 1000000"},
+      {"cut with --truncate", "last_name\r\n" + huge + "\r\n", {"--truncate"}, "note: last name: " + shown},
+      {"a status", "last_name,status\r\nA," + huge + "\r\n", {}, "in.csv:2:2: status: " + shown + " is not a status"},
+      {"a header", "last_name," + huge + "\r\nA,B\r\n", {}, "in.csv:1:2: " + shown + " is not a column"},
+      {"no phone number", "last_name,phone\r\nA," + huge + "\r\n", {}, "phone number: " + shown + " holds no phone"},
+      {"a character not split",
+       "last_name\r\n" + wide + "\r\n",
+       {"--truncate"},
+       "last name: \"" + std::string(59, 'W') + "\xC3\x9C...\" is 1000060 characters long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPlatform test;
+    FakeOutside outside;
+    outside.files["in.csv"] = c.input;
+    std::vector<std::string> args = {"import", "in.csv", "B:LAB.003"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    RunLablist(test.drives, outside, args);
+    EXPECT_NE(outside.err.find(c.said), std::string::npos) << outside.err.substr(0, 1000);
+    EXPECT_LT(outside.err.size(), 1000u);
+  }
+}
+
+// A held list is only in use: its files, which the program holding it may be writing (here a
+// record ahead of the counter), and the file's own notes are not spoken of.
 TEST_F(LablistTest, ImportWaitsForNoLabentry) {
   WriteLabelList(test_.drives, "003", {MakeRecord({.last = "X"})});
+  test_.drives.WriteAll("B:LAB.003", Bytes("B:LAB.003") + std::string(MakeRecord({.last = "Y"}).bytes()));
   std::string list = Bytes("B:LAB.003"), counter = Bytes("B:003");
   std::unique_ptr<File> held = test_.drives.Open("B:LAB.003", OpenMode::kRandomAccess);
   ASSERT_TRUE(held->TryLock());
-  outside_.files["in.csv"] = "last_name\r\nSMITH\r\n";
+  outside_.files["in.csv"] = "last_name,zip\r\nSMITH,60661-2511\r\n";
   EXPECT_EQ(Run({"import", "in.csv", "B:LAB.003"}), 55);
-  EXPECT_NE(outside_.err.find("lablist: B:LAB.003: label file in use (error 55)\n"), std::string::npos);
+  EXPECT_EQ(outside_.err, "lablist: B:LAB.003: label file in use by another program (error 55)\n");
   EXPECT_EQ(Bytes("B:LAB.003"), list);
   EXPECT_EQ(Bytes("B:003"), counter);
   held->Close();
-  EXPECT_EQ(Run({"import", "in.csv", "B:LAB.003"}), 0);
+  test_.drives.WriteAll("B:003", EncodeCounterRecord(3));
+  EXPECT_EQ(Run({"import", "in.csv", "B:LAB.003"}), 0) << outside_.err;
 }
 
 // A failure before the list is put in place leaves it as it was; one at the counter, after

@@ -59,6 +59,13 @@ std::vector<Problem> ListProblems(const ListNames& names, const ListToAppend& st
 // exit with, or nothing when the import goes on.
 std::optional<int> Report(Outside& outside, const ImportOptions& options, const ListNames& names,
                           ImportedRecords& imported, const std::vector<Problem>& list_problems, bool in_use) {
+  // What a held list's files hold is another program's business until it lets go: neither
+  // they nor the file's problems are worth a word now.
+  if (in_use) {
+    outside.Complain("lablist: " + names.list + ": " + DescriptionOf(FailureKind::kFileInUse) +
+                     " by another program (error " + std::to_string(CodeOf(FailureKind::kFileInUse)) + ")\n");
+    return CodeOf(FailureKind::kFileInUse);
+  }
   auto by_place = [](const Problem& a, const Problem& b) {
     return std::tie(a.line, a.column) < std::tie(b.line, b.column);
   };
@@ -72,19 +79,18 @@ std::optional<int> Report(Outside& outside, const ImportOptions& options, const 
     AppendProblemLine(said, options.file, note, "note: ");
     said += '\n';
   }
-  if (!in_use && imported.problems.empty() && list_problems.empty()) {
+  if (imported.problems.empty() && list_problems.empty()) {
     outside.Complain(said);
     return std::nullopt;
   }
   for (const Problem& problem : imported.problems) said += "lablist: " + ProblemLine(options.file, problem) + "\n";
   for (const Problem& problem : list_problems) said += "lablist: " + problem.message + "\n";
-  if (in_use) said += FailureLine("lablist", Failure(FailureKind::kFileInUse, names.list)) + "\n";
-  size_t problem_count = imported.problems.size() + list_problems.size() + (in_use ? 1 : 0);
+  size_t problem_count = imported.problems.size() + list_problems.size();
   said += "lablist: " + options.file + ": nothing imported (" + std::to_string(problem_count) +
           (problem_count == 1 ? " problem" : " problems") + "); " + names.list + " and " + names.counter +
           " are as they were\n";
   outside.Complain(said);
-  return CodeOf(in_use ? FailureKind::kFileInUse : FailureKind::kImportRefused);
+  return CodeOf(FailureKind::kImportRefused);
 }
 
 // "; 3 notes, 1 left out" when there are any.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/text/quoted_value.h"
 #include "core/text/upper_case.h"
 
 namespace labels {
@@ -38,7 +39,7 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
   }
   if (digits.empty()) {
     if (Trimmed(text).empty()) return split;
-    split.note = "\"" + std::string(text) + "\" holds no phone number; left out";
+    split.note = QuotedValue(text) + " holds no phone number; left out";
     return split;
   }
   if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
@@ -54,11 +55,11 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
     left_out = rest + (rest.empty() || left_out.empty() ? "" : " ") + left_out;
   }
   if (!left_out.empty()) {
-    split.note = "\"" + std::string(text) + "\" stored as " +
+    split.note = QuotedValue(text) + " stored as " +
                  (split.area_code.empty() ? "" : "area code " + split.area_code + ", ") + "number " + split.number +
-                 "; left out \"" + left_out + "\"";
+                 "; left out " + QuotedValue(left_out);
   } else if (digits.size() == 8 || digits.size() == 9) {
-    split.note = "\"" + std::string(text) + "\" has neither 7 nor 10 digits; stored as area code " + split.area_code +
+    split.note = QuotedValue(text) + " has neither 7 nor 10 digits; stored as area code " + split.area_code +
                  ", number " + split.number;
   }
   return split;

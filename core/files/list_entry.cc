@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/text/cp437.h"
+#include "core/text/quoted_value.h"
 #include "core/text/transliteration.h"
 #include "core/text/utf8.h"
 
@@ -194,21 +195,21 @@ std::optional<std::string> FieldBytes(Field field, const ValuePlace& place, cons
     return std::nullopt;
   }
   if (!encoded.transliterated.empty() || !encoded.dropped.empty()) {
-    std::string stored = "; stored as \"" + ExportTextOfBytes(encoded.bytes) + "\"";
-    std::string what = "\"" + text + "\" has letters code page 437 lacks: " + encoded.transliterated;
+    std::string stored = "; stored as " + QuotedValue(ExportTextOfBytes(encoded.bytes));
+    std::string what = QuotedValue(text) + " has letters code page 437 lacks: " + encoded.transliterated;
     if (!encoded.transliterated.empty() && rules.strict) {
       problems.push_back(place.At(what));
       return std::nullopt;
     }
     if (!encoded.transliterated.empty()) notes.push_back(place.At(what + stored));
     if (!encoded.dropped.empty()) {
-      notes.push_back(
-          place.At("\"" + text + "\": left out " + encoded.dropped + ", which have no code page 437 form" + stored));
+      notes.push_back(place.At(QuotedValue(text) + ": left out " + encoded.dropped +
+                               ", which have no code page 437 form" + stored));
     }
   }
   size_t width = WidthOf(field);
   if (encoded.bytes.size() <= width) return std::string(encoded.bytes);
-  std::string what = "\"" + text + "\" is " + std::to_string(encoded.bytes.size()) +
+  std::string what = QuotedValue(text) + " is " + std::to_string(encoded.bytes.size()) +
                      " characters long; the field holds " + std::to_string(width);
   if (!rules.truncate) {
     problems.push_back(place.At(what));
@@ -231,7 +232,7 @@ LabelRecord StoreEntry(const ListEntry& entry, const StoreRules& rules, std::vec
       if (value.text == "D" || value.text == "d") {
         record.set_status(kDeleted);
       } else if (!value.text.empty() && value.text != " ") {
-        problems.push_back(place.At("\"" + value.text + "\" is not a status (empty for active, D for deleted)"));
+        problems.push_back(place.At(QuotedValue(value.text) + " is not a status (empty for active, D for deleted)"));
       }
       continue;
     }
