@@ -1,47 +1,24 @@
 #include "lablist/host_outside.h"
 
-#include <fcntl.h>
 #include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "core/ports/failure.h"
+#include "host/bounded_read.h"
 #include "host/host_streams.h"
 #include "host/output_file.h"
 #include "lablist/host_scratch_file.h"
 
 namespace labels {
-namespace {
-
-[[noreturn]] void ThrowErrno(const std::string& path, int error_number) {
-  throw Failure(KindFromErrno(error_number), path, std::strerror(error_number));
-}
-
-}  // namespace
 
 std::string HostOutside::ReadFile(const std::string& path) {
-  int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno(path, errno);
-  std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
-  char block[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error_number = errno;
-      if (fd != STDIN_FILENO) ::close(fd);
-      ThrowErrno(path, error_number);
-    }
-    if (got == 0) break;
-    bytes.append(block, static_cast<size_t>(got));
-  }
-  if (fd != STDIN_FILENO) ::close(fd);
-  return bytes;
+  // A FIFO is a way to hand over a file (a shell's <(...)); a device is none.
+  BoundedRead read = ReadBounded(path, kLongestOutsideFile, FifoRule::kAllowed);
+  if (read.longer)
+    throw Failure(FailureKind::kDeviceIo, path == "-" ? "standard input" : path,
+                  "longer than " + std::to_string(kLongestOutsideFile) + " bytes");
+  return std::move(read.bytes);
 }
 
 void HostOutside::WriteFile(const std::string& path, std::string_view bytes) {

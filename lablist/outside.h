@@ -25,6 +25,10 @@ struct Converted {
 class Outside : public Streams {
  public:
   virtual ~Outside() = default;
+  // A file to import: a plain file, a FIFO or standard input, of at most this many bytes (a
+  // device is refused, a longer file fails): no contact file of a list's 32,766 records is
+  // that long.
+  static constexpr size_t kLongestOutsideFile = 256 * 1024 * 1024;
   virtual std::string ReadFile(const std::string& path) = 0;
   // Creates or empties the file and writes all of bytes.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;

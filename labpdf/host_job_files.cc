@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/ports/failure.h"
+#include "host/bounded_read.h"
 #include "host/file_size_limit.h"
 #include "host/output_file.h"
 #include "host/settings_file.h"
@@ -136,6 +137,12 @@ std::unique_ptr<JobInput> HostJobFiles::OpenJob(const std::optional<std::string>
 
 std::unique_ptr<PdfSink> HostJobFiles::CreateOutput(const std::string& path) {
   return std::make_unique<FileSink>(path);
+}
+
+std::optional<std::string> HostJobFiles::ReadSmallFile(const std::string& path, size_t most) {
+  BoundedRead read = ReadBounded(path, most, FifoRule::kRefused, input_fd_);
+  if (read.longer) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 bool HostJobFiles::RemoveOutput(const std::string& path) {

@@ -13,6 +13,7 @@ class HostJobFiles : public JobFiles {
   std::unique_ptr<JobInput> OpenJob(const std::optional<std::string>& path) override;
   std::unique_ptr<PdfSink> CreateOutput(const std::string& path) override;
   std::unique_ptr<PdfSink> StandardOutput() override;
+  std::optional<std::string> ReadSmallFile(const std::string& path, size_t most) override;
   bool RemoveOutput(const std::string& path) override;
   std::vector<std::string> TemplateFiles() override;
   std::optional<std::string> ReadTemplateFile(const std::string& path) override;

@@ -13,18 +13,22 @@
 #include <sstream>
 
 #include "core/ports/failure.h"
+#include "host/bounded_read.h"
 #include "host/settings_file.h"
 
 namespace labels {
 
 namespace {
 
+// The profiles and serials files hold a line for each printer or mailer ID: far less than this.
+constexpr size_t kLongestSettings = 64 * 1024;
+
 std::optional<std::string> ReadWhole(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return text;
+  std::optional<BoundedRead> read = ReadBoundedIfExists(path, kLongestSettings);
+  if (!read) return std::nullopt;
+  if (read->longer)
+    throw Failure(FailureKind::kDeviceIo, path, "longer than " + std::to_string(kLongestSettings) + " bytes");
+  return std::move(read->bytes);
 }
 
 // Replaces the file at path (its folders made when missing) with text, whole or not at all.
@@ -85,7 +89,14 @@ std::optional<std::string> HostSettings::LocalePaper() {
 }
 
 std::optional<std::string> HostSettings::SystemPaper() {
-  std::ifstream file("/etc/papersize");
+  std::optional<BoundedRead> read;
+  try {
+    read = ReadBoundedIfExists("/etc/papersize", 4096);
+  } catch (const Failure&) {
+    return std::nullopt;  // no paper named there: the next rule's
+  }
+  if (!read) return std::nullopt;
+  std::istringstream file(read->bytes);
   std::string word;
   // Lines starting with "#" are comments.
   for (std::string line; std::getline(file, line);) {

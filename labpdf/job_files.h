@@ -4,6 +4,7 @@
 // the job or the output.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ class JobFiles {
   // A new PDF file at path; fails with "cannot create".
   virtual std::unique_ptr<PdfSink> CreateOutput(const std::string& path) = 0;
   virtual std::unique_ptr<PdfSink> StandardOutput() = 0;
+  // The text of a small file (a return address): the plain file at path, or standard input
+  // ("-") when it is a pipe or a plain file, read no further than most bytes; nothing when
+  // it holds more. A device, a FIFO or a folder is refused before a byte is read. Fails with
+  // "not a plain file", or as the file cannot be opened or read.
+  virtual std::optional<std::string> ReadSmallFile(const std::string& path, size_t most) = 0;
   // Removes the plain file at path that an earlier run wrote; false when there is none.
   virtual bool RemoveOutput(const std::string& path) = 0;
 

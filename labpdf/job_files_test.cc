@@ -64,6 +64,10 @@ struct MemoryJobFiles : JobFiles {
     return std::make_unique<MemorySink>(file, path);
   }
   std::unique_ptr<PdfSink> StandardOutput() override { return std::make_unique<MemorySink>(standard_output, "-"); }
+  std::optional<std::string> ReadSmallFile(const std::string& path, size_t most) override {
+    const std::string& text = jobs.at(path);
+    return text.size() > most ? std::nullopt : std::optional<std::string>(text);
+  }
   bool RemoveOutput(const std::string&) override { return false; }
   std::vector<std::string> TemplateFiles() override { return {}; }
   std::optional<std::string> ReadTemplateFile(const std::string&) override { return std::nullopt; }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/ports/problem.h"
 #include "core/text/utf8.h"
 #include "labpdf/address_block.h"
 #include "labpdf/imb_serials.h"
@@ -38,11 +39,32 @@ std::vector<std::string> ReturnLines(const std::string& text) {
   return lines;
 }
 
-std::string ReadWholeJob(JobFiles& files, const std::string& path) {
-  std::unique_ptr<JobInput> input = files.OpenJob(path);
-  std::string text;
-  for (std::string_view piece = input->Next(); !piece.empty(); piece = input->Next()) text += piece;
-  return text;
+// Four lines of an address are far shorter: a file or setting longer is no return address.
+constexpr size_t kLongestReturnAddress = 4096;
+
+// The first control character or malformed byte of the return address, as an import tells
+// it, with the line and column it is at; nothing when there is none. A line may end in CR LF.
+std::optional<std::string> ReturnAddressFault(const std::string& where, const std::string& text) {
+  int line = 1, column = 1;
+  for (size_t at = 0; at < text.size(); ++column) {
+    size_t start = at;
+    std::optional<char32_t> code_point = NextCodePoint(text, at);
+    if (code_point == U'\n') {
+      ++line;
+      column = 0;
+      continue;
+    }
+    std::string fault;
+    if (!code_point) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(text[start]));
+      fault = std::string("byte ") + hex + " is not UTF-8 text";
+    } else if (IsControlCharacter(*code_point) && !(*code_point == U'\r' && (at == text.size() || text[at] == '\n'))) {
+      fault = "the control character " + CodePointName(*code_point) + " cannot be printed";
+    }
+    if (!fault.empty()) return ProblemLine(where, {line, column, "the return address: " + fault});
+  }
+  return std::nullopt;
 }
 
 ImbOptions ImbOptionsOf(const CommandLine& line, const std::string& given) {
@@ -148,8 +170,16 @@ std::optional<EnvelopeSize> EnvelopeOf(const CommandLine& line, const ChosenMode
 
 std::vector<std::string> ReturnAddressOf(const CommandLine& line, Settings& settings, JobFiles& files) {
   std::optional<std::string> from = line.Value("--from");
-  std::optional<std::string> text = from ? ReadWholeJob(files, *from) : settings.Variable("LABELS_RETURN_ADDRESS");
+  std::string where = !from ? "LABELS_RETURN_ADDRESS" : *from == "-" ? "standard input" : *from;
+  std::optional<std::string> text =
+      from ? files.ReadSmallFile(*from, kLongestReturnAddress) : settings.Variable("LABELS_RETURN_ADDRESS");
+  if (from && !text) text = std::string(kLongestReturnAddress + 1, ' ');
   if (!text) return {};
+  if (text->size() > kLongestReturnAddress) {
+    throw UsageError{"the return address in " + where + " is longer than " + std::to_string(kLongestReturnAddress) +
+                     " bytes; it takes at most " + std::to_string(kReturnAddressLines) + " lines"};
+  }
+  if (std::optional<std::string> fault = ReturnAddressFault(where, *text)) throw UsageError{*fault};
   std::vector<std::string> lines = ReturnLines(*text);
   if (lines.size() > kReturnAddressLines) {
     throw UsageError{"the return address has " + std::to_string(lines.size()) + " lines; it takes at most " +

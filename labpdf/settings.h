@@ -1,7 +1,8 @@
 // The settings port: what labpdf reads of its surroundings besides the job, so that the
 // program's logic touches no environment or file itself. The real side is HostSettings
-// (host_settings.h); tests keep them in memory. Only WriteProfiles and WriteSerials fail: it throws Failure
-// naming the file ("cannot create" or "cannot write").
+// (host_settings.h); tests keep them in memory. Only the profiles and serials files fail,
+// throwing Failure naming the file: their writes ("cannot create" or "cannot write"), and
+// their reads for a file that is no plain file or longer than any they keep (a few KB).
 #pragma once
 
 #include <optional>

@@ -11,12 +11,6 @@
 namespace labels {
 namespace {
 
-std::string CodePointName(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return name;
-}
-
 // The code page 437 bytes of a value, or the first reason it has none.
 struct Encoded {
   std::string storage;     // the bytes, when they differ from the text
@@ -57,7 +51,7 @@ Encoded EncodeValue(std::string_view text, bool text_field, bool drop_unknown) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(text[start]));
       fault = std::string("byte ") + hex + " is not UTF-8 text";
-    } else if (*code_point < 32 || *code_point == 127 || (*code_point >= 0x80 && *code_point < 0xA0)) {
+    } else if (IsControlCharacter(*code_point)) {
       fault = "the control character " + CodePointName(*code_point) + " cannot be typed into a field";
     } else if (text_field && *code_point == kEndMarker) {
       fault = "\"*\" would end the text of the field";

@@ -1,5 +1,7 @@
 #include "core/text/utf8.h"
 
+#include <cstdio>
+
 namespace labels {
 
 std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
@@ -26,6 +28,16 @@ size_t CodePointCount(std::string_view text) {
   size_t count = 0;
   for (size_t at = 0; at < text.size(); ++count) NextCodePoint(text, at);
   return count;
+}
+
+std::string CodePointName(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+bool IsControlCharacter(char32_t code_point) {
+  return code_point < 32 || code_point == 127 || (code_point >= 0x80 && code_point < 0xA0);
 }
 
 }  // namespace labels

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace labels {
@@ -12,5 +13,10 @@ namespace labels {
 std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at);
 // How many code points the bytes hold (a malformed byte counts as one).
 size_t CodePointCount(std::string_view text);
+
+// "U+001B", as messages name a code point.
+std::string CodePointName(char32_t code_point);
+// A C0 or C1 control character, or DEL: never text to store or print.
+bool IsControlCharacter(char32_t code_point);
 
 }  // namespace labels

@@ -34,19 +34,22 @@ class ImportBoundsTest : public ::testing::Test {
   void SetUp() override {
     // The sanitizers reserve terabytes of address space up front.
     if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold a sanitized program";
-    ASSERT_EQ(std::system(("mkdir -p '" + dir_.path() + "/home/B'").c_str()), 0);
+    ASSERT_EQ(Shell("mkdir -p home/B"), 0);
   }
   void Make(const std::string& args) {
     std::string command = "python3 '" + std::string(LABELS_SOURCE_DIR) + "/testing/make_sheets.py' " + args;
     ASSERT_EQ(std::system(("cd '" + dir_.path() + "' && " + command).c_str()), 0);
   }
+  // The shell's command in the temporary folder: its exit status.
+  int Shell(const std::string& command) {
+    int status = std::system(("cd '" + dir_.path() + "' && " + command).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Lablist() { return "LABELS_HOME=home '" + ProgramFolder() + "/lablist'"; }
   // lablist import --dry-run of the file under the address-space limit: its exit status.
   int DryRun(const std::string& file) {
-    std::string command = "cd '" + dir_.path() + "' && LABELS_HOME='" + dir_.path() + "/home' && ulimit -v " +
-                          kAddressSpace + " && exec '" + ProgramFolder() + "/lablist' import --dry-run " + file +
-                          " B:LAB.001 >out 2>err";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Shell(std::string("ulimit -v ") + kAddressSpace + " && " + Lablist() + " import --dry-run " + file +
+                 " B:LAB.001 >out 2>err");
   }
   std::string Read(const std::string& name) { return testing::ReadHostFile(dir_.path() + "/" + name); }
 
@@ -73,6 +76,23 @@ TEST_F(ImportBoundsTest, TheMostRecordsACounterNumbersComeInFromEitherFormat) {
     EXPECT_EQ(DryRun(file), 0) << Read("err");
     EXPECT_EQ(Read("out"), "would add 32766 records to B:LAB.001 as records 1 to 32766\n");
   }
+}
+
+// A device is no file to import, and a pipe is read no further than a list's file can be.
+TEST_F(ImportBoundsTest, ADeviceIsRefusedAndAPipeReadWithinItsBound) {
+  EXPECT_EQ(DryRun("/dev/zero"), 64);
+  EXPECT_EQ(Read("err"), "lablist: /dev/zero: bad file name (not a plain file) (error 64)\n");
+  EXPECT_EQ(DryRun("- </dev/zero"), 64);
+  EXPECT_EQ(Read("err"), "lablist: standard input: bad file name (not a plain file) (error 64)\n");
+  // A FIFO hands over a file, as a shell's <(...) does.
+  Make("ods 3 three.ods");
+  EXPECT_EQ(Shell("mkfifo pipe.ods && (cat three.ods >pipe.ods &) && " + Lablist() +
+                  " import --dry-run pipe.ods B:LAB.001 >out 2>err"),
+            0)
+      << Read("err");
+  EXPECT_EQ(Read("out"), "would add 3 records to B:LAB.001 as records 1 to 3\n");
+  EXPECT_EQ(Shell("head -c 300000000 /dev/zero | " + Lablist() + " import --dry-run - B:LAB.001 2>err"), 57);
+  EXPECT_EQ(Read("err"), "lablist: standard input: device I/O error (longer than 268435456 bytes) (error 57)\n");
 }
 
 }  // namespace

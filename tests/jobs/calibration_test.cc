@@ -132,6 +132,35 @@ TEST_F(CalibrationTest, ASavedProfileIsUsedByNameAndByLabelsProfile) {
   EXPECT_NE(testing::ReadWhole(out).find("no printer profile \"nosuch\""), std::string::npos);
 }
 
+// The profiles file is read only as far as it can be one: a device or a FIFO with no writer
+// fails at once, a file longer than any profiles file fails, and neither is written over.
+TEST_F(CalibrationTest, AProfilesFileIsReadNoFurtherThanOneCanBe) {
+  std::string conf = dir.path() + "/config/labels/printers.conf", errors = dir.path() + "/errors";
+  ASSERT_EQ(std::system(("mkdir -p " + Quoted(dir.path() + "/config/labels")).c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string make;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"a link to /dev/zero", "ln -s /dev/zero " + Quoted(conf), 64, ": bad file name (not a plain file) (error 64)"},
+      {"a FIFO", "mkfifo " + Quoted(conf), 64, ": bad file name (not a plain file) (error 64)"},
+      {"100 KB", "head -c 100000 /dev/zero | tr '\\0' '#' >" + Quoted(conf), 57,
+       ": device I/O error (longer than 65536 bytes) (error 57)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(conf.c_str());
+    ASSERT_EQ(std::system(c.make.c_str()), 0);
+    for (const std::string& run : {Quoted(labels) + " --sheet 'avery 5160' --profile laser -o /dev/null",
+                                   std::string("--offset 1mm,1mm --save-calibration laser")}) {
+      EXPECT_EQ(RunLabpdf(run, errors), c.status) << run;
+      EXPECT_EQ(testing::ReadWhole(errors), "labpdf: " + conf + c.said + "\n");
+    }
+  }
+  EXPECT_EQ(testing::ReadWhole(conf), std::string(100000, '#'));
+}
+
 // The catalog that qpdf finds in the PDF: the object the trailer's /Root names.
 std::string Catalog(const std::string& pdf) {
   std::string trailer = pdf + ".trailer", catalog = pdf + ".catalog";

@@ -265,6 +265,65 @@ TEST_F(MailingPiecesTest, UsageErrorsNameWhatIsWrong) {
   }
 }
 
+// A return address is read only as far as four lines can be: from a plain file, or from
+// standard input when it is a pipe or a file; a device or a FIFO fails before a read.
+TEST_F(MailingPiecesTest, AReturnAddressIsReadNoFurtherThanOneCanBe) {
+  std::string errors = dir.path() + "/errors.txt", pdf = dir.path() + "/out.pdf", fifo = dir.path() + "/fifo";
+  std::string long_file = dir.path() + "/long.txt";
+  testing::WriteWhole(long_file, std::string(5000, 'A'));
+  ASSERT_EQ(std::system(("mkfifo " + Quoted(fifo)).c_str()), 0);
+  std::string labels = "--return-labels --sheet 'avery 5160' -o " + Quoted(pdf) + " ";
+  struct Case {
+    std::string from;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"/dev/zero", 64, "labpdf: /dev/zero: bad file name (not a plain file) (error 64)\n"},
+      {Quoted(fifo), 64, "labpdf: " + fifo + ": bad file name (not a plain file) (error 64)\n"},
+      {"- </dev/zero", 64, "labpdf: standard input: bad file name (not a plain file) (error 64)\n"},
+      {Quoted(long_file), 2, "labpdf: the return address in " + long_file + " is longer than 4096 bytes"},
+      {"- <" + Quoted(long_file), 2, "labpdf: the return address in standard input is longer than 4096 bytes"},
+      {"- <" + Quoted(from), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    EXPECT_EQ(RunLabpdf(labels + "--from " + c.from, errors), c.status);
+    EXPECT_EQ(testing::ReadWhole(errors).substr(0, c.said.size()), c.said);
+  }
+  std::string pipe = "cat " + Quoted(from) + " | " + Quoted(std::string(std::getenv("LABELS_BIN")) + "/labpdf") + " " +
+                     labels + "--from -";
+  EXPECT_EQ(std::system(pipe.c_str()), 0);
+}
+
+// A control character in the return address is refused at its line and column, as an
+// import refuses it, from a file or from LABELS_RETURN_ADDRESS.
+TEST_F(MailingPiecesTest, AControlCharacterInTheReturnAddressIsRefusedWhereItIs) {
+  std::string errors = dir.path() + "/errors.txt", pdf = dir.path() + "/out.pdf";
+  std::string labels = "--return-labels --sheet 'avery 5160' -o " + Quoted(pdf);
+  testing::WriteWhole(from, "ACME CLUB\r\nPO \x1b[2JBOX 7\r\n");
+  EXPECT_EQ(RunLabpdf(labels + " --from " + Quoted(from), errors), 2);
+  EXPECT_EQ(testing::ReadWhole(errors).substr(0, testing::ReadWhole(errors).find('\n')),
+            "labpdf: " + from + ":2:4: the return address: the control character U+001B cannot be printed");
+  struct Case {
+    const char* address;
+    const char* said;
+  } cases[] = {
+      {"ACME\nPO BOX\a7", "labpdf: LABELS_RETURN_ADDRESS:2:7: the return address: the control character U+0007"},
+      {"ACME\xc2\x9b", "labpdf: LABELS_RETURN_ADDRESS:1:5: the return address: the control character U+009B"},
+      {"ACME\xff", "labpdf: LABELS_RETURN_ADDRESS:1:5: the return address: byte FF is not UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    setenv("LABELS_RETURN_ADDRESS", c.address, 1);
+    EXPECT_EQ(RunLabpdf(labels, errors), 2);
+    EXPECT_EQ(testing::ReadWhole(errors).find(c.said), 0u) << testing::ReadWhole(errors);
+  }
+  setenv("LABELS_RETURN_ADDRESS", "ACME\tCLUB\r\nPO BOX 7", 1);
+  EXPECT_EQ(RunLabpdf(labels, errors), 2);
+  EXPECT_EQ(testing::ReadWhole(errors).find("labpdf: LABELS_RETURN_ADDRESS:1:5:"), 0u) << testing::ReadWhole(errors);
+  unsetenv("LABELS_RETURN_ADDRESS");
+}
+
 TEST_F(MailingPiecesTest, NextSerialGoesOnFromTheLastOneUsed) {
   PrintJob({1, 2, 4});
   std::string pdf = dir.path() + "/out.pdf", state = dir.path() + "/state";
