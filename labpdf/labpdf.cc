@@ -9,6 +9,7 @@
 #include "core/jobs/label_job_reader.h"
 #include "core/jobs/report_lines.h"
 #include "core/ports/failure.h"
+#include "core/text/quoted_value.h"
 #include "core/text/upper_case.h"
 #include "core/ui/command_line.h"
 #include "labpdf/actual_size_sink.h"
@@ -187,8 +188,8 @@ Calibration CalibrationOf(const CommandLine& line, Settings& settings) {
       throw UsageError{"no printer profile \"" + *profile + "\" in " + settings.ProfilesPath() +
                        " (labpdf --save-calibration makes one)"};
     if (!read.problem.empty())
-      throw UsageError{"printer profile \"" + *profile + "\" in " + settings.ProfilesPath() + ": cannot read \"" +
-                       read.problem + "\""};
+      throw UsageError{"printer profile \"" + *profile + "\" in " + settings.ProfilesPath() + ": cannot read " +
+                       QuotedValue(read.problem)};
     calibration = *read.calibration;
   }
   if (std::optional<std::string> offset = line.Value("--offset"); offset && !SetOffset(calibration, *offset))
