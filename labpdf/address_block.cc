@@ -12,6 +12,7 @@ namespace {
 template <typename AppendByte>
 std::string Shown(std::string_view piece, AppendByte append) {
   std::string line;
+  line.reserve(piece.size());
   bool blank = false;
   for (char byte : piece) {
     char printed = PrintedByte(byte);
@@ -29,7 +30,13 @@ std::string Shown(std::string_view piece, AppendByte append) {
 }  // namespace
 
 std::string ShownText(std::string_view piece) {
-  return Shown(piece, [](std::string& line, char byte) { AppendUtf8(line, GlyphOf(static_cast<uint8_t>(byte))); });
+  return Shown(piece, [](std::string& line, char byte) {
+    if (static_cast<unsigned char>(byte) < 0x80) {
+      line += byte;
+    } else {
+      line += Utf8ViewOf(static_cast<uint8_t>(byte));
+    }
+  });
 }
 
 std::string ShownBytes(std::string_view piece) {

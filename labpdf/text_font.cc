@@ -13,32 +13,17 @@ TextFont::TextFont() : regular_(kFamily, false), bold_(kFamily, true) {}
 
 namespace {
 
-// The code point at at, moved past it; ASCII without a call.
-char32_t NextOf(std::string_view text, size_t& at) {
+// The glyph of the code point at at, at moved past it: printable ASCII from the table of the
+// bytes, whose glyphs those are; text that is not UTF-8 as a question mark.
+const FontFace::Glyph& NextGlyph(FontFace& face, std::string_view text, size_t& at, char32_t& code_point) {
   unsigned char byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x80) {
+  if (byte >= 32 && byte < 127) {
     ++at;
-    return byte;
+    code_point = byte;
+    return face.GlyphOfByte(byte);
   }
-  return NextCodePoint(text, at).value_or(U'?');
-}
-
-struct ByteText {
-  char utf8[3];
-  uint8_t size;
-};
-
-// Each byte's glyph as UTF-8.
-const std::array<ByteText, 256>& ByteTexts() {
-  static const std::array<ByteText, 256> kTexts = [] {
-    std::array<ByteText, 256> texts{};
-    for (int byte = 0; byte < 256; ++byte) {
-      std::string utf8 = Utf8Of(static_cast<uint8_t>(byte));
-      texts[byte].size = static_cast<uint8_t>(utf8.copy(texts[byte].utf8, sizeof texts[byte].utf8));
-    }
-    return texts;
-  }();
-  return kTexts;
+  code_point = NextCodePoint(text, at).value_or(U'?');
+  return face.GlyphOf(code_point);
 }
 
 }  // namespace
@@ -46,7 +31,8 @@ const std::array<ByteText, 256>& ByteTexts() {
 double TextFont::Width(std::string_view text, double size, bool bold) {
   FontFace& face = bold ? bold_ : regular_;
   double width = 0;
-  for (size_t at = 0; at < text.size();) width += face.GlyphOf(NextOf(text, at)).advance;
+  char32_t code_point;
+  for (size_t at = 0; at < text.size();) width += NextGlyph(face, text, at, code_point).advance;
   return width * size;
 }
 
@@ -72,23 +58,20 @@ void TextFont::Add(std::string_view text, double x, double baseline, double size
   Run& run = added_[bold ? 1 : 0][size];
   for (size_t at = 0; at < text.size();) {
     size_t start = at;
-    char32_t code_point = NextOf(text, at);
-    if (code_point == U'?' && text[start] != '?') {
-      // Not UTF-8: drawn as the question mark it is measured as.
-      Place(run, face.GlyphOf(U'?'), false, "?", x, baseline, size);
-      continue;
-    }
-    Place(run, face.GlyphOf(code_point), code_point == U' ', text.substr(start, at - start), x, baseline, size);
+    char32_t code_point;
+    const FontFace::Glyph& glyph = NextGlyph(face, text, at, code_point);
+    // Bytes that are not UTF-8 stand for the question mark they are drawn as.
+    bool utf8 = code_point != U'?' || text[start] == '?';
+    Place(run, glyph, code_point == U' ', utf8 ? text.substr(start, at - start) : "?", x, baseline, size);
   }
 }
 
 void TextFont::AddBytes(std::string_view bytes, double x, double baseline, double size, bool bold) {
   const FontFace& face = bold ? bold_ : regular_;
   Run& run = added_[bold ? 1 : 0][size];
-  const std::array<ByteText, 256>& texts = ByteTexts();
   for (char byte : bytes) {
     uint8_t code = static_cast<uint8_t>(byte);
-    Place(run, face.GlyphOfByte(code), byte == ' ', {texts[code].utf8, texts[code].size}, x, baseline, size);
+    Place(run, face.GlyphOfByte(code), byte == ' ', Utf8ViewOf(code), x, baseline, size);
   }
 }
 

@@ -193,6 +193,22 @@ std::string Utf8Of(uint8_t byte) {
   return out;
 }
 
+std::string_view Utf8ViewOf(uint8_t byte) {
+  struct Text {
+    char utf8[3];
+    uint8_t size;
+  };
+  static const std::array<Text, 256> kTexts = [] {
+    std::array<Text, 256> texts{};
+    for (int each = 0; each < 256; ++each) {
+      std::string utf8 = Utf8Of(static_cast<uint8_t>(each));
+      texts[each].size = static_cast<uint8_t>(utf8.copy(texts[each].utf8, sizeof texts[each].utf8));
+    }
+    return texts;
+  }();
+  return {kTexts[byte].utf8, kTexts[byte].size};
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

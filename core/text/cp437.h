@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace labels {
 
@@ -15,6 +16,8 @@ char32_t GlyphOf(uint8_t byte);
 std::optional<uint8_t> ByteOf(char32_t code_point);
 // The glyph of byte as UTF-8.
 std::string Utf8Of(uint8_t byte);
+// The same from a table of the 256 made once.
+std::string_view Utf8ViewOf(uint8_t byte);
 // Appends a code point of the Basic Multilingual Plane (all the glyphs) as UTF-8.
 void AppendUtf8(std::string& out, char32_t code_point);
 
