@@ -235,7 +235,8 @@ std::optional<AbroadAddress> ReadingWith(const CountryFormat& country, const std
 
 }  // namespace
 
-AbroadAddress ReadAbroadLines(const CountryFormat& country, std::string_view address1, std::string_view address2) {
+std::optional<AbroadAddress> ReadAbroadLines(const CountryFormat& country, std::string_view address1,
+                                             std::string_view address2) {
   std::string fields_of_format;
   for (char field : kFields) {
     if (FormatHas(country, field)) fields_of_format += field;
@@ -254,14 +255,10 @@ AbroadAddress ReadAbroadLines(const CountryFormat& country, std::string_view add
                    [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   for (bool any_postcode : {false, true}) {
     for (const std::string& given : subsets) {
-      if (auto read = ReadingWith(country, given, address1, address2, any_postcode)) return *read;
+      if (auto read = ReadingWith(country, given, address1, address2, any_postcode)) return read;
     }
   }
-  AbroadAddress as_stored;
-  for (std::string_view line : {address1, address2}) {
-    if (!line.empty()) as_stored.street.emplace_back(line);
-  }
-  return as_stored;
+  return std::nullopt;
 }
 
 }  // namespace labels

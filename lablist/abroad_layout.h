@@ -42,9 +42,9 @@ struct AbroadLines {
 
 AbroadLines LayOutAbroad(const CountryFormat& country, const AbroadAddress& address);
 
-// The address whose layout gives these two lines (the street alone when no reading of the
-// format does, the street then being the lines themselves).
-AbroadAddress ReadAbroadLines(const CountryFormat& country, std::string_view address1, std::string_view address2);
+// The address whose layout gives these two lines; none when no reading of the format does.
+std::optional<AbroadAddress> ReadAbroadLines(const CountryFormat& country, std::string_view address1,
+                                             std::string_view address2);
 
 // Upper case as postal lines abroad are written: a letter of code page 437 as the code page
 // has it (á has no capital there, and stays), one it lacks as its capital.

@@ -97,8 +97,9 @@ TEST(AbroadLayout, LaysOutEachFormatFamilyAndReadsItBack) {
     EXPECT_EQ(laid.address2, c.address2) << c.code;
     EXPECT_EQ(laid.country, country->name);
     EXPECT_EQ(NotesOf(laid), c.notes) << c.code;
-    AbroadAddress read = ReadAbroadLines(*country, laid.address1, laid.address2);
-    AbroadLines again = LayOutAbroad(*country, read);
+    std::optional<AbroadAddress> read = ReadAbroadLines(*country, laid.address1, laid.address2);
+    ASSERT_TRUE(read) << c.code;
+    AbroadLines again = LayOutAbroad(*country, *read);
     EXPECT_EQ(again.address1, laid.address1) << c.code;
     EXPECT_EQ(again.address2, laid.address2) << c.code;
   }
@@ -120,7 +121,7 @@ TEST(AbroadLayout, ReadsBackTheFieldsThemselves) {
       {"DE", "", "", {{}, "", "", ""}},
   };
   for (const auto& c : cases) {
-    AbroadAddress read = ReadAbroadLines(*FindCountry(c.code), c.address1, c.address2);
+    AbroadAddress read = ReadAbroadLines(*FindCountry(c.code), c.address1, c.address2).value();
     EXPECT_EQ(read.street, c.fields.street) << c.code;
     EXPECT_EQ(read.city, c.fields.city) << c.code;
     EXPECT_EQ(read.region, c.fields.region) << c.code;
@@ -135,11 +136,12 @@ TEST(AbroadLayout, ReadsBackEveryCountrysLayout) {
     std::string postcode(country.examples.substr(0, country.examples.find(',')));
     AbroadAddress address{{"10 Harbour Road", "Flat 2"}, "Port Town", "North Region", postcode};
     AbroadLines laid = LayOutAbroad(country, address);
-    AbroadAddress read = ReadAbroadLines(country, laid.address1, laid.address2);
-    AbroadLines again = LayOutAbroad(country, read);
+    std::optional<AbroadAddress> read = ReadAbroadLines(country, laid.address1, laid.address2);
+    ASSERT_TRUE(read) << country.code;
+    AbroadLines again = LayOutAbroad(country, *read);
     EXPECT_EQ(again.address1, laid.address1) << country.code;
     EXPECT_EQ(again.address2, laid.address2) << country.code;
-    EXPECT_FALSE(read.street.empty()) << country.code;
+    EXPECT_FALSE(read->street.empty()) << country.code;
   }
 }
 

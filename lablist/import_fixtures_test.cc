@@ -2,6 +2,7 @@
 // note, and --strict refusing what was read leniently.
 #include <gtest/gtest.h>
 
+#include "core/postal/country_formats.h"
 #include "lablist/lablist.h"
 #include "lablist/outside_fixture.h"
 #include "testing/label_list.h"
@@ -326,6 +327,170 @@ TEST(ImportFixturesTest, ACharacterWithNoFormIsAProblemOrLeftOut) {
   EXPECT_EQ(dropped.records, MakeRecord({.first = "Georgy"}).bytes());
   EXPECT_NE(dropped.err.find("in.csv:2:1: note: last name: \"Жуков\": left out U+0416 (Ж)"), std::string::npos)
       << dropped.err;
+}
+
+// The row of a Google export with one home address and nothing else.
+std::string GoogleRow(const std::string& first, const std::string& last, const std::string& street,
+                      const std::string& city, const std::string& region, const std::string& postcode,
+                      const std::string& country) {
+  auto quoted = [](const std::string& value) {
+    return value.find_first_of(",\"\n") == std::string::npos ? value : "\"" + value + "\"";
+  };
+  return first + ",," + last + ",,,,,,,,,,,,,,* myContacts,,,,,,,Home,," + quoted(street) + "," + quoted(city) + ",," +
+         quoted(region) + "," + quoted(postcode) + "," + quoted(country) + ",,,,,,,,,\r\n";
+}
+
+TEST(ImportFixturesTest, GoogleContactsAbroad) {
+  std::string file = std::string(kGoogleHeader) +
+                     GoogleRow("Erika", "Mustermann", "Musterstraße 12", "Berlin", "", "10115", "Germany") +
+                     GoogleRow("Heidi", "Meier", "Bahnhofstrasse 3", "Bettlach", "SO", "2544", "Schweiz") +
+                     GoogleRow("Sherlock", "Holmes", "221B Baker Street", "London", "", "NW1 6XE", "United Kingdom") +
+                     GoogleRow("Yuki", "Sato", "4-2-8 Shibakoen, Minato-ku", "", "Tokyo", "105-0011", "Japan") +
+                     GoogleRow("Ana", "Souza", "Rua Chile 1", "Salvador", "BA", "40301-110", "Brazil") +
+                     GoogleRow("Kai", "Wong", "1 Harbour Rd", "Atlantis", "", "12345", "Atlantis");
+  Imported imported = Import("contacts.csv", file);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.records, Bytes({MakeRecord({.last = "Mustermann",
+                                                 .first = "Erika",
+                                                 .address1 = "Musterstra\xE1"
+                                                             "e 12",
+                                                 .address2 = "10115 BERLIN",
+                                                 .city_state = "GERMANY"}),
+                                     MakeRecord({.last = "Meier",
+                                                 .first = "Heidi",
+                                                 .address1 = "Bahnhofstrasse 3",
+                                                 .address2 = "CH-2544 Bettlach",
+                                                 .city_state = "SWITZERLAND"}),
+                                     MakeRecord({.last = "Holmes",
+                                                 .first = "Sherlock",
+                                                 .address1 = "221B Baker Street",
+                                                 .address2 = "LONDON, NW1 6XE",
+                                                 .city_state = "UNITED KINGDOM"}),
+                                     MakeRecord({.last = "Sato",
+                                                 .first = "Yuki",
+                                                 .address1 = "4-2-8 Shibakoen, Minato-ku, TOKYO",
+                                                 .address2 = "105-0011",
+                                                 .city_state = "JAPAN"}),
+                                     MakeRecord({.last = "Souza",
+                                                 .first = "Ana",
+                                                 .address1 = "Rua Chile 1",
+                                                 .address2 = "SALVADOR-BA, 40301-110",
+                                                 .city_state = "BRAZIL"}),
+                                     MakeRecord({.last = "Wong",
+                                                 .first = "Kai",
+                                                 .address1 = "1 Harbour Rd",
+                                                 .address2 = "ATLANTIS 12345",
+                                                 .city_state = "ATLANTIS"})}));
+  EXPECT_EQ(imported.err,
+            "lablist: contacts.csv:3:29: note: region: \"SO\" left out: the post of SWITZERLAND does not write it\n"
+            "lablist: contacts.csv:7:31: note: country: \"Atlantis\" is no country whose address format lablist "
+            "knows: laid out as street, \"CITY REGION POSTCODE\", country\n");
+}
+
+TEST(ImportFixturesTest, OutlookAbroad) {
+  auto row = [](const std::string& first, const std::string& last, const std::string& street, const std::string& city,
+                const std::string& state, const std::string& postcode, const std::string& country) {
+    return "\"\",\"" + first + "\",\"\",\"" + last + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"" +
+           street + "\",\"\",\"\",\"" + city + "\",\"" + state + "\",\"" + postcode + "\",\"" + country +
+           "\",\"\",\"\",\"\",\"\"\r\n";
+  };
+  std::string file = std::string(kOutlookHeader) +
+                     row("Marie", "Dupont", "2 rue de la Gare", "Mios", "", "33380", "France") +
+                     row("Jan", "Jansen", "Damrak 1", "Amsterdam", "", "1012 LG", "Netherlands") +
+                     row("Sven", "Svensson", "Drottninggatan 2", "Stockholm", "", "111 51", "Sweden") +
+                     row("Aoife", "Byrne", "1 Main Street", "Dublin", "Co. Dublin", "D02 X285", "Ireland");
+  Imported imported = Import("outlook.csv", file);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.records, Bytes({MakeRecord({.last = "Dupont",
+                                                 .first = "Marie",
+                                                 .address1 = "2 rue de la Gare",
+                                                 .address2 = "33380 MIOS",
+                                                 .city_state = "FRANCE"}),
+                                     MakeRecord({.last = "Jansen",
+                                                 .first = "Jan",
+                                                 .address1 = "Damrak 1",
+                                                 .address2 = "1012 LG AMSTERDAM",
+                                                 .city_state = "NETHERLANDS"}),
+                                     MakeRecord({.last = "Svensson",
+                                                 .first = "Sven",
+                                                 .address1 = "Drottninggatan 2",
+                                                 .address2 = "SE-111 51 STOCKHOLM",
+                                                 .city_state = "SWEDEN"}),
+                                     MakeRecord({.last = "Byrne",
+                                                 .first = "Aoife",
+                                                 .address1 = "1 Main Street",
+                                                 .address2 = "DUBLIN, Co. Dublin D02 X285",
+                                                 .city_state = "IRELAND"})}));
+  EXPECT_EQ(imported.err, "");
+}
+
+TEST(ImportFixturesTest, IphoneVcardAbroad) {
+  std::string file =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\nN:Citizen;Jane;;;\r\nFN:Jane "
+      "Citizen\r\n"
+      "item1.ADR;type=HOME;type=pref:;;1 Miller St;North Sydney;NSW;2060;Australia\r\nitem1.X-ABADR:au\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:López;Luis;;;\r\nFN:Luis López\r\n"
+      "item1.ADR;type=HOME;type=pref:;;Av. Juárez 10;Ciudad de México;CDMX;06082;Mexico\r\nitem1.X-ABADR:mx\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Sharma;Priya;;;\r\nFN:Priya Sharma\r\n"
+      "item1.ADR;type=HOME;type=pref:;;12 Janpath;New Delhi;Delhi;110001;India\r\nitem1.X-ABADR:in\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Hansen;Mette;;;\r\nFN:Mette Hansen\r\n"
+      "item1.ADR;type=HOME;type=pref:;;Vesterbrogade 3;København V;;1620;Denmark\r\nitem1.X-ABADR:dk\r\nEND:VCARD\r\n";
+  Imported imported = Import("contacts.vcf", file);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.records, Bytes({MakeRecord({.last = "Citizen",
+                                                 .first = "Jane",
+                                                 .address1 = "1 Miller St",
+                                                 .address2 = "NORTH SYDNEY NSW 2060",
+                                                 .city_state = "AUSTRALIA"}),
+                                     MakeRecord({.last = "L\xA2pez",
+                                                 .first = "Luis",
+                                                 .address1 = "Av. Ju\xA0rez 10",
+                                                 .address2 = "06082 CIUDAD DE M\x90XICO, CDMX",
+                                                 .city_state = "MEXICO"}),
+                                     MakeRecord({.last = "Sharma",
+                                                 .first = "Priya",
+                                                 .address1 = "12 Janpath",
+                                                 .address2 = "NEW DELHI 110001, Delhi",
+                                                 .city_state = "INDIA"}),
+                                     MakeRecord({.last = "Hansen",
+                                                 .first = "Mette",
+                                                 .address1 = "Vesterbrogade 3",
+                                                 .address2 = "1620 KOBENHAVN V",
+                                                 .city_state = "DENMARK"})}));
+  EXPECT_EQ(imported.err,
+            "lablist: contacts.vcf:27:49: note: address 2: \"1620 KØBENHAVN V\" has letters code page 437 lacks: "
+            "U+00D8 (Ø); stored as \"1620 KOBENHAVN V\"\n");
+}
+
+// For every country of the address formats, a contact there imported, exported as vCard and
+// as CSV and imported again gives the same records byte for byte.
+TEST(ImportFixturesTest, EveryCountrysAddressMakesTheSameRecordsAfterExport) {
+  std::string file = kGoogleHeader;
+  size_t contacts = 0;
+  for (const CountryFormat& country : CountryFormats()) {
+    if (country.code == "US") continue;
+    std::string postcode(country.examples.substr(0, country.examples.find(',')));
+    file += GoogleRow("Ann", "Lee", "10 Harbour Road\nFlat 2", "Port Town", "North Region", postcode,
+                      std::string(country.code));
+    ++contacts;
+  }
+  TestPlatform test;
+  FakeOutside outside;
+  outside.files["in.csv"] = file;
+  ASSERT_EQ(RunLablist(test.drives, outside, {"import", "in.csv", "B:LAB.001"}), 0) << outside.err;
+  const std::string records = test.drives.ReadAll("B:LAB.001");
+  ASSERT_EQ(records.size(), contacts * kRecordLength);
+  for (const auto& [name, list] : {std::pair{"out.vcf", "B:LAB.002"}, std::pair{"out.csv", "B:LAB.003"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(RunLablist(test.drives, outside, {"export", "B:LAB.001", name}), 0) << outside.err;
+    ASSERT_EQ(RunLablist(test.drives, outside, {"import", name, list}), 0) << outside.err;
+    const std::string again = test.drives.ReadAll(list);
+    ASSERT_EQ(again.size(), records.size());
+    for (size_t at = 0; at < records.size(); at += kRecordLength) {
+      EXPECT_EQ(again.substr(at, kRecordLength), records.substr(at, kRecordLength));
+    }
+  }
 }
 
 }  // namespace

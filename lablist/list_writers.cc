@@ -1,6 +1,8 @@
 #include "lablist/list_writers.h"
 
 #include "core/files/list_entry.h"
+#include "core/postal/address_standard.h"
+#include "lablist/abroad_layout.h"
 #include "lablist/formula_guard.h"
 
 namespace labels {
@@ -63,6 +65,34 @@ std::string PhoneText(const LabelRecord& record) {
 
 }  // namespace
 
+std::optional<RecordAbroad> ReadRecordAbroad(const LabelRecord& record) {
+  std::string city_state = ExportText(record, Field::kCityState);
+  if (!HasCountryLine(city_state, record.Get(Field::kZip))) return std::nullopt;
+  // A name the data gives two countries ("CHANNEL ISLANDS": Guernsey and Jersey) is the one
+  // whose format reads the lines, given back by its code.
+  std::vector<const CountryFormat*> named;
+  for (const CountryFormat& country : CountryFormats()) {
+    if (country.name == city_state) named.push_back(&country);
+  }
+  if (named.empty()) {
+    const CountryFormat* found = FindCountry(city_state);
+    if (!found) return std::nullopt;
+    named.push_back(found);
+  }
+  std::string address1 = ExportText(record, Field::kAddress1), address2 = ExportText(record, Field::kAddress2);
+  for (const CountryFormat* country : named) {
+    if (country->code == "US") return std::nullopt;
+    if (std::optional<AbroadAddress> read = ReadAbroadLines(*country, address1, address2)) {
+      return RecordAbroad{country, *read, named.size() > 1 ? std::string(country->code) : city_state};
+    }
+  }
+  AbroadAddress as_stored;
+  for (const std::string& line : {address1, address2}) {
+    if (!line.empty()) as_stored.street.push_back(line);
+  }
+  return RecordAbroad{named.front(), as_stored, city_state};
+}
+
 void AppendCsvHeader(std::string& out, bool with_status) {
   bool first = true;
   for (Field field : kColumnOrder) {
@@ -101,9 +131,17 @@ void AppendVcard(std::string& out, const LabelRecord& record, bool with_status) 
   out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
   AppendFolded(out, "FN:" + VcardText(first.empty() ? last : last.empty() ? first : first + " " + last));
   AppendFolded(out, "N:" + VcardText(last) + ";" + VcardText(first) + ";;;");
-  AppendFolded(out, "ADR;TYPE=home:;" + VcardText(ExportText(record, Field::kAddress2)) + ";" +
-                        VcardText(ExportText(record, Field::kAddress1)) + ";" + VcardText(locality) + ";" +
-                        VcardText(region) + ";" + VcardText(ExportText(record, Field::kZip)) + ";");
+  if (std::optional<RecordAbroad> abroad = ReadRecordAbroad(record)) {
+    const AbroadAddress& address = abroad->address;
+    std::string street;
+    for (const std::string& line : address.street) street += (street.empty() ? "" : "\\n") + VcardText(line);
+    AppendFolded(out, "ADR;TYPE=home:;;" + street + ";" + VcardText(address.city) + ";" + VcardText(address.region) +
+                          ";" + VcardText(address.postcode) + ";" + VcardText(abroad->country_text));
+  } else {
+    AppendFolded(out, "ADR;TYPE=home:;" + VcardText(ExportText(record, Field::kAddress2)) + ";" +
+                          VcardText(ExportText(record, Field::kAddress1)) + ";" + VcardText(locality) + ";" +
+                          VcardText(region) + ";" + VcardText(ExportText(record, Field::kZip)) + ";");
+  }
   std::string phone = PhoneText(record);
   if (!phone.empty()) AppendFolded(out, "TEL;VALUE=text;TYPE=voice:" + VcardText(phone));
   if (with_status && record.status() != kActive)
