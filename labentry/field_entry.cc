@@ -1,6 +1,5 @@
 #include "labentry/field_entry.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -72,10 +71,8 @@ FieldEnd FieldEntry::Edit(int step) {
 }
 
 bool FieldEntry::TypeTransliteration(char32_t character, int step, int& p) {
-  Cp437Form form = Cp437FormOf(character);
-  bool typeable = !form.bytes.empty() && std::all_of(form.bytes.begin(), form.bytes.end(),
-                                                     [](char c) { return static_cast<uint8_t>(c) >= 32; });
-  if (!typeable) {
+  const std::string bytes = TypedFormOf(character);
+  if (bytes.empty()) {
     console_.Beep();
     PlaceCursor(console_.CursorRow(), console_.CursorColumn());
     return false;
@@ -83,9 +80,9 @@ bool FieldEntry::TypeTransliteration(char32_t character, int step, int& p) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
   int row = console_.CursorRow(), column = console_.CursorColumn();
-  ShowNote(console_, std::string(code) + " IS NOT IN THE PC CHARACTER SET: STORED AS " + form.bytes);
+  ShowNote(console_, std::string(code) + " IS NOT IN THE PC CHARACTER SET: STORED AS " + bytes);
   PlaceCursor(row, column);
-  for (char byte : form.bytes) {
+  for (char byte : bytes) {
     cells_.At(step, p) = static_cast<uint8_t>(byte);
     console_.Write(std::string(1, byte));
     if (++p > EntryFieldAt(step).width) return true;

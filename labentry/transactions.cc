@@ -4,6 +4,7 @@
 
 #include "core/ports/failure.h"
 #include "core/text/number_format.h"
+#include "core/text/transliteration.h"
 #include "labentry/entry_form.h"
 #include "labentry/field_entry.h"
 #include "labentry/next_record_number.h"
@@ -12,6 +13,7 @@ namespace labels {
 namespace {
 
 constexpr int kMaxFetchable = 9999;
+constexpr size_t kFetchLength = 4;  // the typing of a record number ends by itself here
 
 void StartFieldEntryCursor(Console& console) {
   const EntryField& first = EntryFieldAt(kLastNameStep);
@@ -112,8 +114,11 @@ FetchOutcome FetchRecord(EntryState& state) {
     Key key = state.keys.ForEntry(row, column);
     if (key.extended) continue;
     if (key.code == kKeyEnter) break;
-    typed += static_cast<char>(key.code);
-    if (typed.size() == 4) break;
+    // A letter the code page lacks is typed as its transliteration, each byte a character.
+    std::string bytes = key.lacking ? TypedFormOf(key.lacking) : std::string(1, static_cast<char>(key.code));
+    if (bytes.empty()) console.Beep();
+    typed += bytes.substr(0, kFetchLength - typed.size());
+    if (typed.size() == kFetchLength) break;
     ShowNumberAt(console, {row, column}, LeadingValue(typed));
     console.Locate(row, column);
   }

@@ -110,6 +110,19 @@ TEST_F(LabentryTest, TypedRecordNumber) {
     Keys(std::string("F") + c.keys);
     Then([&] { EXPECT_EQ(Cols(6, 20, 26), c.last_name) << c.keys; });
   }
+  // A letter the code page lacks is typed as its transliteration, each byte a character:
+  // 1, oe and 2 are four, which end the typing; one with none beeps and types nothing.
+  Keys("F1");
+  t.console.script_.push_back(Lacking(U'\u0153'));
+  Keys("2");
+  Then([&] { EXPECT_EQ(Cols(6, 20, 26), "NAME1* "); });
+  Keys("F");
+  t.console.script_.push_back(Lacking(U'\u0416'));
+  Keys("3<Enter>");
+  Then([&] {
+    EXPECT_EQ(Cols(6, 20, 26), "NAME3* ");
+    EXPECT_EQ(t.console.beeps_, 1);
+  });
   // The number shows as it is typed.
   Keys("F1");
   Then([&] { EXPECT_EQ(Cols(4, 19, 22), "   1"); });

@@ -49,6 +49,12 @@ Cp437Form Cp437FormOf(char32_t code_point) {
   return {};
 }
 
+std::string TypedFormOf(char32_t code_point) {
+  std::string bytes = Cp437FormOf(code_point).bytes;
+  bool printable = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 32; });
+  return printable ? bytes : "";
+}
+
 std::string_view FoldedFormOf(unsigned char byte) { return Folds().forms[byte]; }
 
 std::string FoldedWords(std::string_view utf8_text) {

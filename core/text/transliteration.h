@@ -36,6 +36,11 @@ struct Cp437Form {
 };
 Cp437Form Cp437FormOf(char32_t code_point);
 
+// What a typed character the code page lacks types, in every answer, field and number the
+// operator types: its transliteration, each byte a character, when all of it is printable;
+// else nothing (the key beeps).
+std::string TypedFormOf(char32_t code_point);
+
 // The lower-case ASCII form of a code page 437 byte: "é" (0x82) gives "e", "ß" (0xE1) "ss",
 // letters and digits themselves in lower case; "" for a byte with no letter or digit in its
 // form (punctuation, blanks, box drawing).

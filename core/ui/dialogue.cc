@@ -45,13 +45,9 @@ void TypeInto(Console& console, std::string& answer, std::vector<Position>& echo
   }
 }
 
-// The bytes a typed key adds to an answer: its own, or for a character the code page lacks
-// its transliteration (nothing when it has none).
+// The bytes a typed key adds to an answer.
 std::string TypedBytes(Key key) {
-  if (!key.lacking) return std::string(1, static_cast<char>(key.code));
-  std::string bytes = Cp437FormOf(key.lacking).bytes;
-  bool printable = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 32; });
-  return printable ? bytes : "";
+  return key.lacking ? TypedFormOf(key.lacking) : std::string(1, static_cast<char>(key.code));
 }
 
 }  // namespace
