@@ -1,5 +1,6 @@
-// Any key sequence into a line entry (a 0 byte makes the next byte an extended key): the
-// answer never holds control bytes or more than the cap, and the cursor stays on the screen.
+// Any key sequence into a line entry (a 0 byte makes the next byte an extended key, a 1 byte
+// the next two a character the code page may lack): the answer never holds control bytes or
+// more than the cap, and the cursor stays on the screen.
 #include <cstdlib>
 #include <deque>
 
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     if (data[i] == 0 && i + 1 < size) {
       keys.push_back(Extended(data[++i]));
+    } else if (data[i] == 1 && i + 2 < size) {
+      char32_t code_point = static_cast<char32_t>(data[i + 1]) << 8 | data[i + 2];
+      keys.push_back(Lacking(code_point < 0xA0 ? 0xA0 : code_point));
+      i += 2;
     } else {
       keys.push_back(Plain(data[i]));
     }
