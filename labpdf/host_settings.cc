@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -125,5 +126,14 @@ std::string HostSettings::SerialsPath() {
 std::optional<std::string> HostSettings::ReadSerials() { return ReadWhole(SerialsPath()); }
 
 void HostSettings::WriteSerials(const std::string& text) { ReplaceWhole(SerialsPath(), text); }
+
+std::string HostSettings::Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
 
 }  // namespace labels

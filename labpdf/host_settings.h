@@ -17,6 +17,7 @@ class HostSettings : public Settings {
   std::string SerialsPath() override;
   std::optional<std::string> ReadSerials() override;
   void WriteSerials(const std::string& text) override;
+  std::string Today() override;
 };
 
 }  // namespace labels

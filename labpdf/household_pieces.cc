@@ -23,6 +23,46 @@ int64_t RecordNumberOf(const PrintedLabel& label) {
 
 }  // namespace
 
+LabelRecord RecordOfLabel(LabelFileReader& reader, const PrintedLabel& label) {
+  int64_t number = RecordNumberOf(label);
+  if (number < 1) {
+    throw Failure(FailureKind::kJobNotOfList, reader.name(), "a label without a record number (" + label.number + ")");
+  }
+  LabelRecord record = reader.Read(number);
+  if (AddressBlockOf(record).lines != AddressBlockOf(label).lines) {
+    throw Failure(FailureKind::kJobNotOfList, reader.name(),
+                  "record " + label.number + " is not what the job printed for it; print the job again");
+  }
+  return record;
+}
+
+std::vector<Household> HouseholdsOf(const std::vector<LabelRecord>& records) {
+  std::map<size_t, std::vector<size_t>> households;  // by their first record
+  std::vector<bool> grouped(records.size(), false);
+  for (std::vector<size_t>& group : GroupRecords(records, Grouping::kHousehold)) {
+    for (size_t i : group) grouped[i] = true;
+    households[group.front()] = std::move(group);
+  }
+  std::vector<Household> pieces;
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto household = households.find(i);
+    if (grouped[i] && household == households.end()) continue;
+    Household piece{i, AddressBlockOf(records[i])};
+    if (household != households.end()) {
+      std::string last = FoldedWords(ExportText(records[i], Field::kLastName));
+      bool one_name = !last.empty();
+      for (size_t member : household->second) {
+        one_name = one_name && FoldedWords(ExportText(records[member], Field::kLastName)) == last;
+      }
+      if (one_name && !piece.block.lines.empty()) {
+        piece.block.lines[0] = "THE " + LatinUpper(ExportText(records[i], Field::kLastName)) + " FAMILY";
+      }
+    }
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
 std::vector<MailingPiece> HouseholdPieces(const std::vector<PrintedLabel>& labels, Drives& drives,
                                           const std::string& list) {
   LabelFileReader reader = LabelFileReader::OpenForUse(drives, list);
@@ -30,43 +70,13 @@ std::vector<MailingPiece> HouseholdPieces(const std::vector<PrintedLabel>& label
   std::vector<LabelRecord> records;
   for (const PrintedLabel& label : labels) {
     if (IsAlignmentLabel(label)) continue;
-    int64_t number = RecordNumberOf(label);
-    if (number < 1) {
-      throw Failure(FailureKind::kJobNotOfList, list, "a label without a record number (" + label.number + ")");
-    }
-    LabelRecord record = reader.Read(number);
-    if (AddressBlockOf(record).lines != AddressBlockOf(label).lines) {
-      throw Failure(FailureKind::kJobNotOfList, list,
-                    "record " + label.number + " is not what the job printed for it; print the job again");
-    }
+    records.push_back(RecordOfLabel(reader, label));
     printed.push_back(label);
-    records.push_back(record);
   }
   reader.Close();
-
-  std::map<size_t, std::vector<size_t>> households;  // by their first label
-  std::vector<bool> grouped(records.size(), false);
-  for (std::vector<size_t>& group : GroupRecords(records, Grouping::kHousehold)) {
-    for (size_t i : group) grouped[i] = true;
-    households[group.front()] = std::move(group);
-  }
   std::vector<MailingPiece> pieces;
-  for (size_t i = 0; i < records.size(); ++i) {
-    auto household = households.find(i);
-    if (!grouped[i] || household != households.end()) {
-      MailingPiece piece{AddressBlockOf(records[i]), printed[i]};
-      if (household != households.end()) {
-        std::string last = FoldedWords(ExportText(records[i], Field::kLastName));
-        bool one_name = !last.empty();
-        for (size_t member : household->second) {
-          one_name = one_name && FoldedWords(ExportText(records[member], Field::kLastName)) == last;
-        }
-        if (one_name && !piece.block.lines.empty()) {
-          piece.block.lines[0] = "THE " + LatinUpper(ExportText(records[i], Field::kLastName)) + " FAMILY";
-        }
-      }
-      pieces.push_back(std::move(piece));
-    }
+  for (Household& household : HouseholdsOf(records)) {
+    pieces.push_back({std::move(household.block), printed[household.first]});
   }
   return pieces;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/label_file_reader.h"
 #include "core/jobs/label_job_reader.h"
 #include "core/ports/drives.h"
 #include "labpdf/address_block.h"
@@ -21,6 +22,19 @@ struct MailingPiece {
   AddressBlock block;
   PrintedLabel label;  // the household's first label: its record number is the serial
 };
+
+// The record of a label, read from the list it was printed from. Throws Failure: the list's
+// own, and "the job does not fit the list" when the label has no record number or its record
+// is no longer what it printed.
+LabelRecord RecordOfLabel(LabelFileReader& reader, const PrintedLabel& label);
+
+struct Household {
+  size_t first;        // the index of its first record
+  AddressBlock block;  // addressed to the household
+};
+// One piece per household of records, in the order of their first records; a record in no
+// household is a piece of its own.
+std::vector<Household> HouseholdsOf(const std::vector<LabelRecord>& records);
 
 // Throws Failure: the list's own (53 no such list, 62 a record the job names that the list
 // lacks), and "the job does not fit the list" naming the first label that differs.

@@ -88,6 +88,7 @@ struct NoSettings : Settings {
   void WriteSerials(const std::string& text) override { serials = text; }
   std::optional<std::string> serials;
   void WriteProfiles(const std::string&) override {}
+  std::string Today() override { return "2026-12-26"; }
 };
 
 int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Streams& streams) {

@@ -34,6 +34,16 @@ const std::vector<JobModeRow>& JobModeTable() {
        .option = "--paper",
        .refuses = {{"--sheet", "--paper and --sheet: a sheet has its own paper"}}},
       {.mode = JobMode::kSheet, .option = "--sheet", .takes = {"--skip", "--used", "--households", "--imb"}},
+      {.mode = JobMode::kLetters,
+       .option = "--letter",
+       .refuses = {{"--envelope", "--letter goes without --envelope"},
+                   {"--sheet", "--letter goes without --sheet"},
+                   {"--stock", "--letter goes without --stock"},
+                   {"--return-labels", "--letter goes without --return-labels"},
+                   {"--calibration", "--letter goes without --calibration"},
+                   {"--landscape", "--letter goes without --landscape"}},
+       .takes = {"--households", "--imb", "--window", "--font", "--date", "--title-case", "--duplex", "--split",
+                 "--records", "--zip-order", "--salutation-default"}},
   };
   return table;
 }
@@ -43,7 +53,7 @@ ChosenModes::ChosenModes(const CommandLine& line, Settings& settings) {
   for (const JobModeRow& row : JobModeTable()) {
     if (given_.contains(row.option)) chosen_.insert(row.mode);
   }
-  bool other_stock = Has(JobMode::kSheet) || Has(JobMode::kPaper) || Has(JobMode::kStock);
+  bool other_stock = Has(JobMode::kSheet) || Has(JobMode::kPaper) || Has(JobMode::kStock) || Has(JobMode::kLetters);
   if (!other_stock && settings.Variable("LABELS_SHEET")) chosen_.insert(JobMode::kSheet);
   if (!other_stock && !Has(JobMode::kReturnLabels) && settings.Variable("LABELS_ENVELOPE"))
     chosen_.insert(JobMode::kEnvelopes);

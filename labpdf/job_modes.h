@@ -22,7 +22,7 @@
 namespace labels {
 
 // In order of precedence: a job becomes the first mode chosen, as printed when none is.
-enum class JobMode { kCalibrationPage, kReturnLabels, kEnvelopes, kStock, kPaper, kSheet, kAsPrinted };
+enum class JobMode { kLetters, kCalibrationPage, kReturnLabels, kEnvelopes, kStock, kPaper, kSheet, kAsPrinted };
 
 struct RefusedOption {
   std::string_view option, message;

@@ -21,6 +21,7 @@
 #include "labpdf/household_pieces.h"
 #include "labpdf/job_files.h"
 #include "labpdf/job_modes.h"
+#include "labpdf/letters.h"
 #include "labpdf/mailing_labels.h"
 #include "labpdf/mailing_pieces.h"
 #include "labpdf/mono_font.h"
@@ -49,6 +50,8 @@ constexpr const char* kHelp =
     "       labpdf [JOB] [-o OUT] --envelope SIZE [--from FILE] [--imb STID,MAILER_ID ...]\n"
     "       labpdf [JOB] [-o OUT] --sheet NAME --imb STID,MAILER_ID [--imb-id NN] [--imb-serial FIRST|next]\n"
     "       labpdf [JOB] [-o OUT] (--envelope SIZE | --sheet NAME) --households --list B:LAB.NNN\n"
+    "       labpdf [JOB] (-o OUT | --split DIR) --letter TEMPLATE [--list B:LAB.NNN [--zip-order DRIVE]]\n"
+    "              [--records LIST] [--households] [--window 10|dl|dl-a|dl-b] [--paper PAPER] ...\n"
     "       labpdf -o OUT --return-labels --sheet NAME [--count N] [--from FILE]\n"
     "       labpdf --list-sheets\n"
     "Turns a print job of the label suite (any ESC/P printer stream) into a PDF for an ordinary\n"
@@ -120,7 +123,20 @@ constexpr const char* kHelp =
     "  --imb-id NN    the barcode ID (default 00)\n"
     "  --households   one piece per household (with --envelope or --sheet): the labels read\n"
     "                 against the list; \"THE SMITH FAMILY\" when the last names agree\n"
-    "  --list LIST    --households: the list the job was printed from (B:LAB.NNN)\n"
+    "  --list LIST    --households, --letter: the list the job was printed from (B:LAB.NNN);\n"
+    "                 --letter with no job: the list the letters are written from\n"
+    "  --letter TEMPLATE  one letter per record from TEMPLATE (.md: Markdown, else plain text)\n"
+    "                 with fields such as {first}, {address}, {salutation}, {date}\n"
+    "  --window W     10, dl (form B), dl-a or dl-b: the address in the window of a #10 or DL\n"
+    "                 window envelope (Letter paper for 10, A4 for dl); else at the top left\n"
+    "  --font FONT    serif (the default) or sans: the letters' body type\n"
+    "  --date DATE    the letters' date as YYYY-MM-DD (default today)\n"
+    "  --salutation-default TEXT  the salutation of a record with no name (Dear Friend)\n"
+    "  --title-case   names as \"John Smith\" in the letters, else as stored\n"
+    "  --duplex       each letter starts on an odd page\n"
+    "  --split DIR    one PDF per letter in the folder DIR, named by its record (00012.pdf)\n"
+    "  --records LIST  --letter --list: only these record numbers (\"12-40\")\n"
+    "  --zip-order DRIVE  --letter --list: in the zip order of DRIVE:SRTLAB.KEY\n"
     "  --imb-serial FIRST  serials counting up from FIRST; \"next\" goes on after the last one\n"
     "                 used with the mailer ID (kept in $XDG_STATE_HOME/labels/imb-serials)\n"
     "  -h, --help      show this text\n"
@@ -144,6 +160,7 @@ const CommandSyntax kLabpdfSyntax{
               {"--offset", true}, {"--scale", true}, {"--profile", true}, {"--save-calibration", true},
               {"--list-sheets"}};
           for (const OptionSyntax& option : MailingPieceOptions()) options.push_back(option);
+          for (const OptionSyntax& option : LetterOptions()) options.push_back(option);
           return options;
         }(),
     .most_operands = 1,
@@ -160,6 +177,7 @@ struct Options {
   bool landscape = false;
   Calibration calibration = {};
   std::optional<std::string> save_calibration = {};
+  std::optional<LetterJob> letters = {};
 };
 
 int ParseCount(const std::string& what, const std::string& text) {
@@ -232,6 +250,10 @@ Options OptionsOf(const CommandLine& line, Settings& settings) {
   options.tag = line.Has("--tag");
   options.outline = line.Has("--outline");
   modes.CheckNeeded(JobMode::kCalibrationPage);
+  modes.CheckRefused(JobMode::kLetters);
+  for (const OptionSyntax& option : LetterOptions()) {
+    if (option.name != "--letter") modes.CheckTaken(option.name);
+  }
   options.calibration = CalibrationOf(line, settings);
   options.save_calibration = line.Value("--save-calibration");
   if (options.save_calibration && !IsProfileName(*options.save_calibration))
@@ -434,13 +456,14 @@ const SheetTemplate* ChosenSheet(const Options& options, JobFiles& files, std::v
 // Where the pages go: through the page selection and the calibration to the PDF (its sink
 // asking for printing at actual size) or to the images.
 struct PageChain {
-  PageChain(const Options& options, JobFiles& files) {
-    if (options.out && EndsWithPng(*options.out)) {
-      written = MakePngOutput(files, *options.out, kPngDotsPerInch);
+  PageChain(const Options& options, JobFiles& files) : PageChain(options, options.out, files) {}
+  PageChain(const Options& options, const std::optional<std::string>& out, JobFiles& files) {
+    if (out && EndsWithPng(*out)) {
+      written = MakePngOutput(files, *out, kPngDotsPerInch);
     } else {
-      sink = options.out ? files.CreateOutput(*options.out) : files.StandardOutput();
+      sink = out ? files.CreateOutput(*out) : files.StandardOutput();
       actual_size = std::make_unique<ActualSizeSink>(*sink);
-      written = MakePdfOutput(*actual_size, options.out.value_or("standard output"));
+      written = MakePdfOutput(*actual_size, out.value_or("standard output"));
     }
     if (options.pages) selected = MakeSelectedPages(*written, *options.pages);
     calibrated = MakeCalibratedOutput(selected ? *selected : *written, options.calibration);
@@ -502,7 +525,75 @@ void ConvertPieces(const Options& options, const SheetTemplate* sheet, JobInput&
   PiecesOnSheets(options, *sheet, feed, pass, numbering, output);
 }
 
+// Every letter into the one output.
+class OneOutput : public LetterOutputs {
+ public:
+  explicit OneOutput(PageOutput& output) : output_(output) {}
+  PageOutput& Open(const std::string&) override { return output_; }
+  void Close() override {}
+
+ private:
+  PageOutput& output_;
+};
+
+// Each letter a PDF of its own in the folder, named by its record number.
+class SplitOutputs : public LetterOutputs {
+ public:
+  SplitOutputs(const Options& options, JobFiles& files, std::string folder)
+      : options_(options), files_(files), folder_(std::move(folder)) {}
+  PageOutput& Open(const std::string& number) override {
+    std::string name = std::string(number.size() < 5 ? 5 - number.size() : 0, '0') + number + ".pdf";
+    chain_ = std::make_unique<PageChain>(options_, folder_ + "/" + name, files_);
+    return chain_->output();
+  }
+  void Close() override {
+    chain_->Finish();
+    chain_.reset();
+  }
+
+ private:
+  const Options& options_;
+  JobFiles& files_;
+  std::string folder_;
+  std::unique_ptr<PageChain> chain_;
+};
+
+// Letters of a labprint job, or of the list alone.
+void ConvertLetters(const Options& options, JobFiles& files, Settings& settings, Drives& drives) {
+  const LetterJob& letters = *options.letters;
+  std::unique_ptr<JobInput> job;
+  std::string start;
+  if (options.job || !letters.list) {
+    job = files.OpenJob(options.job);
+    start = ReadStart(*job);
+    if (start.empty()) throw Failure(FailureKind::kInputPastEnd, job->subject(), "empty print job");
+    if (!ReadsAsLabels(start)) throw UsageError{"--letter: " + job->subject() + " is not a labprint job"};
+  }
+  std::optional<ImbNumbering> numbering;
+  if (options.pieces.imb) numbering.emplace(*options.pieces.imb, settings);
+  ImbNumbering* barcodes = numbering ? &*numbering : nullptr;
+  if (letters.split) {
+    SplitOutputs outputs(options, files, *letters.split);
+    MakeLetters(letters, job.get(), start, drives, barcodes, outputs);
+  } else {
+    PageChain chain(options, files);
+    OneOutput output(chain.output());
+    MakeLetters(letters, job.get(), start, drives, barcodes, output);
+    // No letter still makes a document: one blank page.
+    if (chain.output().pages() == 0) {
+      chain.output().BeginPage(letters.style.width, letters.style.height);
+      chain.output().EndPage();
+    }
+    chain.Finish();
+  }
+  if (numbering) numbering->Save(settings);
+}
+
 void Convert(const Options& options, JobFiles& files, Settings& settings, Drives& drives) {
+  if (options.letters) {
+    ConvertLetters(options, files, settings, drives);
+    return;
+  }
   const PieceOptions& pieces = options.pieces;
   std::vector<SheetTemplate> templates;
   const SheetTemplate* sheet = ChosenSheet(options, files, templates);
@@ -527,6 +618,8 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
   if (!labels && (mode == JobMode::kEnvelopes || mode == JobMode::kSheet || mode == JobMode::kAsPrinted))
     mode = JobMode::kPaper;
   switch (mode) {
+    case JobMode::kLetters:  // made above
+      break;
     case JobMode::kCalibrationPage: {
       TextFont text;
       DrawCalibrationPage(*sheet, text, output);
@@ -566,6 +659,8 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& s
   try {
     Options options = OptionsOf(line, settings);
     options.pieces = PieceOptionsOf(line, options.modes, settings, files);
+    if (options.modes.Has(JobMode::kLetters))
+      options.letters = LetterJobOf(line, options.pieces, options.paper, settings, files);
     if (line.Has("--list-sheets")) {
       ListSheets(files, streams);
       return 0;

@@ -207,7 +207,10 @@ void ReadReturnLabels(const CommandLine& line, const ChosenModes& modes, PieceOp
 void ReadHouseholds(const CommandLine& line, const ChosenModes& modes, PieceOptions& options) {
   options.households = line.Has("--households");
   options.list = line.Value("--list");
-  if (options.households != options.list.has_value()) throw UsageError{"--households goes with --list LIST"};
+  // Letters are made of a list alone too.
+  bool letters = modes.Has(JobMode::kLetters);
+  if (options.households ? !options.list : options.list && !letters)
+    throw UsageError{"--households goes with --list LIST"};
   if (!options.households) return;
   modes.CheckTaken("--households");
   if (options.list->size() < 2 || (*options.list)[1] != ':') options.list = "B:" + *options.list;

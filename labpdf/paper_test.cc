@@ -25,6 +25,7 @@ struct PaperSettings : Settings {
   std::string SerialsPath() override { return ""; }
   std::optional<std::string> ReadSerials() override { return std::nullopt; }
   void WriteSerials(const std::string&) override {}
+  std::string Today() override { return "2026-12-26"; }
 
   std::map<std::string, std::string> variables;
   std::optional<std::string> locale, system;

@@ -32,6 +32,8 @@ class Settings {
   virtual std::string SerialsPath() = 0;
   virtual std::optional<std::string> ReadSerials() = 0;
   virtual void WriteSerials(const std::string& text) = 0;
+  // Today's date where the machine is, as YYYY-MM-DD.
+  virtual std::string Today() = 0;
 };
 
 }  // namespace labels

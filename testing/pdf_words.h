@@ -60,7 +60,8 @@ inline std::vector<PdfWord> PdfWords(const std::string& pdf) {
     if (line.find("<page ") != std::string::npos) ++page;
     if (!std::regex_search(line, match, kWord)) continue;
     std::string text = match[5];
-    for (auto [entity, character] : {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}}) {
+    for (auto [entity, character] :
+         {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}}) {
       for (size_t at; (at = text.find(entity)) != std::string::npos;)
         text.replace(at, std::string(entity).size(), character);
     }

@@ -242,7 +242,7 @@ TEST_F(MailingPiecesTest, UsageErrorsNameWhatIsWrong) {
       {"--envelope 10 --imb 040,912345678 --imb-serial 999999",
        "the serial number 1000000 does not fit: with a 9-digit mailer ID it has at most 6 digits"},
       {"--envelope 11", "--envelope takes 10, 6x9, DL, C5, C6, not \"11\""},
-      {"--imb 040,123456", "--imb goes with --envelope or --sheet"},
+      {"--imb 040,123456", "--imb goes with --envelope or --sheet or --letter"},
       {"--return-labels --sheet 'avery 5160'", "--return-labels needs a return address"},
       {"--return-labels --from " + Quoted(from), "--return-labels goes with --sheet"},
       {"--return-labels --sheet 'avery 5160' --from " + Quoted(from) + " --envelope 10",
@@ -255,7 +255,7 @@ TEST_F(MailingPiecesTest, UsageErrorsNameWhatIsWrong) {
       {"--envelope 10 --stock", "--envelope goes with neither --sheet, --paper nor --stock"},
       {"--stock --sheet 'avery 5160'", "--stock goes with neither --paper nor --sheet"},
       {"--calibration", "--calibration needs a sheet (--sheet NAME)"},
-      {"--households --list B:LAB.001", "--households goes with --envelope or --sheet"},
+      {"--households --list B:LAB.001", "--households goes with --envelope or --sheet or --letter"},
       {"--households --sheet 'avery 5160'", "--households goes with --list LIST"},
       {"--used 3", "--used goes with --sheet"},
   };
