@@ -43,7 +43,7 @@ CommandSyntax SyntaxOf(const ProgramInfo& info) {
           .usage = info.usage,
           .help = Help(info),
           .least_operands = info.operands,
-          .most_operands = info.operands};
+          .most_operands = info.operands + info.optional_operands};
 }
 
 // Whether a failure goes back to the menu: only in a program the menu started, and not for

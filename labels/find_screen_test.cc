@@ -29,12 +29,13 @@ TEST(FindScreenTest, ShowsTheMatchesOfEveryListThenTheMenuAgain) {
   t.console.Keys("smith<Enter>").Then([&] {
     EXPECT_EQ(t.console.Row(1).substr(23, 36), kFindTitle);
     EXPECT_EQ(t.console.Row(4), "FIND? smith");
-    EXPECT_EQ(t.console.Row(6), "LIST     RECORD  STATUS   NAME                       CITY STATE           ZIP");
-    EXPECT_EQ(t.console.Row(7), "LAB.000       1  ACTIVE   SMITH, ANN                 SPRINGFIELD, IL      62704");
-    EXPECT_EQ(t.console.Row(8), "LAB.000       3  DELETED  GOLDSMITH                  Z\x9aRICH               8001");
-    EXPECT_EQ(t.console.Row(9), "LAB.007       1  ACTIVE   NG, CY                     SALEM, MA            01970");
+    EXPECT_EQ(t.console.Row(6), "   LIST     RECORD  STATUS   NAME                       CITY STATE        ZIP");
+    EXPECT_EQ(t.console.Row(7), "A  LAB.000       1  ACTIVE   SMITH, ANN                 SPRINGFIELD, IL   62704");
+    EXPECT_EQ(t.console.Row(8), "B  LAB.000       3  DELETED  GOLDSMITH                  Z\x9aRICH            8001");
+    EXPECT_EQ(t.console.Row(9), "C  LAB.007       1  ACTIVE   NG, CY                     SALEM, MA         01970");
     EXPECT_EQ(t.console.Row(10), "");
-    EXPECT_EQ(t.console.Row(23), "3 RECORDS FOUND. PRESS ANY KEY TO GO BACK TO THE MENU");
+    EXPECT_EQ(t.console.Row(23), "3 RECORDS FOUND. ANY OTHER KEY GOES BACK TO THE MENU");
+    EXPECT_EQ(t.console.Row(24), "A LETTER OPENS ITS RECORD IN LABENTRY");
   });
   t.console.Keys(" ").Then([&] { EXPECT_NE(t.console.Row(21).find("PRESS 1 TO 8"), std::string::npos); });
   t.console.Keys("x");
@@ -52,8 +53,8 @@ TEST(FindScreenTest, AccentsFoldAsCaseDoes) {
   t.console.Keys("f");
   t.console.Keys("garcia<Enter>").Then([&] {
     EXPECT_EQ(t.console.Row(7),
-              "LAB.000       1  ACTIVE   GARC\xa1"
-              "A, ANA                                     62704");
+              "A  LAB.000       1  ACTIVE   GARC\xa1"
+              "A, ANA                                  62704");
   });
   t.console.Keys(" x");
   EXPECT_EQ(RunMenu(t), 0);
@@ -64,13 +65,13 @@ TEST(FindScreenTest, PagesNoMatchAndEnterAlone) {
   std::vector<LabelRecord> many(17, MakeRecord({.last = "SMITH"}));
   WriteLabelList(t.drives, "001", many);
   t.console.Keys("6Smi<Enter>").Then([&] {
-    EXPECT_EQ(t.console.Row(21), "LAB.001      15  ACTIVE   SMITH");
-    EXPECT_EQ(t.console.Row(23), "RECORDS 1 TO 15 OF 17. PRESS ANY KEY FOR MORE, ESC TO GO BACK");
+    EXPECT_EQ(t.console.Row(21), "O  LAB.001      15  ACTIVE   SMITH");
+    EXPECT_EQ(t.console.Row(23), "RECORDS 1 TO 15 OF 17. ENTER FOR MORE, ESC TO GO BACK");
   });
-  t.console.Keys(" ").Then([&] {
-    EXPECT_EQ(t.console.Row(7).substr(0, 16), "LAB.001      16 ");
+  t.console.Keys("<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(7).substr(0, 19), "A  LAB.001      16 ");
     EXPECT_EQ(t.console.Row(9), "");
-    EXPECT_EQ(t.console.Row(23), "17 RECORDS FOUND. PRESS ANY KEY TO GO BACK TO THE MENU");
+    EXPECT_EQ(t.console.Row(23), "17 RECORDS FOUND. ANY OTHER KEY GOES BACK TO THE MENU");
   });
   t.console.Keys(" ");
   t.console.Keys("Fsmi<Enter><Esc>");  // Escape leaves at the first page
@@ -98,6 +99,21 @@ TEST(FindScreenTest, TheAnswerStaysOnItsRow) {
   });
   t.console.Keys(" x");
   EXPECT_EQ(RunMenu(t), 0);
+}
+
+TEST(FindScreenTest, ALetterOpensLabentryOnItsListWithTheRecordFetchedAndALetterTheCodePageLacksIsTransliterated) {
+  TestPlatform t;
+  WriteLabelList(t.drives, "003", {MakeRecord({.last = "LEE"}), MakeRecord({.last = "SOREN", .first = "KAI"})});
+  t.console.Keys("fs");
+  t.console.script_.push_back(Lacking(U'\u00F8'));  // ø, which the code page lacks
+  t.console.Keys("ren<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(4), "FIND? soren");
+    EXPECT_EQ(t.console.Row(7).substr(0, 39), "A  LAB.003       2  ACTIVE   SOREN, KAI");
+  });
+  t.console.Keys("a");
+  EXPECT_EQ(RunMenu(t), 0);
+  EXPECT_EQ(t.launcher.program_, "labentry");
+  EXPECT_EQ(t.launcher.args_, (std::vector<std::string>{"B:LAB.003", "LABELS", "2"}));
 }
 
 TEST(FindScreenTest, ADriveThatCannotBeReadIsToldOnTheMenu) {

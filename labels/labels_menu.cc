@@ -191,8 +191,9 @@ int RunLabels(Platform& platform, PrintJobs& jobs, MenuHost& host, const std::ve
     }
     if (choice->program == kFindChoice) {
       try {
-        ShowFindScreen(platform);
+        if (ShowFindScreen(platform)) return 0;
       } catch (const Failure& failure) {
+        if (failure.kind() == FailureKind::kInterrupted) throw;
         message = DriveMessage(failure);
       }
       continue;

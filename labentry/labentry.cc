@@ -1,6 +1,7 @@
 #include "labentry/labentry.h"
 
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "core/ports/failure.h"
@@ -136,7 +137,14 @@ void RequestLoop(EntryState& state) {
 
 int RunLabentry(Platform& platform, const std::vector<std::string>& args) {
   Console& console = platform.console;
-  if (args.size() != kLabentryProgram.operands) {  // RunProgram refuses these: only a caller in code gets here
+  std::optional<double> record;  // the record to fetch at the start, when a third value names one
+  if (args.size() == kLabentryProgram.operands + 1) {
+    const std::string& number = args[2];
+    if (!number.empty() && number.size() <= 5 && number.find_first_not_of("0123456789") == std::string::npos)
+      record = std::stod(number);
+  }
+  bool usable = args.size() == kLabentryProgram.operands || record.has_value();
+  if (!usable) {  // RunProgram refuses a wrong count: only a caller in code, or a RECORD not a number, gets here
     console.Locate(1, 1);
     console.WriteLine(std::string("usage: ") + kLabentryProgram.usage);
     return kUsageStatus;
@@ -149,6 +157,12 @@ int RunLabentry(Platform& platform, const std::vector<std::string>& args) {
     DrawEntryForm(console, platform.clock, label_file_name);
     OpenFiles(state, platform.drives, label_file_name);
     ShowNumberAt(console, kHighestRecord, state.highest_record());
+    if (record) {
+      // As if the operator had asked for it: a Fetch, so that Change and Delete take it.
+      ShowAt(console, kRequestCell, "F");
+      console.Locate(kNumberCell.row, kNumberCell.column);
+      ShowFetchOutcome(console, FetchRecordNumber(state, *record));
+    }
 
     RequestLoop(state);
 

@@ -13,9 +13,10 @@ namespace labels {
 
 constexpr ProgramInfo kLabentryProgram = {
     .name = "labentry",
-    .usage = "labentry LABEL-FILE RETURN-PROGRAM",
+    .usage = "labentry LABEL-FILE RETURN-PROGRAM [RECORD]",
     .summary = "adds, fetches, changes and deletes the records of one label file on the entry form",
-    .operands = 2};
+    .operands = 2,
+    .optional_operands = 1};
 
 int RunLabentry(Platform& platform, const std::vector<std::string>& args);
 

@@ -187,6 +187,36 @@ TEST_F(LabentryTest, WrongArgumentCountIsRefused) {
   EXPECT_NE(Row(1).find("labentry LABEL-FILE RETURN-PROGRAM"), std::string::npos);
 }
 
+TEST_F(LabentryTest, ARecordNamedAtTheStartIsFetchedSoThatDeleteTakesIt) {
+  WriteList({MakeRecord({.last = "ONE"}), MakeRecord({.last = "TWO"}), MakeRecord({.last = "THREE"})});
+  t.console.Then([&] {
+    EXPECT_EQ(Row(4).substr(0, 22), "REQUEST=_ NUMBER     2");
+    EXPECT_NE(t.console.screen().RowText(13).find("STATUS ACTIVE"), std::string::npos) << Row(13);
+    EXPECT_NE(Row(6).find("TWO"), std::string::npos) << Row(6);
+  });
+  t.console.Keys("DX");
+  EXPECT_EQ(RunLabentry(t.platform, {kList, "LABELS", "2"}), 0);
+  std::vector<LabelRecord> expected = {MakeRecord({.last = "ONE"}), MakeRecord({.last = "TWO"}),
+                                       MakeRecord({.last = "THREE"})};
+  expected[1].set_status(kDeleted);
+  EXPECT_EQ(List(), testing::Bytes(expected));
+  EXPECT_EQ(t.launcher.program_, "LABELS");
+}
+
+TEST_F(LabentryTest, ARecordNamedAtTheStartThatIsNoneOfTheListIsInvalidAndNothingIsFetched) {
+  WriteList({MakeRecord({.last = "ONE"})});
+  for (const char* number : {"0", "2"}) {
+    testing::TestPlatform fresh;
+    fresh.drives.WriteAll(kList, MakeRecord({.last = "ONE"}).bytes());
+    fresh.console.Then([&] { EXPECT_NE(fresh.console.Row(13).find("INVALID"), std::string::npos) << number; });
+    fresh.console.Keys("DX");
+    EXPECT_EQ(RunLabentry(fresh.platform, {kList, "LABELS", number}), 0);
+    EXPECT_EQ(fresh.drives.ReadAll(kList), MakeRecord({.last = "ONE"}).bytes()) << number;
+  }
+  EXPECT_NE(RunLabentry(t.platform, {kList, "LABELS", "two"}), 0);
+  EXPECT_FALSE(t.launcher.started());
+}
+
 TEST_F(LabentryTest, MissingLabelFileEndsWithTheErrorReport) {
   t.drives.WriteAll("B:OTHER", "");  // drive B exists, the list does not
   EXPECT_EQ(RunToFailure("X"), CodeOf(FailureKind::kFileNotFound));

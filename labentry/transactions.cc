@@ -122,10 +122,15 @@ FetchOutcome FetchRecord(EntryState& state) {
     ShowNumberAt(console, {row, column}, LeadingValue(typed));
     console.Locate(row, column);
   }
-  state.current_record = LeadingValue(typed);
-  ShowNumberAt(console, {row, column}, state.current_record);
+  console.Locate(row, column);
+  return FetchRecordNumber(state, LeadingValue(typed));
+}
 
-  double value = state.current_record;
+FetchOutcome FetchRecordNumber(EntryState& state, double value) {
+  Console& console = state.console;
+  state.current_record = value;
+  ShowNumberAt(console, {console.CursorRow(), console.CursorColumn()}, state.current_record);
+
   if (value > state.highest_record() || RoundToWhole(value) == 0 || value < 0 || value > kMaxFetchable) {
     state.fetched = false;
     return FetchOutcome::kInvalid;

@@ -12,6 +12,8 @@ enum class FetchOutcome { kInvalid, kActive, kDeleted };
 void AddRecord(EntryState& state);
 // Reads the record whose number is typed; the cells and the form then show it.
 FetchOutcome FetchRecord(EntryState& state);
+// Reads record value as a Fetch of that typed number does, the number shown at the cursor.
+FetchOutcome FetchRecordNumber(EntryState& state, double value);
 // Rewrites the fetched record from the field entry. Only while state.fetched.
 void ChangeRecord(EntryState& state);
 // Marks the fetched record deleted; no other byte of it changes. Only while state.fetched.

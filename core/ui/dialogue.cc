@@ -50,10 +50,6 @@ std::string TypedBytes(Key key) {
   return key.lacking ? TypedFormOf(key.lacking) : std::string(1, static_cast<char>(key.code));
 }
 
-}  // namespace
-
-namespace {
-
 enum class EscapeKey { kTakesBackTheAnswer, kGoesBack };
 
 // Blanks the typed bytes after the first keep, and forgets them.

@@ -118,15 +118,48 @@ TEST(LablistE2eTest, TheMenusFindShowsWhereANameIs) {
   ASSERT_TRUE(session.WaitFor("FIND?"));
   session.Type("smith");
   session.Press("Enter");
-  ASSERT_TRUE(session.WaitFor("2 RECORDS FOUND. PRESS ANY KEY TO GO BACK TO THE MENU"));
-  EXPECT_EQ(session.Row(7), "LAB.000       2  ACTIVE   SMITH, MARY                SPRINGFIELD IL       62701");
-  EXPECT_EQ(session.Row(8), "LAB.005       1  ACTIVE   SMITH, MARY                SPRINGFIELD IL       62701");
+  ASSERT_TRUE(session.WaitFor("2 RECORDS FOUND. ANY OTHER KEY GOES BACK TO THE MENU"));
+  EXPECT_EQ(session.Row(7), "A  LAB.000       2  ACTIVE   SMITH, MARY                SPRINGFIELD IL    62701");
+  EXPECT_EQ(session.Row(8), "B  LAB.005       1  ACTIVE   SMITH, MARY                SPRINGFIELD IL    62701");
   session.Type(" ");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   session.Type("x");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.Exit().status, 0);
   EXPECT_EQ(session.Stderr(), "");
+}
+
+// A letter the code page lacks is typed as its transliteration, so "søren" finds SOREN; its
+// letter opens labentry on the list with the record fetched, so that Delete takes it.
+TEST(LablistE2eTest, TheMenusFindOpensAFoundRecordInLabentry) {
+  TmuxSession session;
+  LabelRecord lee, soren;
+  lee.SetText(Field::kLastName, "LEE");
+  soren.SetText(Field::kLastName, "SOREN");
+  soren.SetText(Field::kFirstName, "KAI");
+  session.WriteFile("B:LAB.002", std::string(lee.bytes()) + std::string(soren.bytes()));
+  session.WriteFile("B:002", EncodeCounterRecord(3));
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("f");
+  ASSERT_TRUE(session.WaitFor("FIND?"));
+  session.Type("s\u00f8ren");
+  ASSERT_TRUE(session.WaitFor("FIND? soren"));
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitFor("1 RECORD FOUND."));
+  EXPECT_EQ(session.Row(7).substr(0, 39), "A  LAB.002       2  ACTIVE   SOREN, KAI");
+  session.Type("a");
+  ASSERT_TRUE(session.WaitFor("STATUS ACTIVE"));
+  EXPECT_NE(session.Row(6).find("SOREN"), std::string::npos) << session.Screen();
+  session.Type("D");
+  ASSERT_TRUE(session.WaitFor("STATUS DELETED"));
+  session.Type("X");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit());
+  std::string list = session.ReadFile("B:LAB.002");
+  EXPECT_EQ(list[kRecordLength], kDeleted);
+  EXPECT_EQ(list[0], kActive);
 }
 
 }  // namespace
