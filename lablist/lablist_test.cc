@@ -372,15 +372,23 @@ TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
        MakeRecord({.last = "NOSTATE", .address1 = "4 ELM", .city_state = "SPRINGFIELD", .zip = "62704"}),
        MakeRecord({.last = "ABROAD", .address1 = "5 RUE", .address2 = "PARIS 75001", .city_state = "FRANCE"}),
        MakeRecord({.last = "NOWHERE", .city_state = "ZURICH, ZH", .zip = "8001"}),
-       MakeRecord({.last = "GONE", .status = kDeleted})});
+       MakeRecord({.last = "GONE", .status = kDeleted}),
+       MakeRecord({.last = "PARIS", .address1 = "6 RUE", .address2 = "75001 PARIS", .city_state = "FRANCE"}),
+       MakeRecord({.last = "BERLIN", .address1 = "1 STR", .address2 = "1011 BERLIN", .city_state = "GERMANY"}),
+       MakeRecord({.last = "LONDON", .address1 = "1 RD", .address2 = "LONDON, NW1 6XE", .city_state = "UK"}),
+       MakeRecord({.last = "HK", .address1 = "2 RD", .address2 = "KOWLOON", .city_state = "HONG KONG"})});
   EXPECT_EQ(Run({"check", "B:LAB.006"}), 0);
   EXPECT_EQ(outside_.out,
-            "B:LAB.006: 7 records, 1 deleted, counter 8\n"
+            "B:LAB.006: 11 records, 1 deleted, counter 12\n"
             "B:LAB.006: warning: record 2: no name\n"
             "B:LAB.006: warning: record 2: zip \"2139\" of an address in MA is not five digits\n"
             "B:LAB.006: warning: record 3: zip 02139 is not one of IL's: 021 belongs to MA\n"
             "B:LAB.006: warning: record 4: city state \"SPRINGFIELD\" of zip 62704 ends in no two-letter state\n"
-            "B:LAB.006: warning: record 6: no address line\n");
+            "B:LAB.006: warning: record 5: no postcode of FRANCE (such as 33380) where its format puts one: \"5 RUE "
+            "/ PARIS 75001\"\n"
+            "B:LAB.006: warning: record 6: no address line\n"
+            "B:LAB.006: warning: record 9: no postcode of GERMANY (such as 26133) where its format puts one: \"1 STR "
+            "/ 1011 BERLIN\"\n");
   outside_.out.clear();
   EXPECT_EQ(Run({"check", "--strict", "B:LAB.006"}), 85);
 }

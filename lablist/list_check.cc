@@ -9,9 +9,11 @@
 #include "core/files/list_entry.h"
 #include "core/files/record_counter.h"
 #include "core/ports/failure.h"
+#include "core/postal/postcode_shape.h"
 #include "core/text/upper_case.h"
 #include "lablist/list_backup.h"
 #include "lablist/list_names.h"
+#include "lablist/list_writers.h"
 #include "lablist/zip3_states.h"
 
 namespace labels {
@@ -26,6 +28,20 @@ struct Findings {
 
 bool IsFiveDigits(std::string_view zip) {
   return zip.size() == 5 && std::all_of(zip.begin(), zip.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// An address abroad whose lines hold no postcode of its country where its format puts one.
+void WarnOfPostcodeAbroad(const LabelRecord& record, const std::string& where, Findings& findings) {
+  std::optional<RecordAbroad> abroad = ReadRecordAbroad(record);
+  if (!abroad) return;
+  const CountryFormat& country = *abroad->country;
+  if (country.postcode.empty() || country.format.find("%Z") == std::string_view::npos) return;
+  const std::string& postcode = abroad->address.postcode;
+  if (!postcode.empty() && PostcodeFits(country, postcode)) return;
+  std::string lines = ExportText(record, Field::kAddress1) + " / " + ExportText(record, Field::kAddress2);
+  findings.warnings.push_back(where + "no postcode of " + std::string(country.name) + " (such as " +
+                              std::string(country.examples.substr(0, country.examples.find(','))) +
+                              ") where its format puts one: \"" + lines + "\"");
 }
 
 // What an active record lacks for a label to reach its address.
@@ -46,6 +62,7 @@ void WarnOfRecord(const LabelRecord& record, int64_t n, Findings& findings) {
     findings.warnings.push_back(where + "zip " + zip + " is not one of " + state + "'s: " + zip.substr(0, 3) +
                                 " belongs to " + std::string(StatesOfZip3(std::stoi(zip.substr(0, 3)))));
   }
+  WarnOfPostcodeAbroad(record, where, findings);
 }
 
 void CheckRecord(const LabelRecord& record, int64_t n, Findings& findings) {

@@ -5,7 +5,9 @@
 // the last whole record), control bytes in a field (no key types them). Warnings, of active
 // records (faults with --strict): no name, no address line, a zip of an address in a US
 // state that is not five digits, a five-digit zip whose city state ends in no two-letter
-// state, a zip whose first three digits belong to another state (lablist/zip3_states.h). Notes: text fields
+// state, a zip whose first three digits belong to another state (lablist/zip3_states.h), an
+// address abroad whose lines hold no postcode of its country where the country's format puts
+// one (list_writers.h's ReadRecordAbroad). Notes: text fields
 // that end in blanks without their end marker, status bytes other than " " and "D", the
 // deleted count, likely duplicates (the same name and zip, or the same address 1 and zip,
 // compared without regard to case).

@@ -57,6 +57,11 @@ TEST(AddressBlockTest, RecordAndPrintedLabelGiveTheSameBlock) {
        {"PAT NOZIP ", "1 STATE ST ", " ", "ALBANY NY   12A  "},
        {"PAT NOZIP", "1 STATE ST", "ALBANY NY  12A"},
        ""},
+      {"an address abroad: its lines as stored, its country last, no zip for a barcode",
+       {"ERIKA", "MUSTERMANN", "MUSTERSTR 12", "10115 BERLIN", "GERMANY", ""},
+       {"ERIKA MUSTERMANN ", "MUSTERSTR 12 ", "10115 BERLIN ", "GERMANY          "},
+       {"ERIKA MUSTERMANN", "MUSTERSTR 12", "10115 BERLIN", "GERMANY"},
+       ""},
       {"nothing at all", {}, {" ", " ", " ", "     "}, {}, ""},
   };
   for (const Case& c : cases) {
