@@ -72,11 +72,9 @@ void EndCommand(pid_t child, int& raw) {
   }
 }
 
-}  // namespace
-
-int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::string& errors,
-              std::string* output) {
-  std::FILE* error_file = std::tmpfile();
+// Starts argv in a process group of its own, its standard output (when output is wanted)
+// and its errors into error_file; -1 and errors set when it could not start.
+pid_t Spawn(const std::vector<std::string>& argv, std::FILE* error_file, bool output, std::string& errors) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -101,43 +99,64 @@ int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds li
   int error = posix_spawn(&child, argv[0].c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  if (error == 0) return child;
+  errors = argv[0] + ": " + std::strerror(error);
+  return -1;
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Waits for child until limit, ending it at the limit or at a stop signal: its exit status,
+// else 128 with ended_early saying why (a stop signal is left in stop_signal).
+int WaitWithin(pid_t child, const std::string& program, std::chrono::milliseconds limit, int& stop_signal,
+               std::string& ended_early) {
+  int raw = 0;
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    pid_t done = waitpid(child, &raw, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) break;
+    if ((stop_signal = PendingStopSignal()) != 0 || std::chrono::steady_clock::now() >= deadline) {
+      EndCommand(child, raw);
+      if (!stop_signal) {
+        ended_early = NameOf(program) + " did not finish in " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s";
+      }
+      break;
+    }
+    usleep(5000);
+  }
+  return WIFEXITED(raw) && ended_early.empty() && !stop_signal ? WEXITSTATUS(raw) : 128;
+}
+
+// What the command wrote: all of it to output when wanted, its first line to errors.
+void ReadBack(std::FILE* error_file, std::string& errors, std::string* output) {
+  char line[200] = "";
+  std::rewind(error_file);
+  if (output) {
+    for (size_t got; (got = std::fread(line, 1, sizeof line, error_file)) > 0;) output->append(line, got);
+    std::rewind(error_file);
+  }
+  if (std::fgets(line, sizeof line, error_file)) {
+    errors = line;
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.pop_back();
+  }
+}
+
+}  // namespace
+
+int RunWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, std::string& errors,
+              std::string* output) {
+  std::FILE* error_file = std::tmpfile();
+  pid_t child = Spawn(argv, error_file, output != nullptr, errors);
   int status = 127;
   int stop_signal = 0;
   std::string ended_early;
-  if (error == 0) {
-    int raw = 0;
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      pid_t done = waitpid(child, &raw, WNOHANG);
-      if (done == child || (done < 0 && errno != EINTR)) break;
-      if ((stop_signal = PendingStopSignal()) != 0 || std::chrono::steady_clock::now() >= deadline) {
-        EndCommand(child, raw);
-        if (!stop_signal) {
-          ended_early = argv[0].substr(argv[0].rfind('/') + 1) + " did not finish in " +
-                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s";
-        }
-        break;
-      }
-      usleep(5000);
-    }
-    status = WIFEXITED(raw) && ended_early.empty() && !stop_signal ? WEXITSTATUS(raw) : 128;
-  } else {
-    errors = argv[0] + ": " + std::strerror(error);
-  }
+  if (child >= 0) status = WaitWithin(child, argv[0], limit, stop_signal, ended_early);
   if (error_file) {
-    char line[200] = "";
-    std::rewind(error_file);
-    if (output) {
-      for (size_t got; (got = std::fread(line, 1, sizeof line, error_file)) > 0;) output->append(line, got);
-      std::rewind(error_file);
-    }
-    if (std::fgets(line, sizeof line, error_file)) {
-      errors = line;
-      while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.pop_back();
-    }
+    ReadBack(error_file, errors, output);
     std::fclose(error_file);
   }
-  if (stop_signal) throw InterruptedBy(stop_signal, argv[0].substr(argv[0].rfind('/') + 1));
+  if (stop_signal) throw InterruptedBy(stop_signal, NameOf(argv[0]));
   if (!ended_early.empty()) errors = ended_early;
   return status;
 }
