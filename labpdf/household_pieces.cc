@@ -64,13 +64,20 @@ std::vector<Household> HouseholdsOf(const std::vector<LabelRecord>& records) {
 }
 
 std::vector<MailingPiece> HouseholdPieces(const std::vector<PrintedLabel>& labels, Drives& drives,
-                                          const std::string& list) {
+                                          const std::string& list, std::vector<std::string>& notes) {
   LabelFileReader reader = LabelFileReader::OpenForUse(drives, list);
   std::vector<PrintedLabel> printed;
   std::vector<LabelRecord> records;
   for (const PrintedLabel& label : labels) {
     if (IsAlignmentLabel(label)) continue;
-    records.push_back(RecordOfLabel(reader, label));
+    LabelRecord record = RecordOfLabel(reader, label);
+    if (record.status() == kDeleted) {
+      std::vector<std::string> lines = AddressBlockOf(label).lines;
+      notes.push_back(list + ": record " + label.number + (lines.empty() ? "" : " (" + lines.front() + ")") +
+                      " was deleted after the job was printed; its piece is left out");
+      continue;
+    }
+    records.push_back(record);
     printed.push_back(label);
   }
   reader.Close();

@@ -5,7 +5,8 @@
 // The records are then grouped by household as lablist duplicates groups them
 // (core/postal/mailing_groups.h), and each household gets one piece, where its first label was:
 // addressed to "THE SMITH FAMILY" when every last name of the household is the same after
-// folding, else to its first record's name. Alignment labels are left out.
+// folding, else to its first record's name. Alignment labels are left out, and so is the
+// label of a record deleted since the job was printed, with a note naming it.
 #pragma once
 
 #include <string>
@@ -38,7 +39,8 @@ std::vector<Household> HouseholdsOf(const std::vector<LabelRecord>& records);
 
 // Throws Failure: the list's own (53 no such list, 62 a record the job names that the list
 // lacks), and "the job does not fit the list" naming the first label that differs.
+// notes: one line for each label left out.
 std::vector<MailingPiece> HouseholdPieces(const std::vector<PrintedLabel>& labels, Drives& drives,
-                                          const std::string& list);
+                                          const std::string& list, std::vector<std::string>& notes);
 
 }  // namespace labels

@@ -501,12 +501,14 @@ void ConvertOnStock(JobInput& job, std::string_view start, MonoFont& font, PageO
 // The labels of a job as mailing pieces: on envelopes, or on sheets with their barcodes or as
 // households.
 void ConvertPieces(const Options& options, const SheetTemplate* sheet, JobInput& job, std::string_view start,
-                   ImbNumbering* numbering, Drives& drives, MonoFont& font, PageOutput& output) {
+                   ImbNumbering* numbering, Drives& drives, Streams& streams, MonoFont& font, PageOutput& output) {
   const PieceOptions& pieces = options.pieces;
   PieceFeed feed = PiecesOfJob(job, start);
   std::vector<MailingPiece> households;
   if (pieces.households) {
-    households = HouseholdPieces(LabelsOfJob(job, start), drives, *pieces.list);
+    std::vector<std::string> notes;
+    households = HouseholdPieces(LabelsOfJob(job, start), drives, *pieces.list, notes);
+    for (const std::string& note : notes) streams.Complain("labpdf: note: " + note + "\n");
     feed = [&households](const PieceSink& sink) {
       for (const MailingPiece& piece : households) sink(piece.block, piece.label);
     };
@@ -559,7 +561,7 @@ class SplitOutputs : public LetterOutputs {
 };
 
 // Letters of a labprint job, or of the list alone.
-void ConvertLetters(const Options& options, JobFiles& files, Settings& settings, Drives& drives) {
+void ConvertLetters(const Options& options, JobFiles& files, Settings& settings, Drives& drives, Streams& streams) {
   const LetterJob& letters = *options.letters;
   std::unique_ptr<JobInput> job;
   std::string start;
@@ -572,13 +574,14 @@ void ConvertLetters(const Options& options, JobFiles& files, Settings& settings,
   std::optional<ImbNumbering> numbering;
   if (options.pieces.imb) numbering.emplace(*options.pieces.imb, settings);
   ImbNumbering* barcodes = numbering ? &*numbering : nullptr;
+  std::vector<std::string> notes;
   if (letters.split) {
     SplitOutputs outputs(options, files, *letters.split);
-    MakeLetters(letters, job.get(), start, drives, barcodes, outputs);
+    MakeLetters(letters, job.get(), start, drives, barcodes, outputs, notes);
   } else {
     PageChain chain(options, files);
     OneOutput output(chain.output());
-    MakeLetters(letters, job.get(), start, drives, barcodes, output);
+    MakeLetters(letters, job.get(), start, drives, barcodes, output, notes);
     // No letter still makes a document: one blank page.
     if (chain.output().pages() == 0) {
       chain.output().BeginPage(letters.style.width, letters.style.height);
@@ -586,12 +589,13 @@ void ConvertLetters(const Options& options, JobFiles& files, Settings& settings,
     }
     chain.Finish();
   }
+  for (const std::string& note : notes) streams.Complain("labpdf: note: " + note + "\n");
   if (numbering) numbering->Save(settings);
 }
 
-void Convert(const Options& options, JobFiles& files, Settings& settings, Drives& drives) {
+void Convert(const Options& options, JobFiles& files, Settings& settings, Drives& drives, Streams& streams) {
   if (options.letters) {
-    ConvertLetters(options, files, settings, drives);
+    ConvertLetters(options, files, settings, drives, streams);
     return;
   }
   const PieceOptions& pieces = options.pieces;
@@ -629,11 +633,11 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
       MakeReturnLabels(pieces, *sheet, options.skip.value_or(0), font, output);
       break;
     case JobMode::kEnvelopes:
-      ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, font, output);
+      ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, streams, font, output);
       break;
     case JobMode::kSheet:
       if (numbering || pieces.households) {
-        ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, font, output);
+        ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, streams, font, output);
       } else {
         ConvertOnSheets(options, *sheet, *job, start, font, output);
       }
@@ -669,7 +673,7 @@ int RunLabpdf(const std::vector<std::string>& args, JobFiles& files, Settings& s
       SaveCalibration(options, settings, streams);
       return 0;
     }
-    Convert(options, files, settings, drives);
+    Convert(options, files, settings, drives, streams);
     return 0;
   } catch (const UsageError& error) {
     return ReportUsageError(kLabpdfSyntax, error.message, streams);

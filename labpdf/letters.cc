@@ -167,10 +167,10 @@ void EachLabel(JobInput& job, std::string_view start, const LabelJobReader::Labe
 }
 
 // The labels of the job, with their records from the list when there is one.
-void JobRecords(const LetterJob& letters, JobInput& job, std::string_view start, Drives& drives,
-                const RecordSink& sink) {
+void JobRecords(const LetterJob& letters, JobInput& job, std::string_view start, Drives& drives, const RecordSink& sink,
+                std::vector<std::string>& notes) {
   if (letters.households) {
-    for (const MailingPiece& piece : HouseholdPieces(LabelsOfJob(job, start), drives, *letters.list)) {
+    for (const MailingPiece& piece : HouseholdPieces(LabelsOfJob(job, start), drives, *letters.list, notes)) {
       LetterRecord letter = LetterRecordOf(piece.label);
       letter.block = piece.block;
       if (!piece.block.lines.empty()) letter.name = piece.block.lines[0];
@@ -191,7 +191,7 @@ void JobRecords(const LetterJob& letters, JobInput& job, std::string_view start,
 }  // namespace
 
 void MakeLetters(const LetterJob& letters, JobInput* job, std::string_view start, Drives& drives,
-                 ImbNumbering* numbering, LetterOutputs& outputs) {
+                 ImbNumbering* numbering, LetterOutputs& outputs, std::vector<std::string>& notes) {
   LetterPages pages(letters.style);
   RecordSink letter = [&](const LetterRecord& record) {
     if (!HasAddress(record)) return;
@@ -206,7 +206,7 @@ void MakeLetters(const LetterJob& letters, JobInput* job, std::string_view start
     outputs.Close();
   };
   if (job) {
-    JobRecords(letters, *job, start, drives, letter);
+    JobRecords(letters, *job, start, drives, letter, notes);
   } else if (letters.households) {
     HouseholdsOfList(letters, drives, letter);
   } else {

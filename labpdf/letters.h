@@ -74,8 +74,9 @@ class LetterOutputs {
   virtual void Close() = 0;
 };
 
-// The letters of job (nullptr: of the list alone), start being its first bytes.
+// The letters of job (nullptr: of the list alone), start being its first bytes; notes gets a
+// line for each household letter left out (its record deleted since the job).
 void MakeLetters(const LetterJob& letters, JobInput* job, std::string_view start, Drives& drives,
-                 ImbNumbering* numbering, LetterOutputs& outputs);
+                 ImbNumbering* numbering, LetterOutputs& outputs, std::vector<std::string>& notes);
 
 }  // namespace labels

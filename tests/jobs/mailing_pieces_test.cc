@@ -383,6 +383,23 @@ TEST_F(MailingPiecesTest, OnePiecePerHouseholdReadAgainstTheList) {
   }
   for (const char* gone : {"MARY", "LUIS", "LOPEZ", "PEDRO"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
 
+  // Records deleted since the job was printed (the status is no part of a label) are left
+  // out, each with a note, and no longer make a household.
+  std::vector<LabelRecord> deleted = records;
+  deleted[1].set_status(kDeleted);
+  deleted[2].set_status(kDeleted);
+  testing::WriteWhole(home + "/B/LAB.000", testing::Bytes(deleted));
+  std::string notes = dir.path() + "/notes.txt";
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --sheet 'avery 5163' --households --list LAB.000 -o " + Quoted(pdf), notes), 0);
+  EXPECT_EQ(testing::ReadWhole(notes),
+            "labpdf: note: B:LAB.000: record 2 (JO DOE) was deleted after the job was printed; its piece is left out\n"
+            "labpdf: note: B:LAB.000: record 3 (MARY Smith) was deleted after the job was printed; its piece is left "
+            "out\n");
+  text.clear();
+  for (const PdfWord& word : PdfWords(pdf)) text += word.text + " ";
+  EXPECT_NE(text.find("JOHN SMITH 200 Pine Street 97301 "), std::string::npos) << text;
+  for (const char* gone : {"DOE", "MARY", "FAMILY 200"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+
   // A list changed since the job was printed is refused, and nothing is written.
   records[1] = MakeRecord({.last = "DOE", .first = "JO", .address1 = "3 MAIN ST", .zip = "19901"});
   testing::WriteWhole(home + "/B/LAB.000", testing::Bytes(records));
