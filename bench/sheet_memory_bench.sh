@@ -28,7 +28,7 @@ make xlsx-short "$work/short.xlsx"
 peak_kb() {
   LABELS_HOME="$work/home" /usr/bin/time -f %M -o "$work/peak" "$bin/lablist" import --dry-run "$1" B:LAB.001 \
     >/dev/null 2>&1 || true
-  cat "$work/peak"
+  tail -n 1 "$work/peak"  # after "Command exited with non-zero status N" when it did
 }
 
 echo "| import of | bytes | peak RSS | baseline (1,000 rows) | ratio | target | met |"
