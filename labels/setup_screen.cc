@@ -6,6 +6,7 @@
 
 #include "core/files/settings_text.h"
 #include "core/text/upper_case.h"
+#include "labels/calibration_screen.h"
 #include "labels/menu_key_wait.h"
 #include "labels/menu_screen.h"
 
@@ -30,6 +31,7 @@ constexpr SetupChoice kChoices[] = {
     {'E', "ENVELOPE", "LABELS_ENVELOPE", "(NONE)"},
     {'R', "RETURN ADDRESS", "LABELS_RETURN_ADDRESS", "(NONE)"},
     {'B', "BARCODE", "LABELS_IMB", "(NO SERVICE TYPE AND MAILER ID)"},
+    {'C', "CALIBRATION", "LABELS_PROFILE", "(NONE: THE PAGES AS LABPDF LAYS THEM OUT)"},
 };
 
 // A value on one row: the lines of a return address joined by " / ".
@@ -125,7 +127,7 @@ std::optional<std::string> AskPrinter(Platform& platform, MenuHost& host) {
       if (!queue) return std::nullopt;
       // Each job as pages, at actual size: the queue is one of lpstat's names, so the
       // command holds nothing typed.
-      return "|labpdf | lp -d " + queues[*queue] + " -o print-scaling=none";
+      return CupsPrinterSetting(queues[*queue]);
     }
     console.Beep();
   }
@@ -204,6 +206,8 @@ std::optional<std::string> AskValue(Platform& platform, MenuHost& host, const Se
     }
     case 'R':
       return AskReturnAddress(console);
+    case 'C':
+      return Calibrate(platform, host);
     default:
       return AskBarcode(console);
   }

@@ -9,7 +9,8 @@
 //   sheet           part of a name, then one of labpdf --list-sheets' matches
 //   paper, envelope the name typed
 //   return address  up to 4 lines
-//   barcode         LABELS_IMB = "STID,MAILER_ID", which the mailing screen hands labpdf
+//   barcode         LABELS_IMB = "STID,MAILER_ID", for the barcode's labpdf --imb
+//   calibration     the printer's profile (calibration_screen.h), kept as LABELS_PROFILE
 #pragma once
 
 #include "core/ports/platform.h"

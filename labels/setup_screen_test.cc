@@ -99,3 +99,67 @@ TEST(SetupScreenTest, ASettingsFileThatCannotBeReadIsShownOnTheLastRowAndNothing
 
 }  // namespace
 }  // namespace labels
+
+namespace labels {
+namespace {
+
+using Argv = std::vector<std::string>;
+
+TEST(CalibrationTest, ThePageIsMadeTheOffsetsSavedAndTheCheckPageMadeWithTheProfile) {
+  struct Case {
+    std::string printer;
+    std::vector<Argv> argvs;
+  } cases[] = {
+      {"pdf:/srv/pages",
+       {{"labpdf", "--calibration", "--sheet", "Avery 5160", "-o", "/srv/pages/CALIBRATION-laser.PDF"},
+        {"labpdf", "--offset", "0.1,-2mm", "--save-calibration", "laser"},
+        {"labpdf", "--calibration", "--sheet", "Avery 5160", "-o", "/srv/pages/CALIBRATION-laser-CHECK.PDF",
+         "--profile", "laser"}}},
+      {"|labpdf | lp -d front -o print-scaling=none",
+       {{"labpdf", "--calibration", "--sheet", "Avery 5160", "-o", "/home/op/CALIBRATION-laser.PDF"},
+        {"lp", "-d", "front", "-o", "print-scaling=none", "/home/op/CALIBRATION-laser.PDF"},
+        {"labpdf", "--offset", "0.1,-2mm", "--save-calibration", "laser"},
+        {"labpdf", "--calibration", "--sheet", "Avery 5160", "-o", "/home/op/CALIBRATION-laser-CHECK.PDF", "--profile",
+         "laser"},
+        {"lp", "-d", "front", "-o", "print-scaling=none", "/home/op/CALIBRATION-laser-CHECK.PDF"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer);
+    TestPlatform t;
+    FakeMenuHost host;
+    host.settings_ = "sheet = Avery 5160\nprinter = " + c.printer + "\n";
+    t.console.Keys("Cla ser<Enter>laser<Enter>").Then([&] {
+      EXPECT_NE(t.console.Row(3).find("THE PAGE IS "), std::string::npos) << t.console.Row(3);
+      EXPECT_EQ(t.console.Row(23), "MOVE EVERY PAGE RIGHT BY (IN OR MM; NEGATIVE: LEFT)?");
+    });
+    t.console.Keys("0.1<Enter>-2mm<Enter>y<Enter><Esc>");
+    ShowSetupScreen(t.platform, host);
+    EXPECT_EQ(host.argvs_, c.argvs);
+    EXPECT_EQ(host.settings_, "sheet = Avery 5160\nprinter = " + c.printer + "\nprofile = laser\n");
+    EXPECT_EQ(t.console.beeps_, 1);  // "la ser" is no printer's name
+  }
+}
+
+TEST(CalibrationTest, EscapeOrNoSheetSavesNoProfile) {
+  for (const char* keys : {"C<Esc>", "Claser<Enter><Esc>", "Claser<Enter>1<Enter><Esc>",
+                           "Claser<Enter>1<Enter>1<Enter><Esc>", "Claser<Enter>1<Enter>x<Enter><Esc>"}) {
+    SCOPED_TRACE(keys);
+    TestPlatform t;
+    FakeMenuHost host;
+    host.settings_ = "sheet = Avery 5160\n";
+    t.console.Keys(std::string(keys) + "<Esc>");
+    ShowSetupScreen(t.platform, host);
+    EXPECT_EQ(host.writes_, 0);
+  }
+  TestPlatform t;
+  FakeMenuHost host;
+  t.console.Keys("C").Then([&] {
+    EXPECT_EQ(t.console.Row(22), "CHOOSE THE SHEET FIRST: THE CALIBRATION PAGE IS DRAWN ON IT. PRESS ANY KEY");
+  });
+  t.console.Keys(" <Esc>");
+  ShowSetupScreen(t.platform, host);
+  EXPECT_TRUE(host.argvs_.empty());
+}
+
+}  // namespace
+}  // namespace labels

@@ -105,6 +105,42 @@ TEST(SetupE2eTest, LabprintAndLablistReadTheFileAndTheEnvironmentBeatsIt) {
   }
 }
 
+TEST(SetupE2eTest, TheCalibrationPageIsMadeTheOffsetsSavedAndTheCheckPageMadeWithTheProfile) {
+  testing::TempDir pages;
+  TmuxSession session(SessionOptions{.environment = {{"LABELS_SHEET", ""}, {"LABELS_PRINTER", ""}}});
+  WriteSettings(session, "sheet = Avery 5160\nprinter = pdf:" + pages.path() + "\n");
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("u");
+  ASSERT_TRUE(session.WaitFor("PRESS THE LETTER OF A SETTING TO CHANGE IT"));
+  session.Type("c");
+  ASSERT_TRUE(session.WaitFor("THE PRINTER'S NAME FOR ITS PROFILE"));
+  session.Type("laser");
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitForRow(23, "MOVE EVERY PAGE RIGHT BY (IN OR MM; NEGATIVE: LEFT)?"));
+  EXPECT_EQ(session.Row(3), "THE PAGE IS " + pages.path() + "/CALIBRATION-laser.PDF");
+  EXPECT_TRUE(fs::exists(pages.path() + "/CALIBRATION-laser.PDF"));
+  session.Type("0.1");
+  session.Press("Enter");
+  session.Type("-2mm");
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitForRow(23, "IS IT RIGHT NOW Y OR N?"));
+  EXPECT_TRUE(fs::exists(pages.path() + "/CALIBRATION-laser-CHECK.PDF"));
+  session.Type("y");
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitFor("PRESS THE LETTER OF A SETTING TO CHANGE IT"));
+  EXPECT_EQ(session.Row(17), "  C   CALIBRATION     laser");
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(testing::ReadTestData(SettingsFile(session)),
+            "sheet = Avery 5160\nprinter = pdf:" + pages.path() + "\nprofile = laser\n");
+  std::string profiles = testing::ReadTestData(session.folder() + "/config/labels/printers.conf");
+  EXPECT_NE(profiles.find("[laser]"), std::string::npos) << profiles;
+  EXPECT_NE(profiles.find("offset = 0.1,-2mm"), std::string::npos) << profiles;
+}
+
 TEST(SetupE2eTest, ASettingsFileThatCannotBeReadFailsOnTheLastRowAndStaysAsItWas) {
   for (const char* kind : {"folder", "dangling link"}) {
     SCOPED_TRACE(kind);
