@@ -4,14 +4,15 @@
 # built with the release preset and measured in the same run:
 #   US        bench/make_contacts.py's contacts, every one in the US;
 #   abroad    the same contacts, each in one of 21 countries (bench/make_contacts.py --abroad).
-# Each is run RUNS times (default 5); the table shows medians of the wall time.
+# The two programs take turns, RUNS rounds (default 11): the table shows the medians of their
+# wall times and of the rounds' ratios (this / baseline), as the machine's load moves.
 #
-#   bench/abroad_bench.sh [RUNS] [BASELINE_COMMIT]
+#   bench/abroad_bench.sh [ROUNDS] [BASELINE_COMMIT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/timing.sh
-runs=${1:-5}
-baseline=${2:-1fa5e4f}
+rounds=${1:-11}
+baseline=${2:-a9f5f4a^}
 records=32766
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
@@ -29,9 +30,15 @@ fresh() { rm -f "$work/home/B/LAB.001" "$work/home/B/001"; }
 python3 bench/make_contacts.py "$records" "$work/us.csv"
 python3 bench/make_contacts.py "$records" "$work/abroad.csv" --abroad
 
+runs=1
 printf '%-8s %12s %12s %7s\n' contacts "baseline ms" "this ms" ratio
 for kind in us abroad; do
-  old_ms=$(time_ms --before fresh --quiet "$old" import "$work/$kind.csv" B:LAB.001)
-  new_ms=$(time_ms --before fresh --quiet "$new" import "$work/$kind.csv" B:LAB.001)
-  printf '%-8s %12s %12s %7s\n' "$kind" "$old_ms" "$new_ms" "$(ratio "$new_ms" "$old_ms")"
+  olds=() news=() ratios=()
+  for ((round = 0; round < rounds; round++)); do
+    old_ms=$(time_ms --before fresh --quiet "$old" import "$work/$kind.csv" B:LAB.001)
+    new_ms=$(time_ms --before fresh --quiet "$new" import "$work/$kind.csv" B:LAB.001)
+    olds+=("$old_ms") news+=("$new_ms") ratios+=("$(ratio "$new_ms" "$old_ms")")
+  done
+  printf '%-8s %12s %12s %7s\n' "$kind" "$(printf '%s\n' "${olds[@]}" | median)" \
+    "$(printf '%s\n' "${news[@]}" | median)" "$(printf '%s\n' "${ratios[@]}" | median %.3f)"
 done

@@ -1,6 +1,7 @@
 #include "lablist/abroad_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -55,8 +56,8 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-using FieldValue = std::function<std::string(char field)>;
-
+// value(field) gives a field's text as the line shows it.
+template <typename FieldValue>
 std::string RenderLine(const FormatLine& line, const FieldValue& value) {
   bool has_field = false;
   for (const Token& token : line) has_field = has_field || token.field;
@@ -72,13 +73,12 @@ std::string RenderLine(const FormatLine& line, const FieldValue& value) {
       }
       continue;
     }
-    std::string text = token.field == '-' ? "" : value(token.field);
-    if (text.empty()) {
+    if (token.field == '-' || value(token.field).empty()) {
       if (pending_word) pending.clear(), pending_word = false;
       continue;
     }
     if (written || pending_word) out += pending;
-    out += text;
+    out += value(token.field);
     written = true;
     pending.clear();
     pending_word = false;
@@ -86,9 +86,18 @@ std::string RenderLine(const FormatLine& line, const FieldValue& value) {
   return Trimmed(out);
 }
 
+// Each country's format lines, read when first needed.
+const std::vector<FormatLine>& FormatLinesOf(const CountryFormat& country) {
+  static std::vector<std::optional<std::vector<FormatLine>>> read(kCountryFormatCount);
+  std::optional<std::vector<FormatLine>>& lines = read[&country - kCountryFormats];
+  if (!lines) lines = LinesOf(country.format);
+  return *lines;
+}
+
+template <typename FieldValue>
 std::vector<std::string> RenderLines(const CountryFormat& country, const FieldValue& value) {
   std::vector<std::string> lines;
-  for (const FormatLine& line : LinesOf(country.format)) {
+  for (const FormatLine& line : FormatLinesOf(country)) {
     std::string text = RenderLine(line, value);
     if (!text.empty()) lines.push_back(text);
   }
@@ -127,8 +136,17 @@ std::string FieldOf(const AbroadAddress& address, char field) {
   return "";
 }
 
+// Each country's fields of kFields that its format has, found when first needed.
 bool FormatHas(const CountryFormat& country, char field) {
-  return country.format.find(std::string("%") + field) != std::string_view::npos;
+  static std::vector<std::optional<std::string>> found(kCountryFormatCount);
+  std::optional<std::string>& fields = found[&country - kCountryFormats];
+  if (!fields) {
+    fields.emplace();
+    for (char code : kFields) {
+      if (country.format.find(std::string{'%', code}) != std::string_view::npos) *fields += code;
+    }
+  }
+  return fields->find(field) != std::string::npos;
 }
 
 // Matches text against a template of literal text and field markers (kMarker, then the
@@ -170,30 +188,43 @@ std::string PostalUpper(std::string_view text) {
   return upper;
 }
 
+namespace {
+
+// The two lines of the fields (street, city, region, postcode), each trimmed.
+void PlaceLines(const CountryFormat& country, const std::array<std::string, 4>& fields, AbroadLines& laid) {
+  std::array<std::string, 4> shown;
+  for (size_t i = 0; i < kFields.size(); ++i) {
+    shown[i] = kFields[i] == 'Z' || WritesInCapitals(country, kFields[i]) ? PostalUpper(fields[i]) : fields[i];
+  }
+  std::vector<std::string> lines =
+      RenderLines(country, [&](char field) -> const std::string& { return shown[kFields.find(field)]; });
+  size_t split = std::min(SplitOf(lines), lines.size());
+  laid.address1 = Joined(lines, 0, split);
+  laid.address2 = Joined(lines, split, lines.size());
+}
+
+std::array<std::string, 4> FieldsOf(const AbroadAddress& address) {
+  std::array<std::string, 4> fields;
+  for (size_t i = 0; i < kFields.size(); ++i) fields[i] = Trimmed(FieldOf(address, kFields[i]));
+  return fields;
+}
+
+}  // namespace
+
 AbroadLines LayOutAbroad(const CountryFormat& country, const AbroadAddress& address) {
   AbroadLines laid;
-  auto value = [&](char field) {
-    std::string text = Trimmed(FieldOf(address, field));
-    return field == 'Z' || WritesInCapitals(country, field) ? PostalUpper(text) : text;
-  };
-  std::vector<std::string> lines = RenderLines(country, value);
-  size_t split = SplitOf(lines);
-  laid.address1 = Joined(lines, 0, std::min(split, lines.size()));
-  laid.address2 = Joined(lines, std::min(split, lines.size()), lines.size());
+  const std::array<std::string, 4> fields = FieldsOf(address);
+  PlaceLines(country, fields, laid);
   laid.country = std::string(country.name);
   const std::string name(country.name);
-  const struct {
-    char field;
-    const char* title;
-  } held[] = {{'A', "street"}, {'C', "city"}, {'S', "region"}, {'Z', "postcode"}};
-  for (const auto& [field, title] : held) {
-    std::string text = Trimmed(FieldOf(address, field));
-    if (!text.empty() && !FormatHas(country, field)) {
-      laid.notes.push_back(
-          {field, std::string(title) + ": \"" + text + "\" left out: the post of " + name + " does not write it"});
+  const char* const titles[] = {"street", "city", "region", "postcode"};
+  for (size_t i = 0; i < kFields.size(); ++i) {
+    if (!fields[i].empty() && !FormatHas(country, kFields[i])) {
+      laid.notes.push_back({kFields[i], std::string(titles[i]) + ": \"" + fields[i] + "\" left out: the post of " +
+                                            name + " does not write it"});
     }
   }
-  std::string postcode = Trimmed(address.postcode);
+  const std::string& postcode = fields[3];
   if (!postcode.empty() && FormatHas(country, 'Z') && !PostcodeFits(country, postcode)) {
     laid.notes.push_back({'Z', "postcode: \"" + postcode + "\" is not one of " + name + " (such as " +
                                    std::string(country.examples.substr(0, country.examples.find(','))) + ")"});
@@ -225,7 +256,8 @@ std::optional<AbroadAddress> ReadingWith(const CountryFormat& country, const std
       read.region = fields['S'];
       read.postcode = fields['Z'];
       if (!any_postcode && !read.postcode.empty() && !PostcodeFits(country, read.postcode)) return false;
-      AbroadLines again = LayOutAbroad(country, read);
+      AbroadLines again;
+      PlaceLines(country, FieldsOf(read), again);
       return again.address1 == address1 && again.address2 == address2;
     };
     if (MatchTemplate(pattern, stored, fields, accept)) return read;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,6 +91,10 @@ TEST(CountryFormats, FindACountryByAnyCommonName) {
 // The shapes and the expressions agree on every example of the data: each example is its
 // own country's, and the countries found by shape are exactly those whose expression takes it.
 TEST(PostcodeShape, EveryExampleFindsTheCountriesWhoseExpressionTakesIt) {
+  std::vector<std::regex> expressions;
+  for (const CountryFormat& country : CountryFormats()) {
+    expressions.emplace_back(country.postcode.empty() ? "$^" : std::string(country.postcode));
+  }
   size_t examples = 0;
   for (const CountryFormat& country : CountryFormats()) {
     for (const std::string& example : ExamplesOf(country)) {
@@ -97,7 +102,7 @@ TEST(PostcodeShape, EveryExampleFindsTheCountriesWhoseExpressionTakesIt) {
       EXPECT_TRUE(PostcodeFits(country, example)) << country.code << " " << example;
       std::vector<const CountryFormat*> expected;
       for (const CountryFormat& other : CountryFormats()) {
-        if (!other.postcode.empty() && PostcodeFits(other, example)) expected.push_back(&other);
+        if (std::regex_match(example, expressions[&other - CountryFormats().data()])) expected.push_back(&other);
       }
       EXPECT_EQ(CountriesWithPostcode(example), expected) << country.code << " " << example;
     }

@@ -40,9 +40,18 @@ std::string PostcodeShapeOf(std::string_view postcode) {
   return shape;
 }
 
+// The table's shapes of a country are every shape its expression takes, so a shape the table
+// does not give it rules a postcode out without the expression.
 bool PostcodeFits(const CountryFormat& country, std::string_view postcode) {
   if (country.postcode.empty()) return true;
-  return MatchesExpression(country, postcode);
+  const std::string shape = PostcodeShapeOf(postcode);
+  const std::span<const PostcodeShape> shapes(kPostcodeShapes, kPostcodeShapeCount);
+  const auto [first, last] =
+      std::equal_range(shapes.begin(), shapes.end(), PostcodeShape{shape, 0},
+                       [](const PostcodeShape& a, const PostcodeShape& b) { return a.shape < b.shape; });
+  const auto index = static_cast<uint16_t>(&country - kCountryFormats);
+  if (std::none_of(first, last, [&](const PostcodeShape& entry) { return entry.country == index; })) return false;
+  return country.postcode_by_shape || MatchesExpression(country, postcode);
 }
 
 std::vector<const CountryFormat*> CountriesWithPostcode(std::string_view postcode) {
