@@ -1,5 +1,6 @@
 #include "core/postal/contact_match.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/files/list_entry.h"
@@ -8,22 +9,21 @@
 namespace labels {
 namespace {
 
-std::vector<std::string> WordsOf(std::string_view text) {
-  std::vector<std::string> words;
+// Appends the folded words of text to words.
+void AppendWordsOf(std::string_view text, std::vector<std::string>& words) {
   std::string folded = FoldedWords(text);
   size_t start = 0;
   while (start < folded.size()) {
     size_t end = folded.find(' ', start);
     if (end == std::string::npos) end = folded.size();
-    words.push_back(folded.substr(start, end - start));
+    words.emplace_back(folded, start, end - start);
     start = end + 1;
   }
-  return words;
 }
 
 std::string WithoutBlanks(std::string_view text) {
-  std::string joined;
-  for (std::string& word : WordsOf(text)) joined += word;
+  std::string joined = FoldedWords(text);
+  joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
   return joined;
 }
 
@@ -46,16 +46,21 @@ std::string PersonKeyOf(const Contact& contact) {
 
 std::string AddressKeyOf(const Contact& contact, const AddressForms& forms) {
   // The lines as one run of words, so that a unit on its own line matches one on the street's.
-  std::vector<std::string> words = WordsOf(contact.address_1);
-  std::vector<std::string_view> more = {contact.address_2};
-  if (WordsOf(contact.zip).empty()) more.push_back(contact.city_state);
-  for (std::string_view line : more) {
-    for (std::string& word : WordsOf(line)) words.push_back(std::move(word));
-  }
+  std::vector<std::string> words;
+  words.reserve(8);
+  AppendWordsOf(contact.address_1, words);
+  AppendWordsOf(contact.address_2, words);
+  std::string zip = WithoutBlanks(contact.zip);
+  if (zip.empty()) AppendWordsOf(contact.city_state, words);
   forms.Standardize(words);
   std::string key;
-  for (const std::string& word : words) key += word + " ";
-  return key + "\n" + WithoutBlanks(contact.zip);
+  for (const std::string& word : words) {
+    key += word;
+    key += ' ';
+  }
+  key += '\n';
+  key += zip;
+  return key;
 }
 
 ContactKey KeyOf(const Contact& contact, const AddressForms& forms) {
