@@ -41,7 +41,9 @@ std::optional<BoundedRead> Read(const std::string& path, size_t most, FifoRule f
   if (!S_ISREG(info.st_mode) && !pipe)
     throw Failure(FailureKind::kBadFileName, standard_input ? "standard input" : path, "not a plain file");
   BoundedRead read;
-  if (S_ISREG(info.st_mode)) read.bytes.reserve(std::min(static_cast<size_t>(info.st_size), most));
+  // The room of the whole bound at once: memory is taken only as bytes come, and no growing
+  // copies what came before (a pipe's 256 MiB would otherwise cost twice that).
+  read.bytes.reserve(S_ISREG(info.st_mode) ? std::min(static_cast<size_t>(info.st_size), most) + 1 : most + 1);
   char block[1 << 16];
   for (;;) {
     size_t room = std::min(sizeof block, most + 1 - read.bytes.size());
@@ -49,9 +51,6 @@ std::optional<BoundedRead> Read(const std::string& path, size_t most, FifoRule f
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(path, errno);
     if (got == 0) break;
-    // Room grows by doubling, but never past the bound's.
-    if (read.bytes.size() + static_cast<size_t>(got) > read.bytes.capacity())
-      read.bytes.reserve(std::min(std::max(2 * read.bytes.capacity(), sizeof block), most + 1));
     read.bytes.append(block, static_cast<size_t>(got));
     if (read.bytes.size() > most) {
       read.bytes.resize(most);
