@@ -9,6 +9,7 @@
 
 #include "core/ports/failure.h"
 #include "labpdf/imb_drawing.h"
+#include "labpdf/text_font.h"
 
 namespace labels {
 namespace {
@@ -87,6 +88,9 @@ struct LetterPages::Pango {
     pango_context_set_round_glyph_positions(context, FALSE);
   }
   ~Pango() {
+    lines_.clear();
+    runs_.clear();
+    page_.clear();
     layouts.clear();
     g_object_unref(context);
   }
@@ -95,21 +99,47 @@ struct LetterPages::Pango {
 
   // The layout of text in style, with the spans of a block's text.
   PangoLayout* Get(std::string_view text, const TextStyle& style, const std::vector<StyleSpan>& spans = {}) {
-    std::string key = std::string(style.family) + '\0' + std::to_string(style.size) + '\0' +
-                      std::to_string(style.width) + (style.bold ? "b" : "r");
+    std::string key = style.family;
+    AppendBytes(key, style.size);
+    AppendBytes(key, style.width);
+    key += style.bold ? 'b' : 'r';
     for (const StyleSpan& span : spans) {
-      key += '\0' + std::to_string(span.start) + ',' + std::to_string(span.end) + (span.bold ? "b" : "") +
-             (span.italic ? "i" : "");
+      AppendBytes(key, span.start);
+      AppendBytes(key, span.end);
+      key += static_cast<char>((span.bold ? 1 : 0) + (span.italic ? 2 : 0));
     }
-    key += '\0';
+    key += '\n';
     key += text;
     Layout& layout = layouts[key];
     if (!layout) layout = Make(text, style, spans);
     return layout.get();
   }
+  struct LineBox {
+    PangoLayoutLine* line;
+    double height, above;  // the line's height, its baseline below its top
+  };
+  // The lines of a kept layout, measured once.
+  const std::vector<LineBox>& LinesOf(PangoLayout* layout) {
+    std::vector<LineBox>& lines = lines_[layout];
+    if (!lines.empty()) return lines;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+      lines.push_back({pango_layout_iter_get_line_readonly(iter), Points(logical.height),
+                       Points(pango_layout_iter_get_baseline(iter) - logical.y)});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return lines;
+  }
+
   // Between letters: no line of a kept layout is in use.
   void Forget() {
-    if (layouts.size() > kKept) layouts.clear();
+    if (layouts.size() <= kKept) return;
+    lines_.clear();
+    runs_.clear();
+    page_.clear();
+    layouts.clear();
   }
 
   double Width(PangoLayout* layout) {
@@ -118,16 +148,97 @@ struct LetterPages::Pango {
     return Points(logical.width);
   }
   // One line of text with its baseline at y, from x (or ending at x when right).
-  void Line(cairo_t* page, std::string_view text, const TextStyle& style, double x, double y, bool right = false) {
+  void Line(std::string_view text, const TextStyle& style, double x, double y, bool right = false) {
     PangoLayout* layout = Get(text, style);
-    cairo_move_to(page, right ? x - Width(layout) : x, y);
-    pango_cairo_show_layout_line(page, pango_layout_get_line_readonly(layout, 0));
+    Place(pango_layout_get_line_readonly(layout, 0), right ? x - Width(layout) : x, y);
+  }
+  // A line of a kept layout with its baseline at y from x, drawn with the page's other lines.
+  void Place(PangoLayoutLine* line, double x, double y) {
+    std::vector<Run>& runs = runs_[line];
+    if (runs.empty()) runs = RunsOf(line);
+    for (const Run& run : runs) {
+      if (page_.empty() || page_.back().font != run.font) page_.push_back({.font = run.font});
+      Run& page = page_.back();
+      for (cairo_glyph_t glyph : run.glyphs) page.glyphs.push_back({glyph.index, glyph.x + x, glyph.y + y});
+      page.utf8 += run.utf8;
+      page.clusters.insert(page.clusters.end(), run.clusters.begin(), run.clusters.end());
+    }
+  }
+  // Draws the lines placed in their order, one call for each change of face or size rather
+  // than one for each line, which is far cheaper in cairo. The clusters keep the text as
+  // typed ("fi", not its ligature).
+  void DrawPlaced(cairo_t* cr) {
+    for (Run& page : page_) {
+      if (page.clusters.empty()) continue;
+      cairo_set_scaled_font(cr, page.font);
+      cairo_show_text_glyphs(cr, page.utf8.data(), static_cast<int>(page.utf8.size()), page.glyphs.data(),
+                             static_cast<int>(page.glyphs.size()), page.clusters.data(),
+                             static_cast<int>(page.clusters.size()), cairo_text_cluster_flags_t{});
+    }
+    page_.clear();
   }
 
   PangoContext* context;
   std::unordered_map<std::string, Layout> layouts;
 
  private:
+  // The glyphs of one face with their text: a run of a line, or what a page draws in it.
+  struct Run {
+    cairo_scaled_font_t* font = nullptr;     // the Pango font's, alive as long as its layout
+    std::vector<cairo_glyph_t> glyphs = {};  // a run's from the line's start on its baseline
+    std::string utf8 = {};
+    std::vector<cairo_text_cluster_t> clusters = {};
+  };
+
+  // Each cluster of Pango's glyphs (those of one piece of text, a ligature's two letters)
+  // with its bytes; a glyph that draws nothing (a space at a line's end) is left out.
+  static void AddGlyphs(Run& run, const PangoGlyphItem& item, const char* text, double& x) {
+    const PangoGlyphString* glyphs = item.glyphs;
+    int end = item.item->length;
+    for (int i = 0; i < glyphs->num_glyphs;) {
+      int first = glyphs->log_clusters[i];
+      int count = 0;
+      for (; i < glyphs->num_glyphs && glyphs->log_clusters[i] == first; ++i) {
+        const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+        if (glyph.glyph != PANGO_GLYPH_EMPTY && (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0) {
+          run.glyphs.push_back({glyph.glyph, x + Points(glyph.geometry.x_offset), Points(glyph.geometry.y_offset)});
+          ++count;
+        }
+        x += Points(glyph.geometry.width);
+      }
+      int next = i < glyphs->num_glyphs ? glyphs->log_clusters[i] : end;
+      if (next <= first) next = end;  // not left to right: the rest as one cluster
+      run.utf8.append(text + item.item->offset + first, static_cast<size_t>(next - first));
+      run.clusters.push_back({next - first, count});
+      if (next == end) break;
+    }
+  }
+
+  static std::vector<Run> RunsOf(PangoLayoutLine* line) {
+    std::vector<Run> runs;
+    const char* text = pango_layout_get_text(line->layout);
+    double x = 0;
+    for (GSList* item = line->runs; item; item = item->next) {
+      auto* glyph_item = static_cast<PangoGlyphItem*>(item->data);
+      Run run;
+      run.font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(glyph_item->item->analysis.font));
+      AddGlyphs(run, *glyph_item, text, x);
+      if (run.font) runs.push_back(std::move(run));
+    }
+    return runs;
+  }
+
+  std::unordered_map<PangoLayoutLine*, std::vector<Run>> runs_;
+  std::vector<Run> page_;
+  std::unordered_map<PangoLayout*, std::vector<LineBox>> lines_;
+
+  template <typename Value>
+  static void AppendBytes(std::string& key, const Value& value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    key.append(bytes, sizeof bytes);
+  }
+
   Layout Make(std::string_view text, const TextStyle& style, const std::vector<StyleSpan>& spans) {
     Layout layout(pango_layout_new(context));
     PangoFontDescription* font = pango_font_description_new();
@@ -187,25 +298,19 @@ class LetterPages::Body {
     }
     if (heading && !page_empty_) y_ += size / 2;
     PangoLayout* layout = pango_.Get(part.text, {family_, size, heading, right_ - left}, part.spans);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
     bool first_line = true;
-    do {
-      PangoRectangle logical;
-      pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-      double height = Points(logical.height);
-      double above = Points(pango_layout_iter_get_baseline(iter) - logical.y);
-      if (y_ + height > bottom_ && !page_empty_) NewPage();
-      lines_.push_back({pango_layout_iter_get_line_readonly(iter), left, y_ + above, page_});
+    for (const Pango::LineBox& box : pango_.LinesOf(layout)) {
+      if (y_ + box.height > bottom_ && !page_empty_) NewPage();
+      lines_.push_back({box.line, left, y_ + box.above, page_});
       if (first_line && !part.marker.empty()) {
         PangoLayout* marker = pango_.Get(part.marker, {family_, size});
-        lines_.push_back(
-            {pango_layout_get_line_readonly(marker, 0), left - kMarkerGap - pango_.Width(marker), y_ + above, page_});
+        lines_.push_back({pango_layout_get_line_readonly(marker, 0), left - kMarkerGap - pango_.Width(marker),
+                          y_ + box.above, page_});
       }
       first_line = false;
       page_empty_ = false;
-      y_ += height;
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+      y_ += box.height;
+    }
     // A list's items are close together; the list, as every other block, is followed by space.
     bool item = part.kind == TemplateBlock::Kind::kListItem;
     if (part.kind != TemplateBlock::Kind::kLine) y_ += (item ? 0.25 : 0.75) * kLineHeight;
@@ -214,11 +319,9 @@ class LetterPages::Body {
 
   int pages() const { return page_; }
   const char* family() const { return family_; }
-  void Draw(cairo_t* cr, int page) const {
+  void Place(int page) const {
     for (const PlacedLine& line : lines_) {
-      if (line.page != page) continue;
-      cairo_move_to(cr, line.x, line.baseline);
-      pango_cairo_show_layout_line(cr, line.line);
+      if (line.page == page) pango_.Place(line.line, line.x, line.baseline);
     }
   }
 
@@ -242,7 +345,8 @@ class LetterPages::Body {
 LetterPages::LetterPages(LetterStyle style)
     : style_(std::move(style)),
       placement_(PlacementOf(style_.window, style_.width, style_.margin)),
-      pango_(std::make_unique<Pango>()) {
+      pango_(std::make_unique<Pango>()),
+      block_font_(std::make_unique<TextFont>()) {
   for (const char* family : {kSerif, kSans}) {
     ExpectItalicFace(family, false);
     ExpectItalicFace(family, true);
@@ -255,8 +359,7 @@ double LetterPages::BlockSize(const AddressBlock& block, const ImbSymbol* barcod
   const PageRect& place = placement_.address;
   double size = kBlockSize;
   double widest = 0;
-  for (const std::string& line : block.lines)
-    widest = std::max(widest, pango_->Width(pango_->Get(line, {kSans, size})));
+  for (const std::string& line : block.lines) widest = std::max(widest, block_font_->Width(line, size));
   double rows = static_cast<double>(std::max<size_t>(1, block.lines.size()));
   if (widest > place.width) size *= place.width / widest;
   double text_room = place.height - (barcode ? ImbHeightNeeded() * kPointsPerInch : 0);
@@ -267,7 +370,7 @@ void LetterPages::DrawFirstPage(cairo_t* cr, const AddressBlock& block, const Im
   const PageRect& place = placement_.address;
   double baseline = style_.margin + kAscent * kReturnSize;
   for (const std::string& line : style_.return_address) {
-    pango_->Line(cr, line, {kSans, kReturnSize}, style_.width - style_.margin, baseline, true);
+    pango_->Line(line, {kSans, kReturnSize}, style_.width - style_.margin, baseline, true);
     baseline += kReturnSize * 1.2;
   }
   if (placement_.return_line_baseline > 0 && !style_.return_address.empty()) {
@@ -276,13 +379,14 @@ void LetterPages::DrawFirstPage(cairo_t* cr, const AddressBlock& block, const Im
     double return_size = kReturnLineSize;
     double width = pango_->Width(pango_->Get(joined, {kSans, return_size}));
     if (width > place.width) return_size *= place.width / width;
-    pango_->Line(cr, joined, {kSans, return_size}, place.x, placement_.return_line_baseline);
+    pango_->Line(joined, {kSans, return_size}, place.x, placement_.return_line_baseline);
   }
   baseline = place.y + kAscent * size;
   for (const std::string& line : block.lines) {
-    pango_->Line(cr, line, {kSans, size}, place.x, baseline);
+    block_font_->Add(line, place.x, baseline, size);
     baseline += size * kBlockSpacing;
   }
+  block_font_->DrawAdded(cr);
   if (barcode) {
     double top = baseline - size * kBlockSpacing + kDescent * size + kImbEndClearZone * kPointsPerInch;
     DrawImb(cr, *barcode, place.x + kImbSideClearZone * kPointsPerInch, top);
@@ -316,10 +420,11 @@ void LetterPages::Add(const std::vector<FilledBlock>& body, const AddressBlock& 
       DrawFirstPage(cr, block, barcode, size);
     } else {
       std::string number = "Page " + std::to_string(page) + " of " + std::to_string(lines.pages());
-      pango_->Line(cr, number, {lines.family(), kPageNumberSize}, style_.width - style_.margin,
+      pango_->Line(number, {lines.family(), kPageNumberSize}, style_.width - style_.margin,
                    style_.margin + kAscent * kPageNumberSize, true);
     }
-    lines.Draw(cr, page);
+    lines.Place(page);
+    pango_->DrawPlaced(cr);
     output.EndPage();
   }
   if (style_.duplex && lines.pages() % 2 == 1) {

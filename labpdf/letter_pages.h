@@ -30,6 +30,8 @@
 
 namespace labels {
 
+class TextFont;
+
 struct LetterStyle {
   double width = 0, height = 0, margin = 0;  // points
   LetterWindow window = LetterWindow::kNone;
@@ -61,6 +63,9 @@ class LetterPages {
   LetterStyle style_;
   LetterPlacement placement_;
   std::unique_ptr<Pango> pango_;
+  // The block's lines differ from letter to letter: drawn straight from DejaVu Sans's
+  // advances, as on envelopes and labels, rather than shaped.
+  std::unique_ptr<TextFont> block_font_;
 };
 
 }  // namespace labels

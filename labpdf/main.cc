@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include "host/host_drives.h"
@@ -7,6 +8,10 @@
 #include "labpdf/labpdf.h"
 
 int main(int argc, char** argv) {
+  // Each page's compressed stream takes and gives back a few hundred kilobytes: kept, they are
+  // not returned to the system and faulted in again page after page.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   labels::HostJobFiles files(STDIN_FILENO, STDOUT_FILENO);
   labels::HostStreams streams;
   labels::HostSettings settings;

@@ -96,11 +96,12 @@ TEST_F(DebianPackageTest, NamesItselfAndTheLibrariesTheProgramsNeed) {
   EXPECT_EQ(Field("Architecture"), architecture.out);
   EXPECT_EQ(Field("Section"), "utils\n");
   // Found by dpkg-shlibdeps, each with the version the build saw at least: every program is
-  // linked dynamically, the terminal programs to terminfo, labpdf to cairo and fontconfig; the
-  // fonts of letters named by hand.
+  // linked dynamically, the terminal programs to terminfo, labpdf to cairo, fontconfig, Pango
+  // and md4c; the fonts of letters named by hand.
   std::string depends = Field("Depends");
-  for (const char* library : {"libc6 (>= ", "libstdc++6 (>= ", "libtinfo6 (>= ", "libcairo2 (>= ",
-                              "libfontconfig1 (>= ", "fonts-dejavu-extra"}) {
+  for (const char* library :
+       {"libc6 (>= ", "libstdc++6 (>= ", "libtinfo6 (>= ", "libcairo2 (>= ", "libfontconfig1 (>= ",
+        "libpango-1.0-0 (>= ", "libpangocairo-1.0-0 (>= ", "libmd4c0 (>= ", "fonts-dejavu-extra"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
   }
   EXPECT_EQ(Field("Maintainer"), LABELS_MAINTAINER "\n");
