@@ -20,7 +20,7 @@
 #include "host/file_size_limit.h"
 #include "host/host_folders.h"
 #include "host/host_settings.h"
-#include "host/stale_temporaries.h"
+#include "host/temporary_file.h"
 
 namespace labels {
 namespace {
@@ -192,15 +192,6 @@ class ReplacingFile : public HostFile {
   bool only_new_;
 };
 
-// A name beside the file that no drive file name can take, distinct for every file a
-// process makes: ".~NAME.PID.N".
-std::string TemporaryPrefixFor(const std::string& name) { return ".~" + name + "."; }
-
-std::string TemporaryNameFor(const std::string& name) {
-  static std::atomic<unsigned> made{0};
-  return TemporaryPrefixFor(name) + std::to_string(::getpid()) + "." + std::to_string(++made);
-}
-
 std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string& name, const std::string& subject,
                                     bool only_new) {
   std::string path = folder + "/" + name;
@@ -209,11 +200,11 @@ std::unique_ptr<File> OpenReplacing(const std::string& folder, const std::string
   if (exists && !S_ISREG(info.st_mode)) ThrowNotAPlainFile(subject);
   // A write-protected file stays as it is, as it would under a write in place.
   if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(subject, errno);
-  RemoveStaleTemporaries(folder, TemporaryPrefixFor(name));
-  std::string temporary = folder + "/" + TemporaryNameFor(name);
-  int fd = RetryInterrupted(
-      [&] { return ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
-  if (fd < 0) ThrowErrno(subject, errno);
+  // The temporaries that killed runs left beside any file of the drive go first: a backup,
+  // for one, is made under a new name each time.
+  RemoveStaleTemporaries(folder, "");
+  std::string temporary;
+  int fd = CreateLockedTemporary(folder, name, subject, temporary);
   // The new content keeps the old file's permissions.
   if (exists) ::fchmod(fd, info.st_mode & 07777);
   return std::make_unique<ReplacingFile>(fd, subject, folder, temporary, path, only_new);

@@ -15,6 +15,7 @@
 
 #include "core/ports/failure.h"
 #include "testing/faulty_drives.h"
+#include "testing/host_files.h"
 #include "testing/small_file_system.h"
 
 namespace labels {
@@ -266,24 +267,27 @@ TEST_F(HostDrivesTest, ANewFileNeverTakesTheNameOfAnotherMadeMeanwhile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder('B')), fs::directory_iterator()), 1);
 }
 
-// The temporaries of a process killed before it put its file in place are removed by the
-// next program that replaces the same file; those of a live process are left to it.
-TEST_F(HostDrivesTest, TemporariesOfGoneProcessesAreRemovedByTheNextReplacement) {
+// The temporaries that no process holds (their writers were killed) are removed by the next
+// replacement on the drive, whatever file they were for and whatever process id they name
+// (one of a live process too, as ids are reused); one that its writer, a real process, holds
+// under its lock is left to it, and so is what is no temporary.
+TEST_F(HostDrivesTest, TemporariesNoProcessHoldsAreRemovedByTheNextReplacement) {
   HostDrives drives = Drives();
   drives.List('A');
-  pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ::waitpid(gone, nullptr, 0);
-  std::string stale = Folder('A') + "/.~SRTLAB.KEY." + std::to_string(gone) + ".1";
-  std::string live = Folder('A') + "/.~SRTLAB.KEY." + std::to_string(::getppid()) + ".1";
-  std::string other = Folder('A') + "/.~LAB.000." + std::to_string(gone) + ".1";
-  for (const std::string& path : {stale, live, other}) std::ofstream(path) << "left";
+  std::string live_pid = std::to_string(::getppid());
+  std::string stale = Folder('A') + "/.~SRTLAB.KEY." + live_pid + ".1";
+  std::string backup = Folder('A') + "/.~003.BAK." + live_pid + ".7";
+  std::string held = Folder('A') + "/.~LAB.000." + live_pid + ".2";
+  std::string lock = Folder('A') + "/.~LAB.000.lock";
+  for (const std::string& path : {stale, backup, held, lock}) std::ofstream(path) << "left";
+  testing::HeldFile holder(held);
   std::unique_ptr<File> file = drives.Open("A:SRTLAB.KEY", OpenMode::kReplace);
   file->WriteAt(0, "key");
   file->Close();
   EXPECT_FALSE(fs::exists(stale));
-  EXPECT_TRUE(fs::exists(live));
-  EXPECT_TRUE(fs::exists(other));
+  EXPECT_FALSE(fs::exists(backup));
+  EXPECT_TRUE(fs::exists(held));
+  EXPECT_TRUE(fs::exists(lock));
 }
 
 // A write-protected file is not replaced behind its protection; a replaced file keeps the

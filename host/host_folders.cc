@@ -1,6 +1,8 @@
 #include "host/host_folders.h"
 
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -19,6 +21,32 @@ bool MakeFolders(const std::string& path) {
     }
   }
   return IsFolder(path);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FollowLinks(const std::string& path) {
+  constexpr int kMostLinks = 40;
+  std::string target = path;
+  for (int links = 0; links < kMostLinks; ++links) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+    char named[PATH_MAX];
+    ssize_t length = ::readlink(target.c_str(), named, sizeof named - 1);
+    if (length <= 0) return target;
+    std::string next(named, static_cast<size_t>(length));
+    target = next[0] == '/' ? next : FolderOf(target) + "/" + next;
+  }
+  return target;
 }
 
 }  // namespace labels

@@ -10,4 +10,11 @@ bool IsFolder(const std::string& path);
 // there afterwards.
 bool MakeFolders(const std::string& path);
 
+// The folder of a path ("." for a bare name) and its last part.
+std::string FolderOf(const std::string& path);
+std::string BaseOf(const std::string& path);
+// What path names once its symbolic links are followed, up to 40 of them (a link to a
+// missing file names that file).
+std::string FollowLinks(const std::string& path);
+
 }  // namespace labels

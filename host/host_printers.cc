@@ -18,8 +18,8 @@
 #include "host/file_size_limit.h"
 #include "host/host_folders.h"
 #include "host/host_settings.h"
-#include "host/stale_temporaries.h"
 #include "host/stop_signals.h"
+#include "host/temporary_file.h"
 
 extern char** environ;
 
@@ -82,19 +82,15 @@ void CloseJob(int& fd, const std::string& path) {
 
 }  // namespace
 
-// A spooled job is written under a hidden name of its own process, ".~JOB.<pid>.<n>", and
-// gets its visible name only when it is whole, so that nothing reading the folder (the
-// menu's last job, a print daemon) ever takes a part of one.
-const char* kHiddenJobPrefix = ".~JOB.";
-
-int CreateHiddenJobFile(const std::string& folder, int& jobs, std::string& path) {
+// A spooled job is written under a hidden name of its own, ".~JOB.<pid>.<n>" (a temporary as
+// temporary_file.h tells), and gets its visible name only when it is whole, so that nothing
+// reading the folder (the menu's last job, a print daemon) ever takes a part of one.
+int CreateHiddenJobFile(const std::string& folder, std::string& path) {
   if (!MakeFolders(folder)) Fail(Reason("cannot make the spool folder " + folder));
-  RemoveStaleTemporaries(folder, kHiddenJobPrefix);
-  for (int tries = 0;; ++tries) {
-    path = folder + "/" + kHiddenJobPrefix + std::to_string(getpid()) + "." + std::to_string(++jobs);
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST || tries > 1000) Fail(Reason("cannot create " + path));
+  try {
+    return CreateLockedTemporary(folder, "JOB", folder, path);
+  } catch (const Failure& failure) {
+    Fail("cannot create " + path + ": " + DescriptionOf(failure.kind()));
   }
 }
 
@@ -115,7 +111,7 @@ SpoolPrinter::~SpoolPrinter() { AbandonJob(); }
 
 void SpoolPrinter::Send(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (fd_ < 0) fd_ = CreateHiddenJobFile(folder_, hidden_jobs_, hidden_path_);
+  if (fd_ < 0) fd_ = CreateHiddenJobFile(folder_, hidden_path_);
   if (!WriteAll(fd_, bytes)) {
     // A job that is not whole is not printed: its file goes, so nothing picks up a part.
     std::string reason = Reason("cannot write " + hidden_path_);
@@ -134,9 +130,14 @@ void SpoolPrinter::EndJob() {
   int closing = fd_;
   fd_ = -1;
   std::string path = NewJobName(folder_, "PRN", jobs_);
-  if (close(closing) != 0 || rename(hidden_path_.c_str(), path.c_str()) != 0) {
+  // Renamed while still open: its lock tells every other run that it is no killed run's.
+  bool renamed = rename(hidden_path_.c_str(), path.c_str()) == 0;
+  int error_number = errno;
+  if (!renamed) unlink(hidden_path_.c_str());
+  if (close(closing) != 0 || !renamed) {
+    if (!renamed) errno = error_number;
     std::string reason = Reason("cannot write " + path);
-    unlink(hidden_path_.c_str());
+    if (renamed) unlink(path.c_str());
     Fail(reason + "; the job is removed");
   }
   job_path_ = path;
@@ -144,8 +145,8 @@ void SpoolPrinter::EndJob() {
 
 void SpoolPrinter::AbandonJob() {
   if (fd_ < 0) return;
-  CloseQuietly(fd_);
   unlink(hidden_path_.c_str());
+  CloseQuietly(fd_);
 }
 
 FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
@@ -407,7 +408,7 @@ std::vector<std::string> PdfPrinter::JobCommand() {
 void PdfPrinter::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   if (folder_.empty()) Fail("pdf: names no folder");
-  if (spool_fd_ < 0) spool_fd_ = CreateHiddenJobFile(folder_, hidden_jobs_, spool_path_);
+  if (spool_fd_ < 0) spool_fd_ = CreateHiddenJobFile(folder_, spool_path_);
   if (!WriteAll(spool_fd_, bytes)) {
     std::string reason = Reason("cannot write " + spool_path_);
     AbandonJob();
@@ -435,8 +436,8 @@ void PdfPrinter::EndJob() {
 
 void PdfPrinter::AbandonJob() {
   if (spool_fd_ < 0) return;
-  CloseQuietly(spool_fd_);
   unlink(spool_path_.c_str());
+  CloseQuietly(spool_fd_);
 }
 
 std::unique_ptr<Printer> MakeHostPrinter() {

@@ -39,7 +39,6 @@ class SpoolPrinter : public Printer {
   std::string hidden_path_;
   int fd_ = -1;
   int jobs_ = 0;
-  int hidden_jobs_ = 0;
 };
 
 // Every job appended to one file.
@@ -131,7 +130,6 @@ class PdfPrinter : public PipePrinter {
   std::string spool_path_;
   int spool_fd_ = -1;
   int jobs_ = 0;
-  int hidden_jobs_ = 0;
 };
 
 // The printer the environment asks for: "|command" a PipePrinter, "pdf:FOLDER" a PdfPrinter

@@ -4,18 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 
+#include "core/files/file_name.h"
 #include "core/ports/failure.h"
-#include "host/stale_temporaries.h"
+#include "host/host_folders.h"
+#include "host/host_settings.h"
+#include "host/temporary_file.h"
 
 namespace labels {
 namespace {
-
-constexpr int kMostLinks = 40;
 
 // The temporary a stop signal removes: one at a time per process, written before the
 // handler can see it.
@@ -42,65 +44,86 @@ void RemoveTemporaryAtStopSignals(const std::string& temporary) {
 
 void ForgetTemporary() { g_temporary[0] = '\0'; }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// What path names once its symbolic links are followed (a link to a missing file names it).
-std::string FollowLinks(const std::string& path) {
-  std::string target = path;
-  for (int links = 0; links < kMostLinks; ++links) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
-    char named[PATH_MAX];
-    ssize_t length = ::readlink(target.c_str(), named, sizeof named - 1);
-    if (length < 0) return target;
-    std::string next(named, static_cast<size_t>(length));
-    target = next[0] == '/' ? next : FolderOf(target) + "/" + next;
-  }
-  return target;
-}
-
 [[noreturn]] void Fail(int error_number, const std::string& path, const char* what) {
   throw Failure(KindFromErrno(error_number), path, what);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The drive file that target is ("B:003"), or empty: a name a drive lists, in a drive's
+// folder (found by the folder itself, whichever path leads to it).
+std::string DriveFileAt(const std::string& target) {
+  std::string name = BaseOf(target);
+  if (!IsDriveFileName("B:" + name)) return "";
+  struct stat folder {};
+  if (::stat(FolderOf(target).c_str(), &folder) != 0) return "";
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    struct stat drive_folder {};
+    if (::stat(DriveFolder(drive).c_str(), &drive_folder) == 0 && SameFile(folder, drive_folder))
+      return std::string(1, drive) + ":" + name;
+  }
+  return "";
+}
+
+// Refuses, before anything is written, an existing plain file that must not be replaced.
+void CheckReplaceable(const std::string& path, const struct stat& info, const std::vector<FileIdentity>& inputs) {
+  if (std::find(inputs.begin(), inputs.end(), FileIdentity{info.st_dev, info.st_ino}) != inputs.end())
+    throw Failure(FailureKind::kBadFileName, path, "is a file this run reads; an output never replaces its input");
+  if (info.st_nlink > 1)
+    throw Failure(FailureKind::kAccessDenied, path,
+                  "has other names (hard links), which a new file in its place would leave with the old text");
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno, path, "cannot write");
+}
+
+// Gives the file at fd the owner, group and permissions of old.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)), target_(FollowLinks(path_)) {
+std::vector<FileIdentity> PlainFileAt(int fd) {
   struct stat info {};
-  if (::stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  return {FileIdentity{info.st_dev, info.st_ino}};
+}
+
+OutputFile::OutputFile(std::string path, const std::vector<FileIdentity>& inputs)
+    : path_(std::move(path)), target_(FollowLinks(path_)) {
+  if (std::string drive_file = DriveFileAt(target_); !drive_file.empty())
+    throw Failure(FailureKind::kBadFileName, path_,
+                  "is the drive file " + drive_file + ", which only the suite's own programs write");
+  struct stat info {};
+  bool exists = ::stat(target_.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
     do {
       fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) Fail(errno, path_, "cannot create");
     return;
   }
-  const std::string prefix = BaseOf(target_) + ".part-";
-  RemoveStaleTemporaries(FolderOf(target_), prefix);
-  temporary_ = FolderOf(target_) + "/" + prefix + std::to_string(::getpid());
-  RemoveTemporaryAtStopSignals(temporary_);
-  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
+  if (exists) CheckReplaceable(path_, info, inputs);
+  temporary_ = std::make_unique<TemporaryFile>(FolderOf(target_), BaseOf(target_), path_);
+  RemoveTemporaryAtStopSignals(temporary_->path());
+  // The new file is what the old one was to its owner and to everyone else.
+  if (exists && !KeepOwnerAndMode(temporary_->fd(), info)) {
     int error_number = errno;
+    temporary_.reset();
     ForgetTemporary();
-    Fail(error_number, path_, "cannot create");
+    throw Failure(KindFromErrno(error_number), path_, "cannot keep its owner and permissions");
   }
+  fd_ = temporary_->fd();
 }
 
 OutputFile::~OutputFile() {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
+  if (temporary_) {
+    temporary_.reset();
     ForgetTemporary();
+  } else if (fd_ >= 0) {
+    ::close(fd_);
   }
 }
 
@@ -114,30 +137,22 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Commit() {
-  int fd = fd_;
-  fd_ = -1;
-  if (temporary_.empty()) {
+  if (!temporary_) {
+    int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) Fail(errno, path_, "cannot write");
     return;
   }
-  bool whole = ::fsync(fd) == 0 || errno == EINVAL;
-  int error_number = errno;
-  whole = ::close(fd) == 0 && whole;
-  if (whole && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    whole = false;
-    error_number = errno;
-  }
-  if (!whole) {
-    ::unlink(temporary_.c_str());
+  try {
+    temporary_->PutInPlace(target_);
+  } catch (const Failure&) {
+    temporary_.reset();
     ForgetTemporary();
-    Fail(error_number, path_, "cannot write");
+    throw;
   }
   ForgetTemporary();
-  int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  temporary_.reset();
+  fd_ = -1;
 }
 
 }  // namespace labels

@@ -114,7 +114,7 @@ class StandardOutputSink : public PdfSink {
 // device or FIFO.
 class FileSink : public PdfSink {
  public:
-  explicit FileSink(std::string path) : file_(std::move(path)) {}
+  FileSink(std::string path, const std::vector<FileIdentity>& inputs) : file_(std::move(path), inputs) {}
   void Write(std::string_view bytes) override { file_.Write(bytes); }
   void Commit() override { file_.Commit(); }
 
@@ -129,14 +129,18 @@ HostJobFiles::HostJobFiles(int input_fd, int output_fd) : input_fd_(input_fd), o
 }
 
 std::unique_ptr<JobInput> HostJobFiles::OpenJob(const std::optional<std::string>& path) {
-  if (!path || *path == "-") return std::make_unique<FdJobInput>(input_fd_, false, "standard input");
+  if (!path || *path == "-") {
+    for (const FileIdentity& input : PlainFileAt(input_fd_)) inputs_.push_back(input);
+    return std::make_unique<FdJobInput>(input_fd_, false, "standard input");
+  }
   int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw Failure(KindFromErrno(errno), *path, "cannot open the job");
+  for (const FileIdentity& input : PlainFileAt(fd)) inputs_.push_back(input);
   return std::make_unique<FdJobInput>(fd, true, *path);
 }
 
 std::unique_ptr<PdfSink> HostJobFiles::CreateOutput(const std::string& path) {
-  return std::make_unique<FileSink>(path);
+  return std::make_unique<FileSink>(path, inputs_);
 }
 
 std::optional<std::string> HostJobFiles::ReadSmallFile(const std::string& path, size_t most) {

@@ -1,7 +1,11 @@
 // The real job files: host files through POSIX calls, and the two file descriptors labpdf
-// was given for standard input and output (which stay open).
+// was given for standard input and output (which stay open). An output is written as
+// host/output_file.h tells, never over a file read as a job (the job itself, --from).
 #pragma once
 
+#include <vector>
+
+#include "host/output_file.h"
 #include "labpdf/job_files.h"
 
 namespace labels {
@@ -21,6 +25,7 @@ class HostJobFiles : public JobFiles {
  private:
   int input_fd_;
   int output_fd_;
+  std::vector<FileIdentity> inputs_;  // the plain files opened as jobs, which no output replaces
 };
 
 }  // namespace labels

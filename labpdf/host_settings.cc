@@ -1,16 +1,11 @@
 #include "labpdf/host_settings.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "core/ports/failure.h"
@@ -23,43 +18,6 @@ namespace {
 
 // The profiles and serials files hold a line for each printer or mailer ID: far less than this.
 constexpr size_t kLongestSettings = 64 * 1024;
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-  std::optional<BoundedRead> read = ReadBoundedIfExists(path, kLongestSettings);
-  if (!read) return std::nullopt;
-  if (read->longer)
-    throw Failure(FailureKind::kDeviceIo, path, "longer than " + std::to_string(kLongestSettings) + " bytes");
-  return std::move(read->bytes);
-}
-
-// Replaces the file at path (its folders made when missing) with text, whole or not at all.
-void ReplaceWhole(const std::string& path, const std::string& text) {
-  // The folders on the way, as far as they are missing.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    if (mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST)
-      throw Failure(KindFromErrno(errno), path, "cannot create");
-  }
-  std::string temporary = path + ".part-" + std::to_string(getpid());
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw Failure(KindFromErrno(errno), path, "cannot create");
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t written = write(fd, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      int error = written < 0 ? errno : EIO;
-      close(fd);
-      unlink(temporary.c_str());
-      throw Failure(KindFromErrno(error), path, "cannot write");
-    }
-    rest.remove_prefix(static_cast<size_t>(written));
-  }
-  if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    unlink(temporary.c_str());
-    throw Failure(KindFromErrno(error), path, "cannot write");
-  }
-}
 
 }  // namespace
 
@@ -113,9 +71,12 @@ std::string HostSettings::ProfilesPath() {
   return *config + "/labels/printers.conf";
 }
 
-std::optional<std::string> HostSettings::ReadProfiles() { return ReadWhole(ProfilesPath()); }
+std::optional<std::string> HostSettings::ReadProfiles() { return ReadPlainFile(ProfilesPath(), kLongestSettings); }
 
-void HostSettings::WriteProfiles(const std::string& text) { ReplaceWhole(ProfilesPath(), text); }
+void HostSettings::ChangeProfiles(const std::function<std::string(const std::string& text)>& change) {
+  ChangeLockedFile(ProfilesPath(), kLongestSettings,
+                   [&](const std::optional<std::string>& text) { return change(text.value_or("")); });
+}
 
 std::string HostSettings::SerialsPath() {
   std::optional<std::string> state = Variable("XDG_STATE_HOME");
@@ -123,9 +84,13 @@ std::string HostSettings::SerialsPath() {
   return *state + "/labels/imb-serials";
 }
 
-std::optional<std::string> HostSettings::ReadSerials() { return ReadWhole(SerialsPath()); }
+void HostSettings::HoldSerials() {
+  if (!serials_lock_) serials_lock_ = std::make_unique<FileLock>(SerialsPath());
+}
 
-void HostSettings::WriteSerials(const std::string& text) { ReplaceWhole(SerialsPath(), text); }
+std::optional<std::string> HostSettings::ReadSerials() { return ReadPlainFile(SerialsPath(), kLongestSettings); }
+
+void HostSettings::WriteSerials(const std::string& text) { ReplacePlainFile(SerialsPath(), text); }
 
 std::string HostSettings::Today() {
   std::time_t now = std::time(nullptr);

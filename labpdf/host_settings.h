@@ -2,6 +2,9 @@
 // profiles file.
 #pragma once
 
+#include <memory>
+
+#include "host/locked_file.h"
 #include "labpdf/settings.h"
 
 namespace labels {
@@ -13,11 +16,15 @@ class HostSettings : public Settings {
   std::optional<std::string> SystemPaper() override;
   std::string ProfilesPath() override;
   std::optional<std::string> ReadProfiles() override;
-  void WriteProfiles(const std::string& text) override;
+  void ChangeProfiles(const std::function<std::string(const std::string& text)>& change) override;
   std::string SerialsPath() override;
+  void HoldSerials() override;
   std::optional<std::string> ReadSerials() override;
   void WriteSerials(const std::string& text) override;
   std::string Today() override;
+
+ private:
+  std::unique_ptr<FileLock> serials_lock_;
 };
 
 }  // namespace labels

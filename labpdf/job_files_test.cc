@@ -84,10 +84,11 @@ struct NoSettings : Settings {
   std::string ProfilesPath() override { return "printers.conf"; }
   std::optional<std::string> ReadProfiles() override { return std::nullopt; }
   std::string SerialsPath() override { return "imb-serials"; }
+  void HoldSerials() override {}
   std::optional<std::string> ReadSerials() override { return serials; }
   void WriteSerials(const std::string& text) override { serials = text; }
   std::optional<std::string> serials;
-  void WriteProfiles(const std::string&) override {}
+  void ChangeProfiles(const std::function<std::string(const std::string&)>&) override {}
   std::string Today() override { return "2026-12-26"; }
 };
 

@@ -420,10 +420,15 @@ void PiecesOnSheets(const Options& options, const SheetTemplate& sheet, const Pi
 }
 
 void SaveCalibration(const Options& options, Settings& settings, Streams& streams) {
-  std::string text = settings.ReadProfiles().value_or("");
-  settings.WriteProfiles(WithProfile(text, *options.save_calibration, options.calibration));
-  streams.Print("labpdf: printer profile \"" + *options.save_calibration + "\" saved in " + settings.ProfilesPath() +
-                ": offset = " + options.calibration.offset_text + ", scale = " + options.calibration.scale_text + "\n");
+  settings.ChangeProfiles(
+      [&](const std::string& text) { return WithProfile(text, *options.save_calibration, options.calibration); });
+  // The profile is saved: a confirmation that cannot be shown does not make that a failure.
+  try {
+    streams.Print("labpdf: printer profile \"" + *options.save_calibration + "\" saved in " + settings.ProfilesPath() +
+                  ": offset = " + options.calibration.offset_text + ", scale = " + options.calibration.scale_text +
+                  "\n");
+  } catch (const Failure&) {
+  }
 }
 
 // The sheet the options name, checked against them; nullptr when they name none.
@@ -469,7 +474,7 @@ struct PageChain {
     calibrated = MakeCalibratedOutput(selected ? *selected : *written, options.calibration);
   }
   PageOutput& output() { return *calibrated; }
-  // Writes what is left and makes the output whole.
+  // Writes what is left.
   void Finish() {
     if (written->pages() == 0) {
       // Nothing is committed: the pages asked for are not in the document.
@@ -477,6 +482,9 @@ struct PageChain {
                        (calibrated->pages() == 1 ? " page" : " pages")};
     }
     written->Finish();
+  }
+  // Makes the output whole.
+  void Commit() {
     if (actual_size) actual_size->Commit();
   }
 
@@ -550,6 +558,7 @@ class SplitOutputs : public LetterOutputs {
   }
   void Close() override {
     chain_->Finish();
+    chain_->Commit();
     chain_.reset();
   }
 
@@ -588,9 +597,12 @@ void ConvertLetters(const Options& options, JobFiles& files, Settings& settings,
       chain.output().EndPage();
     }
     chain.Finish();
+    if (numbering) numbering->Save();
+    chain.Commit();
   }
   for (const std::string& note : notes) streams.Complain("labpdf: note: " + note + "\n");
-  if (numbering) numbering->Save(settings);
+  // Each letter's own file is in place as it is made, its serials written before it had them.
+  if (letters.split && numbering) numbering->Save();
 }
 
 void Convert(const Options& options, JobFiles& files, Settings& settings, Drives& drives, Streams& streams) {
@@ -651,7 +663,8 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
       break;
   }
   chain.Finish();
-  if (numbering) numbering->Save(settings);
+  if (numbering) numbering->Save();
+  chain.Commit();
 }
 
 }  // namespace

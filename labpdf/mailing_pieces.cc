@@ -232,8 +232,9 @@ PieceOptions PieceOptionsOf(const CommandLine& line, const ChosenModes& modes, S
   return options;
 }
 
-ImbNumbering::ImbNumbering(const ImbOptions& options, Settings& settings) : options_(options) {
+ImbNumbering::ImbNumbering(const ImbOptions& options, Settings& settings) : options_(options), settings_(settings) {
   if (options.next_serial) {
+    settings.HoldSerials();
     next_ = LastSerial(settings.ReadSerials().value_or(""), options.mailer_id).value_or(0) + 1;
   } else if (options.first_serial) {
     next_ = *options.first_serial;
@@ -255,12 +256,20 @@ ImbSymbol ImbNumbering::Next(const PrintedLabel& label, const std::string& zip) 
                      std::to_string(SerialDigits(options_.mailer_id)) + " digits"};
   }
   if (counting) last_ = serial;
+  if (options_.next_serial && (!reserved_ || serial > *reserved_)) Reserve(serial);
   return EncodeImb({options_.barcode_id, options_.service_type, options_.mailer_id, *field, zip});
 }
 
-void ImbNumbering::Save(Settings& settings) const {
+void ImbNumbering::Reserve(long long serial) {
+  long long most = 1;
+  for (size_t digit = 0; digit < SerialDigits(options_.mailer_id); ++digit) most *= 10;
+  reserved_ = std::min(serial + kReservedAtOnce - 1, most - 1);
+  settings_.WriteSerials(WithLastSerial(settings_.ReadSerials().value_or(""), options_.mailer_id, *reserved_));
+}
+
+void ImbNumbering::Save() const {
   if (!options_.next_serial || !last_) return;
-  settings.WriteSerials(WithLastSerial(settings.ReadSerials().value_or(""), options_.mailer_id, *last_));
+  settings_.WriteSerials(WithLastSerial(settings_.ReadSerials().value_or(""), options_.mailer_id, *last_));
 }
 
 PieceFeed PiecesOfJob(JobInput& job, std::string_view start) {

@@ -61,20 +61,31 @@ struct PieceOptions {
 // Throws UsageError. The --from file is read through files.
 PieceOptions PieceOptionsOf(const CommandLine& line, const ChosenModes& modes, Settings& settings, JobFiles& files);
 
-// The barcodes of the pieces one after another, with their serials.
+// The barcodes of the pieces one after another, with their serials. With "next" the serials
+// file is held from the start of the run to its end, and the serials are written to it as
+// used before any piece has them: a block of them ahead at a time, and at the end the last
+// one used, before the output takes its name. So a run that is killed, or fails, can only
+// leave serials unused, never hand out one that a finished output already has; and a file
+// that cannot be written fails the run at its first piece.
 class ImbNumbering {
  public:
-  // Reads the last serial used when the options say "next".
+  static constexpr long long kReservedAtOnce = 1000;
+
+  // Holds the serials file and reads the last serial used when the options say "next".
   ImbNumbering(const ImbOptions& options, Settings& settings);
   // The barcode of the next piece; throws UsageError when its serial does not fit.
   ImbSymbol Next(const PrintedLabel& label, const std::string& zip);
-  // Keeps the last serial used, for "next" (after the output is whole).
-  void Save(Settings& settings) const;
+  // Writes the last serial used, for "next" (before the output is put in place).
+  void Save() const;
 
  private:
+  // Writes the serials from serial on, up to a block of them, as used.
+  void Reserve(long long serial);
+
   ImbOptions options_;
+  Settings& settings_;
   long long next_ = 0;
-  std::optional<long long> last_;
+  std::optional<long long> last_, reserved_;
 };
 
 // The pieces to make, each an address block and the label it comes from, handed one after

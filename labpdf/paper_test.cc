@@ -21,8 +21,9 @@ struct PaperSettings : Settings {
   std::optional<std::string> SystemPaper() override { return system; }
   std::string ProfilesPath() override { return ""; }
   std::optional<std::string> ReadProfiles() override { return std::nullopt; }
-  void WriteProfiles(const std::string&) override {}
+  void ChangeProfiles(const std::function<std::string(const std::string&)>&) override {}
   std::string SerialsPath() override { return ""; }
+  void HoldSerials() override {}
   std::optional<std::string> ReadSerials() override { return std::nullopt; }
   void WriteSerials(const std::string&) override {}
   std::string Today() override { return "2026-12-26"; }

@@ -421,7 +421,7 @@ TEST(WholeOrNothingE2eTest, LabpdfEndedBySignalLeavesNoPart) {
     }
     ::close(job[0]);
     std::string page = "A PAGE OF A JOB THAT DOES NOT END\r\n\f";
-    std::string part = out + ".part-" + std::to_string(labpdf);
+    std::string part = dir.path() + "/.~out.pdf." + std::to_string(labpdf) + ".1";
     for (int tries = 0; tries < 500 && !fs::exists(part); ++tries) {
       ASSERT_GT(::write(job[1], page.data(), page.size()), 0);
       usleep(10000);
