@@ -18,7 +18,10 @@ class NoOutside : public Outside {
   void WriteFile(const std::string&, std::string_view) override { std::abort(); }
   void Print(std::string_view) override {}
   void Complain(std::string_view) override {}
-  std::string ThroughScratchFile(const std::function<std::string(const std::string&)>&) override { std::abort(); }
+  std::string ThroughScratchFile(const std::function<std::string(const std::string&)>&,
+                                 const std::function<bool(std::string_view)>&) override {
+    std::abort();
+  }
   Converted ConvertToUtf8(std::string_view, const std::string&) override { std::abort(); }
 };
 

@@ -26,10 +26,9 @@ namespace {
 }  // namespace
 
 FileLock::FileLock(const std::string& path) {
-  std::string target = FollowLinks(path);
-  std::string folder = FolderOf(target);
+  std::string folder = FolderOf(path);
   if (!MakeFolders(folder)) Fail(errno, path, "cannot lock");
-  std::string lock = folder + "/.~" + BaseOf(target) + ".lock";
+  std::string lock = folder + "/.lock";
   do {
     fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);

@@ -1,7 +1,8 @@
 // A small file that runs read and replace whole (printers.conf, settings.conf, the
 // Intelligent Mail serials), so that two runs at once never lose each other's change: each
-// change is read, made and put in place under one lock, an flock on the lock file beside the
-// file (".~NAME.lock", left there for the next run). A symbolic link is followed to the file
+// change is read, made and put in place under one lock, an flock on the lock file of the
+// file's folder (".lock", left there for the next run; one for all the files of a folder, as
+// printers.conf and settings.conf share theirs). A symbolic link is followed to the file
 // it names, which is replaced and keeps its permissions; the link stays. A folder, FIFO or
 // device at the name is a failure ("not a plain file"), never opened for reading, so nothing
 // waits for a writer that never comes.

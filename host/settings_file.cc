@@ -1,7 +1,6 @@
 #include "host/settings_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 
 #include "core/files/settings_text.h"
 #include "core/ports/failure.h"
+#include "host/locked_file.h"
 
 namespace labels {
 namespace {
@@ -40,23 +40,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-void MakeFolders(const std::string& folder) {
-  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-    if (mkdir(folder.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST)
-      throw Failure(KindFromErrno(errno), folder, "cannot create");
-  }
-  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) throw Failure(KindFromErrno(errno), folder, "cannot create");
-}
-
-void WriteAll(int fd, std::string_view text, const std::string& path) {
-  while (!text.empty()) {
-    ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw Failure(KindFromErrno(written < 0 ? errno : EIO), path, "cannot write");
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-}
 
 std::optional<SettingsText>& CachedSettings() {
   static std::optional<SettingsText> settings;
@@ -103,39 +86,8 @@ void WriteSettingsFile(const std::string& text) {
   std::string path = SettingsFilePath();
   if (path.empty())
     throw Failure(FailureKind::kDriveNotReady, "settings.conf", "neither XDG_CONFIG_HOME nor HOME is set");
-  std::string folder = path.substr(0, path.rfind('/'));
-  MakeFolders(folder);
-  // One writer at a time: the lock is the folder's, which every writer of its files takes.
-  std::string lock_path = folder + "/.lock";
-  Descriptor lock(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-  if (lock.get() < 0) throw Failure(KindFromErrno(errno), lock_path, "cannot create");
-  while (flock(lock.get(), LOCK_EX) != 0) {
-    if (errno != EINTR) throw Failure(KindFromErrno(errno), lock_path, "cannot lock");
-  }
-  // The link itself stays: its target is what is replaced.
-  char target[4096];
-  std::string destination = path;
-  if (ssize_t size = readlink(path.c_str(), target, sizeof target - 1); size > 0) {
-    target[size] = '\0';
-    destination = target[0] == '/' ? std::string(target) : folder + "/" + target;
-  }
-  std::string temporary = destination + ".part-" + std::to_string(getpid());
-  {
-    Descriptor part(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (part.get() < 0) throw Failure(KindFromErrno(errno), path, "cannot create");
-    try {
-      WriteAll(part.get(), text, path);
-      if (fsync(part.get()) != 0) throw Failure(KindFromErrno(errno), path, "cannot write");
-    } catch (const Failure&) {
-      unlink(temporary.c_str());
-      throw;
-    }
-  }
-  if (rename(temporary.c_str(), destination.c_str()) != 0) {
-    int error = errno;
-    unlink(temporary.c_str());
-    throw Failure(KindFromErrno(error), path, "cannot write");
-  }
+  FileLock lock(path);
+  ReplacePlainFile(path, text);
   CachedSettings() = SettingsText(text);
 }
 

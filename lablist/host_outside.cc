@@ -68,8 +68,9 @@ Converted HostOutside::ConvertToUtf8(std::string_view bytes, const std::string& 
   return converted;
 }
 
-std::string HostOutside::ThroughScratchFile(const std::function<std::string(const std::string& path)>& write) {
-  return BytesThroughScratchFile(write);
+std::string HostOutside::ThroughScratchFile(const std::function<std::string(const std::string& path)>& write,
+                                            const std::function<bool(std::string_view bytes)>& whole) {
+  return BytesThroughScratchFile(write, whole);
 }
 
 }  // namespace labels

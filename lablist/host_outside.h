@@ -12,7 +12,8 @@ class HostOutside : public Outside {
   void WriteFile(const std::string& path, std::string_view bytes) override;
   void Print(std::string_view text) override;
   void Complain(std::string_view text) override;
-  std::string ThroughScratchFile(const std::function<std::string(const std::string& path)>& write) override;
+  std::string ThroughScratchFile(const std::function<std::string(const std::string& path)>& write,
+                                 const std::function<bool(std::string_view bytes)>& whole) override;
   Converted ConvertToUtf8(std::string_view bytes, const std::string& encoding) override;
 };
 

@@ -38,9 +38,9 @@ void ExportList(Drives& drives, Outside& outside, const ExportOptions& options) 
                                    [](const LabelRecord& record) { return record.status() != kActive; }),
                     records.end());
     }
-    outside.WriteFile(options.file, outside.ThroughScratchFile([&](const std::string& path) {
-      return WriteXlsx(path, records, options.all);
-    }));
+    outside.WriteFile(options.file,
+                      outside.ThroughScratchFile(
+                          [&](const std::string& path) { return WriteXlsx(path, records, options.all); }, IsWholeXlsx));
     return;
   }
   bool vcard = options.vcard || NamesVcard(options.file);

@@ -33,9 +33,12 @@ class Outside : public Streams {
   // Creates or empties the file and writes all of bytes.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
   // The bytes a library that writes only to a named file (libxlsxwriter) writes: write is
-  // called with the path of a new scratch file and returns what failed, or empty; the file
-  // is removed after. A failure to make or read the file, or of write, throws Failure.
-  virtual std::string ThroughScratchFile(const std::function<std::string(const std::string& path)>& write) = 0;
+  // called with the path of a new scratch file and returns what failed, or empty, and whole
+  // tells whether the bytes read back are all it meant to write (a library may miss a write
+  // of its own that failed); the file is gone after. A failure to make or read the file, or
+  // of write, or bytes not whole, throw Failure.
+  virtual std::string ThroughScratchFile(const std::function<std::string(const std::string& path)>& write,
+                                         const std::function<bool(std::string_view bytes)>& whole) = 0;
   // bytes in encoding (any name iconv knows: "CP850", "ISO-8859-15") as UTF-8.
   virtual Converted ConvertToUtf8(std::string_view bytes, const std::string& encoding) = 0;
 };

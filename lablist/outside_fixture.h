@@ -27,8 +27,9 @@ class FakeOutside : public Outside {
   void Print(std::string_view text) override { out += text; }
   void Complain(std::string_view text) override { err += text; }
   // A real scratch file, as a library that writes only to a named file needs one.
-  std::string ThroughScratchFile(const std::function<std::string(const std::string& path)>& write) override {
-    return BytesThroughScratchFile(write);
+  std::string ThroughScratchFile(const std::function<std::string(const std::string& path)>& write,
+                                 const std::function<bool(std::string_view bytes)>& whole) override {
+    return BytesThroughScratchFile(write, whole);
   }
   // Knows ISO-8859-1 alone, and refuses its bytes 0x80-0x9F, so that a test sees both
   // outcomes without the platform's converter.

@@ -3,8 +3,41 @@
 #include <xlsxwriter.h>
 
 #include "core/files/list_entry.h"
+#include "lablist/sheet_zip.h"
 
 namespace labels {
+namespace {
+
+// The parts libxlsxwriter writes for one worksheet of text cells.
+constexpr const char* kWorkbookParts[] = {
+    "[Content_Types].xml", "_rels/.rels",   "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml", "xl/workbook.xml",
+    "xl/theme/theme1.xml", "xl/styles.xml", "docProps/core.xml",          "docProps/app.xml"};
+
+// Whether the XML text ends with the end tag of its first element.
+bool EndsWhole(std::string_view xml) {
+  size_t start = 0;
+  while ((start = xml.find('<', start)) != std::string_view::npos && start + 1 < xml.size() &&
+         (xml[start + 1] == '?' || xml[start + 1] == '!'))
+    ++start;
+  if (start == std::string_view::npos) return false;
+  size_t end = xml.find_first_of(" \t\r\n/>", start + 1);
+  if (end == std::string_view::npos) return false;
+  std::string closing = "</" + std::string(xml.substr(start + 1, end - start - 1)) + ">";
+  while (!xml.empty() && (xml.back() == '\n' || xml.back() == '\r' || xml.back() == ' ')) xml.remove_suffix(1);
+  return xml.ends_with(closing);
+}
+
+}  // namespace
+
+bool IsWholeXlsx(std::string_view bytes) {
+  std::unique_ptr<SheetZip> zip = SheetZip::Open(bytes);
+  if (!zip) return false;
+  for (const char* part : kWorkbookParts) {
+    std::optional<std::string> xml = zip->Read(part);
+    if (!xml || !EndsWhole(*xml)) return false;
+  }
+  return true;
+}
 
 std::string WriteXlsx(const std::string& path, const std::vector<LabelRecord>& records, bool with_status) {
   lxw_workbook_options options = {};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/files/label_record.h"
@@ -13,5 +14,8 @@ namespace labels {
 
 // Writes the file at path; the text of what failed, or empty.
 std::string WriteXlsx(const std::string& path, const std::vector<LabelRecord>& records, bool with_status);
+// Whether bytes are a workbook WriteXlsx wrote whole: an archive whose every part ends as
+// its XML does, with the end tag of its first element (a part cut short ends elsewhere).
+bool IsWholeXlsx(std::string_view bytes);
 
 }  // namespace labels

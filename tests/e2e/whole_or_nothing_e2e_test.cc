@@ -442,5 +442,86 @@ TEST(WholeOrNothingE2eTest, LabpdfEndedBySignalLeavesNoPart) {
   EXPECT_EQ(AllIn(dir.path()), (std::vector<std::string>{"job.prn", "out.pdf"}));
 }
 
+// An XLSX export under a file-size limit is "disk full" (61) in the suite's own one line,
+// none of the spreadsheet library's, and leaves neither the output nor a scratch file: at a
+// limit the library's own temporary parts meet (just below and at the workbook's size; it
+// misses those failed writes itself) as at one the workbook itself meets. Under a limit of
+// 64 MiB the workbook is written.
+TEST(WholeOrNothingE2eTest, AnXlsxExportUnderAFileSizeLimitIsDiskFullInOneLine) {
+  ImportHome home(2000);
+  ASSERT_EQ(Shell(home.Import() + " >/dev/null"), 0);
+  std::string scratch = home.dir.path() + "/scratch", out = home.dir.path() + "/out.xlsx",
+              errors = home.dir.path() + "/errors";
+  fs::create_directories(scratch);
+  // Standard error through a pipe, which the limit does not cut short.
+  auto exporting = [&](const std::string& limit) {
+    std::string command = "TMPDIR=" + Quoted(scratch) + " " +
+                          home.Lablist("export B:LAB.003 " + Quoted(out), "prlimit --fsize=" + limit) +
+                          " 2>&1 >/dev/null | cat >" + Quoted(errors);
+    return Shell("bash -o pipefail -c " + Quoted(command));
+  };
+  ASSERT_EQ(exporting("unlimited"), 0);
+  const uintmax_t size = fs::file_size(out);
+  constexpr uintmax_t kRoomy = uintmax_t{1} << 26;
+  for (uintmax_t limit : {uintmax_t{100}, uintmax_t{4096}, size - 1, size, kRoomy}) {
+    SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(size));
+    fs::remove(out);
+    int status = exporting(std::to_string(limit));
+    EXPECT_EQ(AllIn(scratch), std::vector<std::string>{});
+    if (limit == kRoomy) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(Read(out).size(), size);
+      continue;
+    }
+    EXPECT_EQ(status, 61);
+    std::string said = Read(errors);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("lablist: ", 0), 0u) << said;
+    EXPECT_NE(said.find("disk full"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// lablist export to XLSX killed at system calls all through its run (strace's fault
+// injection): no copy of the list is ever left in the temporary folder, and what it left
+// beside the output goes with the next export there.
+TEST(WholeOrNothingE2eTest, AKilledXlsxExportLeavesNoCopyOfTheList) {
+  if (!StraceWorks()) GTEST_SKIP() << "skipped: strace cannot trace here";
+  ImportHome home(2000);
+  ASSERT_EQ(Shell(home.Import() + " >/dev/null"), 0);
+  std::string scratch = home.dir.path() + "/scratch", folder = home.dir.path() + "/out",
+              trace = home.dir.path() + "/trace";
+  fs::create_directories(scratch);
+  fs::create_directories(folder);
+  auto exporting = [&](const std::string& wrapper) {
+    return "TMPDIR=" + Quoted(scratch) + " " +
+           home.Lablist("export B:LAB.003 " + Quoted(folder + "/out.xlsx"), wrapper);
+  };
+  ASSERT_EQ(Shell(exporting(kStrace + " -o " + Quoted(trace) + " -e trace=write,close,openat,rename")), 0);
+  std::map<std::string, int> count;
+  std::ifstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    size_t paren = line.find('(');
+    if (paren != std::string::npos && line.rfind("+++", 0) != 0) ++count[line.substr(0, paren)];
+  }
+  ASSERT_GT(count["write"], 10);
+  int killed = 0;
+  for (const std::string name : {"write", "close", "openat", "rename"}) {
+    for (int part = 1; part <= 4; ++part) {
+      int nth = std::max(1, count[name] * part / 4);
+      SCOPED_TRACE("killed at " + name + " number " + std::to_string(nth));
+      fs::remove(folder + "/out.xlsx");
+      int status =
+          Shell(exporting(kStrace + " -o /dev/null -e inject=" + name + ":signal=KILL:when=" + std::to_string(nth)) +
+                " >/dev/null 2>&1");
+      if (status == 128 + SIGKILL || status == -1) ++killed;
+      EXPECT_EQ(AllIn(scratch), std::vector<std::string>{});
+    }
+  }
+  EXPECT_GT(killed, 8);
+  ASSERT_EQ(Shell(exporting("")), 0);
+  EXPECT_EQ(AllIn(folder), std::vector<std::string>{"out.xlsx"});
+}
+
 }  // namespace
 }  // namespace labels::e2e
