@@ -84,9 +84,12 @@ void CloseJob(int& fd, const std::string& path) {
 
 // A spooled job is written under a hidden name of its own, ".~JOB.<pid>.<n>" (a temporary as
 // temporary_file.h tells), and gets its visible name only when it is whole, so that nothing
-// reading the folder (the menu's last job, a print daemon) ever takes a part of one.
+// reading the folder (the menu's last job, a print daemon) ever takes a part of one. What
+// killed runs left in the folder goes first: their hidden jobs, and the PDFs labpdf was
+// making of them (each under the name of its own job).
 int CreateHiddenJobFile(const std::string& folder, std::string& path) {
   if (!MakeFolders(folder)) Fail(Reason("cannot make the spool folder " + folder));
+  RemoveStaleTemporaries(folder, "");
   try {
     return CreateLockedTemporary(folder, "JOB", folder, path);
   } catch (const Failure& failure) {

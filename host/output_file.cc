@@ -106,8 +106,19 @@ OutputFile::OutputFile(std::string path, const std::vector<FileIdentity>& inputs
     return;
   }
   if (exists) CheckReplaceable(path_, info, inputs);
-  temporary_ = std::make_unique<TemporaryFile>(FolderOf(target_), BaseOf(target_), path_);
-  RemoveTemporaryAtStopSignals(temporary_->path());
+  // A stop signal waits while the temporary is made, until its handler knows the name.
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, signal_number);
+  ::pthread_sigmask(SIG_BLOCK, &stops, &before);
+  try {
+    temporary_ = std::make_unique<TemporaryFile>(FolderOf(target_), BaseOf(target_), path_);
+    RemoveTemporaryAtStopSignals(temporary_->path());
+  } catch (const Failure&) {
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    throw;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   // The new file is what the old one was to its owner and to everyone else.
   if (exists && !KeepOwnerAndMode(temporary_->fd(), info)) {
     int error_number = errno;

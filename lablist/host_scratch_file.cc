@@ -13,7 +13,7 @@
 namespace labels {
 namespace {
 
-constexpr size_t kBlock = 1 << 16;
+constexpr off_t kBlock = 1 << 16;
 // How far past the end of the scratch file the suite writes to find what stopped the
 // library: enough for the parts it keeps in temporary files of its own.
 constexpr int kProbeBlocks = 16;
@@ -56,11 +56,11 @@ std::string WithoutStandardError(const std::function<std::string()>& call) {
 FailureKind WhatStopsAWrite(int fd) {
   struct stat info {};
   off_t end = ::fstat(fd, &info) == 0 ? info.st_size : 0;
-  const std::string block(kBlock, '\0');
+  const std::string block(static_cast<size_t>(kBlock), '\0');
   for (int written = 0; written < kProbeBlocks; ++written) {
     ssize_t got;
     do {
-      got = ::pwrite(fd, block.data(), block.size(), end + static_cast<off_t>(written) * kBlock);
+      got = ::pwrite(fd, block.data(), block.size(), end + written * kBlock);
     } while (got < 0 && errno == EINTR);
     if (got < 0) return KindFromErrno(errno);
     if (static_cast<size_t>(got) < block.size()) return FailureKind::kDiskFull;

@@ -78,10 +78,15 @@ class FdJobInput : public JobInput {
     try {
       if (spool_ < 0) {
         const char* folder = std::getenv("TMPDIR");
-        std::string name = std::string(folder && *folder ? folder : "/tmp") + "/labpdf-job-XXXXXX";
-        spool_ = mkostemp(name.data(), O_CLOEXEC);
-        if (spool_ < 0) throw Failure(KindFromErrno(errno), name, "cannot create");
-        unlink(name.c_str());
+        std::string where = folder && *folder ? folder : "/tmp";
+        // A file with no name, which goes with the process however that ends.
+        spool_ = open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (spool_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+          std::string name = where + "/.~labpdf-job.XXXXXX";
+          spool_ = mkostemp(name.data(), O_CLOEXEC);
+          if (spool_ >= 0) unlink(name.c_str());
+        }
+        if (spool_ < 0) throw Failure(KindFromErrno(errno), where, "cannot create");
       }
       WriteAll(spool_, subject_, piece);
     } catch (const Failure& failure) {

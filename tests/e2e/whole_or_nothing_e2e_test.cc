@@ -321,7 +321,9 @@ TEST(WholeOrNothingE2eTest, AKilledPrintJobLeavesNoJob) {
 }
 
 // A job that ended is converted by labpdf, then a whole new job: once a next run has
-// printed, the folder holds that run's job alone, the killed run's hidden files gone.
+// printed, the folder holds that run's job alone, the killed run's hidden files gone (its
+// hidden job, and the PDF labpdf was making of it), whatever process ids they name: no
+// process holds them.
 TEST(WholeOrNothingE2eTest, TheNextPrintRunRemovesWhatAKilledOneLeft) {
   for (bool pdf : {false, true}) {
     SCOPED_TRACE(pdf ? "pdf:" : "spool");
@@ -335,6 +337,9 @@ TEST(WholeOrNothingE2eTest, TheNextPrintRunRemovesWhatAKilledOneLeft) {
     if (gone == 0) _exit(0);
     waitpid(gone, nullptr, 0);
     Write(folder + "/.~JOB." + std::to_string(gone) + ".1", "PART OF A KILLED JOB");
+    Write(folder + "/.~JOB." + std::to_string(::getpid()) + ".7", "PART OF A JOB KILLED UNDER A REUSED ID");
+    Write(folder + "/.~JOB-20260101-000000-" + std::to_string(gone) + "-1.PDF." + std::to_string(::getpid()) + ".1",
+          "%PDF-1.5 PART OF A KILLED CONVERSION");
     ASSERT_TRUE(session.Start("labprint"));
     ASSERT_TRUE(session.WaitFor("ENTER A THREE CHARACTER LABEL DEFINITION"));
     for (const char* answer : {"ABC", "N", "LAB.000", "N", "1", ""}) {
@@ -470,7 +475,8 @@ TEST(WholeOrNothingE2eTest, AnXlsxExportUnderAFileSizeLimitIsDiskFullInOneLine) 
     EXPECT_EQ(AllIn(scratch), std::vector<std::string>{});
     if (limit == kRoomy) {
       EXPECT_EQ(status, 0);
-      EXPECT_EQ(Read(out).size(), size);
+      // The workbook's own time of making changes its compressed size by a byte or so.
+      EXPECT_NEAR(static_cast<double>(Read(out).size()), static_cast<double>(size), 64);
       continue;
     }
     EXPECT_EQ(status, 61);
