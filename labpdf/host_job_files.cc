@@ -150,6 +150,12 @@ std::unique_ptr<PdfSink> HostJobFiles::CreateOutput(const std::string& path) {
 
 std::optional<std::string> HostJobFiles::ReadSmallFile(const std::string& path, size_t most) {
   BoundedRead read = ReadBounded(path, most, FifoRule::kRefused, input_fd_);
+  struct stat info {};
+  if (path == "-") {
+    for (const FileIdentity& input : PlainFileAt(input_fd_)) inputs_.push_back(input);
+  } else if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    inputs_.push_back(FileIdentity{info.st_dev, info.st_ino});
+  }
   if (read.longer) return std::nullopt;
   return std::move(read.bytes);
 }

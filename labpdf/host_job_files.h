@@ -25,7 +25,7 @@ class HostJobFiles : public JobFiles {
  private:
   int input_fd_;
   int output_fd_;
-  std::vector<FileIdentity> inputs_;  // the plain files opened as jobs, which no output replaces
+  std::vector<FileIdentity> inputs_;  // the plain files read (the job, --from), which no output replaces
 };
 
 }  // namespace labels

@@ -143,7 +143,8 @@ constexpr const char* kHelp =
     "  -V, --version   show the version\n"
     "\n"
     "Exit status: 0 done, 2 bad command line, 53 no such job, 62 empty job, 70 access denied,\n"
-    "57 the job or the output cannot be read or written.\n";
+    "57 the job or the output cannot be read or written, 61 disk full, 64 an output that would\n"
+    "replace a drive's file or the job.\n";
 
 const CommandSyntax kLabpdfSyntax{
     .program = "labpdf",
