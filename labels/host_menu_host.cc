@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "core/ports/failure.h"
 #include "core/text/upper_case.h"
@@ -69,6 +70,17 @@ std::vector<std::string> HostMenuHost::ImportableFiles() {
 std::string HostMenuHost::UserHome() {
   std::string home = Environment("HOME");
   return home.empty() ? "." : home;
+}
+
+std::string HostMenuHost::WriteHomeFile(const std::string& name, const std::string& bytes) {
+  std::string path = HomeFolder() + "/" + name;
+  std::error_code error;
+  std::filesystem::create_directories(HomeFolder(), error);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) throw Failure(FailureKind::kDeviceIo, path, "cannot write");
+  return path;
 }
 
 bool HostMenuHost::FileExists(const std::string& path) {

@@ -16,6 +16,7 @@ class HostMenuHost : public MenuHost {
   std::vector<std::string> ImportableFiles() override;
   std::string UserHome() override;
   bool FileExists(const std::string& path) override;
+  std::string WriteHomeFile(const std::string& name, const std::string& bytes) override;
 };
 
 }  // namespace labels

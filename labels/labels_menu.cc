@@ -12,6 +12,7 @@
 #include "labels/find_screen.h"
 #include "labels/label_file_status.h"
 #include "labels/list_screens.h"
+#include "labels/mailing_screen.h"
 #include "labels/menu_key_wait.h"
 #include "labels/setup_screen.h"
 
@@ -33,6 +34,7 @@ constexpr std::string_view kExportChoice = "(export)";
 constexpr std::string_view kCheckChoice = "(check)";
 constexpr std::string_view kDuplicatesChoice = "(duplicates)";
 constexpr std::string_view kStandardizeChoice = "(standardize)";
+constexpr std::string_view kMailingChoice = "(mailing)";
 constexpr std::string_view kEndSuite = "";
 
 // One row each, in this order from the first row down.
@@ -50,6 +52,7 @@ constexpr MenuChoice kChoices[] = {
     {' ', 'C', "CHECK A LIST, AND REPAIR IT", kCheckChoice},
     {' ', 'D', "FIND THE DUPLICATES OR HOUSEHOLDS OF A LIST", kDuplicatesChoice},
     {' ', 'A', "STANDARDIZE THE ADDRESSES OF A LIST", kStandardizeChoice},
+    {' ', 'M', "MAILING PIECES: LABELS, ENVELOPES, HOUSEHOLDS", kMailingChoice},
     {' ', 'U', "SET UP THE PRINTER, SHEET, PAPER AND RETURN ADDRESS", kSetupChoice},
 };
 
@@ -154,6 +157,7 @@ std::optional<std::string> RunScreen(Platform& platform, MenuHost& host, std::st
       {kSetupChoice, ShowSetupScreen},           {kImportChoice, ShowImportScreen},
       {kExportChoice, ShowExportScreen},         {kCheckChoice, ShowCheckScreen},
       {kDuplicatesChoice, ShowDuplicatesScreen}, {kStandardizeChoice, ShowStandardizeScreen},
+      {kMailingChoice, ShowMailingScreen},
   };
   for (const auto& [name, show] : kScreens) {
     if (name != program) continue;

@@ -30,6 +30,7 @@ const std::vector<std::string> kMenuRows = {
     "                   C   CHECK A LIST, AND REPAIR IT",
     "                   D   FIND THE DUPLICATES OR HOUSEHOLDS OF A LIST",
     "                   A   STANDARDIZE THE ADDRESSES OF A LIST",
+    "                   M   MAILING PIECES: LABELS, ENVELOPES, HOUSEHOLDS",
     "                   U   SET UP THE PRINTER, SHEET, PAPER AND RETURN ADDRESS",
 };
 

@@ -39,6 +39,9 @@ class MenuHost {
   // The user's home folder (HOME; "." without one), where an export goes by default.
   virtual std::string UserHome() = 0;
   virtual bool FileExists(const std::string& path) = 0;
+  // Writes bytes as the file name in the suite's home (replacing it) and gives its path: the
+  // print job that the mailing screen hands labpdf.
+  virtual std::string WriteHomeFile(const std::string& name, const std::string& bytes) = 0;
 };
 
 }  // namespace labels

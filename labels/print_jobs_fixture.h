@@ -53,6 +53,10 @@ struct FakeMenuHost : MenuHost {
   std::vector<std::string> ImportableFiles() override { return importable_; }
   std::string UserHome() override { return "/home/op"; }
   bool FileExists(const std::string& path) override { return existing_.count(path) > 0; }
+  std::string WriteHomeFile(const std::string& name, const std::string& bytes) override {
+    home_files_[name] = bytes;
+    return "/home/op/.local/share/labels/" + name;
+  }
 
   std::vector<ProgramRun> runs_;
   std::vector<std::vector<std::string>> argvs_;
@@ -61,6 +65,7 @@ struct FakeMenuHost : MenuHost {
   std::map<std::string, std::string> environment_;
   std::vector<std::string> importable_;
   std::set<std::string> existing_;
+  std::map<std::string, std::string> home_files_;
   int writes_ = 0;
 };
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/jobs/label_job_reader.h"
-#include "labprint/label_text.h"
+#include "core/jobs/label_text.h"
 #include "labprint/labprint_fixture.h"
 
 namespace labels {

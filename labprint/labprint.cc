@@ -8,14 +8,14 @@
 #include "core/files/label_file.h"
 #include "core/files/label_file_reader.h"
 #include "core/files/list_extent.h"
+#include "core/jobs/key_list.h"
+#include "core/jobs/label_row.h"
+#include "core/jobs/print_loop.h"
+#include "core/jobs/run_records.h"
 #include "core/ports/failure.h"
 #include "core/text/number_format.h"
 #include "core/text/upper_case.h"
 #include "core/ui/dialogue.h"
-#include "labprint/key_list.h"
-#include "labprint/label_row.h"
-#include "labprint/print_loop.h"
-#include "labprint/run_records.h"
 
 namespace labels {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/files/key_file.h"
 #include "core/files/record_counter.h"
+#include "core/jobs/label_row.h"
 #include "core/ports/failure.h"
-#include "labprint/label_row.h"
 #include "labprint/labprint.h"
 #include "labprint/labprint_fixture.h"
 #include "testing/key_script.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/files/label_file_reader.h"
-#include "labprint/print_loop.h"
+#include "core/jobs/print_loop.h"
 #include "testing/host_files.h"
 #include "testing/label_list.h"
 #include "testing/test_platform.h"

@@ -1,8 +1,8 @@
-#include "labprint/print_loop.h"
+#include "core/jobs/print_loop.h"
 
 #include <gtest/gtest.h>
 
-#include "labprint/label_row.h"
+#include "core/jobs/label_row.h"
 #include "labprint/labprint_fixture.h"
 #include "testing/test_platform.h"
 

@@ -1,5 +1,5 @@
 // The printer stream of a labprint job: the set-up sequence before every row, and rows of
-// two labels or of alignment marks. labprint writes it (labprint/label_row.h); the label job
+// two labels or of alignment marks. labprint writes it (core/jobs/label_row.h); the label job
 // reader and labpdf's sheets read it back.
 //
 // Set-up sequence, ending with a line end, so every row starts with a line of nothing

@@ -10,8 +10,8 @@
 #include <tuple>
 
 #include "core/files/record_counter.h"
+#include "core/jobs/label_row.h"
 #include "host/host_printers.h"
-#include "labprint/label_row.h"
 #include "labreport/labreport.h"
 #include "testing/label_list.h"
 #include "testing/pdf_words.h"

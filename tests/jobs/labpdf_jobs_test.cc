@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "core/files/record_counter.h"
+#include "core/jobs/label_row.h"
+#include "core/jobs/label_text.h"
+#include "core/jobs/print_loop.h"
 #include "core/jobs/report_lines.h"
-#include "labprint/label_row.h"
-#include "labprint/label_text.h"
 #include "labprint/labprint_fixture.h"
-#include "labprint/print_loop.h"
 #include "labreport/labreport.h"
 #include "testing/label_list.h"
 #include "testing/pdf_words.h"

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "core/jobs/label_row.h"
 #include "core/ports/failure.h"
 #include "host/host_printers.h"
-#include "labprint/label_row.h"
 #include "testing/faulty_drives.h"
 #include "testing/pdf_words.h"
 

@@ -9,15 +9,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/jobs/label_row.h"
+#include "core/jobs/label_text.h"
+#include "core/jobs/print_loop.h"
 #include "labpdf/address_block.h"
 #include "labpdf/glabels_templates.h"
 #include "labpdf/host_job_files.h"
 #include "labpdf/mailing_labels.h"
 #include "labpdf/paper.h"
-#include "labprint/label_row.h"
-#include "labprint/label_text.h"
 #include "labprint/labprint_fixture.h"
-#include "labprint/print_loop.h"
 #include "testing/label_list.h"
 #include "testing/pdf_words.h"
 #include "testing/test_platform.h"

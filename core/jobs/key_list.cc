@@ -1,4 +1,4 @@
-#include "labprint/key_list.h"
+#include "core/jobs/key_list.h"
 
 namespace labels {
 

@@ -1,10 +1,10 @@
-#include "labprint/print_loop.h"
+#include "core/jobs/print_loop.h"
 
+#include "core/jobs/label_row.h"
+#include "core/jobs/run_records.h"
 #include "core/ports/buffered_printer.h"
 #include "core/ports/failure.h"
 #include "core/text/number_format.h"
-#include "labprint/label_row.h"
-#include "labprint/run_records.h"
 
 namespace labels {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/files/label_file_reader.h"
 #include "core/files/label_record.h"
+#include "core/jobs/key_list.h"
 #include "core/ports/platform.h"
-#include "labprint/key_list.h"
 
 namespace labels {
 

@@ -9,7 +9,7 @@
 
 #include "core/files/label_file_reader.h"
 #include "core/files/label_record.h"
-#include "labprint/print_loop.h"
+#include "core/jobs/print_loop.h"
 
 namespace labels {
 

@@ -1,4 +1,4 @@
-#include "labprint/run_records.h"
+#include "core/jobs/run_records.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numeric>
 #include <random>
 
-#include "labprint/key_list.h"
+#include "core/jobs/key_list.h"
 #include "testing/faulty_drives.h"
 #include "testing/label_list.h"
 

@@ -1,4 +1,4 @@
-#include "labprint/run_records.h"
+#include "core/jobs/run_records.h"
 
 #include <algorithm>
 #include <numeric>

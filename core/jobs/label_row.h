@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "core/jobs/label_job_format.h"
+#include "core/jobs/label_text.h"
 #include "core/ports/clock.h"
 #include "core/ports/console.h"
 #include "core/ports/printer.h"
-#include "labprint/label_text.h"
 
 namespace labels {
 

@@ -1,4 +1,4 @@
-#include "labprint/label_row.h"
+#include "core/jobs/label_row.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "labprint/label_text.h"
+#include "core/jobs/label_text.h"
 
 #include <gtest/gtest.h>
 

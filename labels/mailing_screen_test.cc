@@ -1,0 +1,92 @@
+#include "labels/mailing_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/record_counter.h"
+#include "labels/print_jobs_fixture.h"
+#include "testing/label_list.h"
+
+namespace labels {
+namespace {
+
+using testing::FakeMenuHost;
+using testing::MakeRecord;
+using testing::TestPlatform;
+using Argv = std::vector<std::string>;
+
+class MailingScreenTest : public ::testing::Test {
+ protected:
+  MailingScreenTest() {
+    testing::WriteLabelList(t.drives, "001",
+                            {MakeRecord({.last = "ONE", .zip = "62704"}), MakeRecord({.last = "TWO", .zip = "06010"}),
+                             MakeRecord({.last = "THREE", .zip = "19901"})});
+    host.settings_ = "sheet = Avery 5160\nenvelope = DL\nreturn_address = ACME\nprinter = pdf:/srv/pages\n";
+  }
+
+  TestPlatform t;
+  FakeMenuHost host;
+};
+
+TEST_F(MailingScreenTest, EachKindOfPieceIsItsLabpdfCommandLine) {
+  struct Case {
+    std::string keys;
+    Argv argv;
+  } cases[] = {
+      {"bs<Enter>n<Enter><Enter><Enter>n<Enter>v<Enter> ",
+       {"labpdf", "/home/op/.local/share/labels/MAILING.PRN", "--sheet", "Avery 5160", "-o",
+        "/srv/pages/LAB001-SHEETS.PDF"}},
+      {"bh<Enter>n<Enter><Enter><Enter>n<Enter>p<Enter> ",
+       {"labpdf", "/home/op/.local/share/labels/MAILING.PRN", "--envelope", "DL", "--households", "--list", "B:LAB.001",
+        "-o", "/srv/pages/LAB001-HOUSEHOLDS.PDF"}},
+      {"br<Enter>v<Enter> ",
+       {"labpdf", "--sheet", "Avery 5160", "--return-labels", "-o", "/srv/pages/LAB001-RETURN.PDF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestPlatform t2;
+    t2.drives.WriteAll("B:LAB.001", t.drives.ReadAll("B:LAB.001"));
+    t2.drives.WriteAll("B:001", t.drives.ReadAll("B:001"));
+    FakeMenuHost host2;
+    host2.settings_ = host.settings_;
+    t2.console.Keys(c.keys);
+    ShowMailingScreen(t2.platform, host2);
+    EXPECT_EQ(host2.argvs_, std::vector<Argv>{c.argv});
+    EXPECT_EQ(host2.home_files_.count("MAILING.PRN"), c.argv[1].ends_with("MAILING.PRN") ? 1u : 0u);
+  }
+}
+
+TEST_F(MailingScreenTest, TheRangeAndTheZipOrderGoIntoTheJob) {
+  t.drives.WriteAll("A:SRTLAB.KEY", " 2 \r\n 3 \r\n 1 \r\n");
+  t.console.Keys("be<Enter>y<Enter>a<Enter>3<Enter>1<Enter>n<Enter>v<Enter> ");
+  ShowMailingScreen(t.platform, host);
+  const std::string& job = host.home_files_["MAILING.PRN"];
+  EXPECT_EQ(job.find("TWO"), std::string::npos);  // before the first, in zip order
+  size_t three = job.find("THREE");
+  size_t one = job.find("ONE");
+  ASSERT_NE(three, std::string::npos);
+  ASSERT_NE(one, std::string::npos);
+  EXPECT_LT(three, one);
+}
+
+TEST_F(MailingScreenTest, AMissingSettingOrBarcodeIsToldAndNothingIsMade) {
+  host.settings_ = "printer = pdf:/srv/pages\n";
+  t.console.Keys("bs<Enter>").Then([&] { EXPECT_EQ(t.console.Row(22), "SET UP THE SHEET FIRST (U ON THE MENU)"); });
+  t.console.Keys("<Enter>");
+  ShowMailingScreen(t.platform, host);
+  host.settings_ = "envelope = 10\n";
+  t.console.Keys("be<Enter>n<Enter><Enter><Enter>y<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(22), "SET UP THE BARCODE'S SERVICE TYPE AND MAILER ID FIRST (U ON THE MENU)");
+  });
+  t.console.Keys("<Enter>");
+  ShowMailingScreen(t.platform, host);
+  // Printing pages needs a printer that takes them.
+  t.console.Keys("be<Enter>n<Enter><Enter><Enter>n<Enter>p<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(4), "OF PDFS OR A CUPS QUEUE AS THE PRINTER, OR VIEW THEM");
+  });
+  t.console.Keys(" ");
+  ShowMailingScreen(t.platform, host);
+  EXPECT_TRUE(host.argvs_.empty());
+}
+
+}  // namespace
+}  // namespace labels
