@@ -5,6 +5,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "core/postal/postcode_shape.h"
 #include "core/text/cp437.h"
@@ -283,8 +284,13 @@ std::optional<AbroadAddress> ReadAbroadLines(const CountryFormat& country, std::
     }
     subsets.push_back(given);
   }
+  // Of as many fields, a city is likelier than a region, as with a postcode and a street.
+  auto rank = [](const std::string& given) {
+    auto has = [&](char field) { return given.find(field) != std::string::npos ? 1 : 0; };
+    return std::tuple(given.size(), has('C'), has('Z'), has('A'));
+  };
   std::stable_sort(subsets.begin(), subsets.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+                   [&](const std::string& a, const std::string& b) { return rank(a) > rank(b); });
   for (bool any_postcode : {false, true}) {
     for (const std::string& given : subsets) {
       if (auto read = ReadingWith(country, given, address1, address2, any_postcode)) return read;

@@ -116,6 +116,9 @@ TEST(AbroadLayout, ReadsBackTheFieldsThemselves) {
       {"CA", "1 RUE X", "MONTREAL QC H3Z 2Y7", {{"1 RUE X"}, "MONTREAL", "QC", "H3Z 2Y7"}},
       {"NL", "Damrak 1", "1234 AB AMSTERDAM", {{"Damrak 1"}, "AMSTERDAM", "", "1234 AB"}},
       {"GB", "1 Rd", "LONDON, NW1 6XE", {{"1 Rd"}, "LONDON", "", "NW1 6XE"}},
+      // "%Z %C %S": a city rather than a region where there is one word.
+      {"ES", "Calle Mayor 1", "28039 MADRID", {{"Calle Mayor 1"}, "MADRID", "", "28039"}},
+      {"ES", "Calle Mayor 1", "28039 MADRID MADRID", {{"Calle Mayor 1"}, "MADRID", "MADRID", "28039"}},
       // A line the format cannot give reads as the city, which writes it as it is.
       {"DE", "Musterstraße 12", "BERLIN 10115", {{"Musterstraße 12"}, "BERLIN 10115", "", ""}},
       {"DE", "", "", {{}, "", "", ""}},

@@ -69,7 +69,7 @@ std::optional<RecordAbroad> ReadRecordAbroad(const LabelRecord& record) {
   std::string city_state = ExportText(record, Field::kCityState);
   if (!HasCountryLine(city_state, record.Get(Field::kZip))) return std::nullopt;
   // A name the data gives two countries ("CHANNEL ISLANDS": Guernsey and Jersey) is the one
-  // whose format reads the lines, given back by its code.
+  // whose format reads the lines, given back by its code where the name finds the other.
   std::vector<const CountryFormat*> named;
   for (const CountryFormat& country : CountryFormats()) {
     if (country.name == city_state) named.push_back(&country);
@@ -83,7 +83,7 @@ std::optional<RecordAbroad> ReadRecordAbroad(const LabelRecord& record) {
   for (const CountryFormat* country : named) {
     if (country->code == "US") return std::nullopt;
     if (std::optional<AbroadAddress> read = ReadAbroadLines(*country, address1, address2)) {
-      return RecordAbroad{country, *read, named.size() > 1 ? std::string(country->code) : city_state};
+      return RecordAbroad{country, *read, FindCountry(city_state) == country ? city_state : std::string(country->code)};
     }
   }
   AbroadAddress as_stored;
