@@ -129,7 +129,7 @@ const char* Lookup(const char* name) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole() {
+TerminalConsole::TerminalConsole() : Console(drawing_lock_) {
   if (!isatty(STDIN_FILENO)) throw Failure(FailureKind::kTerminal, "terminal", "standard input is not a terminal");
   if (!isatty(STDOUT_FILENO)) throw Failure(FailureKind::kTerminal, "terminal", "standard output is not a terminal");
   const char* term = std::getenv("TERM");
@@ -205,7 +205,7 @@ void TerminalConsole::Restore() {
   if (!active_) return;
   if (drawer_.joinable()) {
     {
-      std::lock_guard lock(mutex_);
+      ScreenLockHeld held(lock_);
       stopping_ = true;
       ArmTimer(1);
     }
@@ -233,6 +233,7 @@ void TerminalConsole::RestoreAfterFailure() {
   keep_screen_ = false;
   ReadSize();  // clears the screen, and nothing drawn is taken as shown
   if (rows_ < Screen::kRows || columns_ < Screen::kColumns) return;
+  ScreenLockHeld held(lock_);  // no drawing thread is left: held for the analysis
   const int top = (rows_ - Screen::kRows) / 2;
   const int left = (columns_ - Screen::kColumns) / 2;
   DrawBorder(top, left);
@@ -248,10 +249,6 @@ void TerminalConsole::RestoreAfterFailure() {
   Flush();
 }
 
-void TerminalConsole::Changing() {
-  if (active_) mutex_.lock();
-}
-
 void TerminalConsole::Changed() {
   if (!active_) return;
   if (!dirty_) {
@@ -260,7 +257,6 @@ void TerminalConsole::Changed() {
     // comes first and disarms it, so the thread is not woken at all.
     if (!timer_armed_) ArmTimer(kDrawIntervalMs * 1000000L);
   }
-  mutex_.unlock();
 }
 
 void TerminalConsole::ArmTimer(long nanoseconds) {
@@ -275,7 +271,7 @@ void TerminalConsole::DrawThread() {
   while (true) {
     uint64_t expirations = 0;
     ssize_t got = read(draw_timer_, &expirations, sizeof expirations);
-    std::lock_guard lock(mutex_);
+    ScreenLockHeld held(lock_);
     if (stopping_ || (got < 0 && errno != EINTR && errno != EAGAIN)) return;
     timer_armed_ = false;
     if (dirty_) DrawLocked();
@@ -284,7 +280,7 @@ void TerminalConsole::DrawThread() {
 
 void TerminalConsole::Beep() {
   if (!active_) return;
-  std::lock_guard lock(mutex_);
+  ScreenLockHeld held(lock_);
   if (dirty_ || g_resized) DrawLocked();
   if (g_caps.bel) {
     Emit(g_caps.bel);
@@ -336,7 +332,7 @@ std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
   // no key is left (an answer typed ahead or pasted is one write, not one for each key).
   if (auto key = decoder_.Next(NowMs())) return Seen(key);
   if (active_) {
-    std::lock_guard lock(mutex_);
+    ScreenLockHeld held(lock_);
     if (dirty_ || g_resized) DrawLocked();
   }
   if (until_next_second) ArmClockTimer();
@@ -363,7 +359,7 @@ std::optional<Key> TerminalConsole::ReadKeyWithin(bool until_next_second) {
 
 std::optional<Key> TerminalConsole::Seen(std::optional<Key> key) {
   if (!key || !active_) return key;
-  std::lock_guard lock(mutex_);
+  ScreenLockHeld held(lock_);
   if (!too_small_) return key;
   Emit(g_caps.bel ? g_caps.bel : "\a");
   Flush();
@@ -470,14 +466,15 @@ void TerminalConsole::DrawCells(int top, int left) {
 }
 
 void TerminalConsole::DrawBorder(int top, int left) {
-  drawn_border_ = screen_.Border();
+  const uint8_t border = screen_.Border();
+  drawn_border_ = border;
   for (int row = 0; row < rows_; ++row) {
     bool text_row = row >= top && row < top + Screen::kRows;
     auto fill = [&](int from, int to) {
       if (from >= to) return;
       if (row == rows_ - 1 && to == columns_ && !safe_last_cell_) --to;
       MoveTo(row, from);
-      SetAttributes(kGrey, screen_.Border());
+      SetAttributes(kGrey, border);
       out_.append(static_cast<size_t>(to - from), ' ');
       at_row_ = at_column_ = -1;
     };

@@ -5,7 +5,7 @@
 //   half, or bold and reverse alone without colours (or with NO_COLOR set and not empty).
 //   Every cell is drawn as its code page 437 glyph; no stored byte reaches the terminal raw.
 // - The screen model is changed with the drawing lock held, so the drawing thread draws
-//   from the model itself.
+//   from the model itself; the lock guards the drawing state too (clang checks both).
 // - Only cells that changed since the last drawing are sent, with the fewest moves and colour
 //   changes, so a clock tick costs a few bytes. Changes are drawn at the next ReadKey() or
 //   Beep(), or by a drawing thread kDrawIntervalMs after they were made when the program goes
@@ -69,8 +69,7 @@ class TerminalConsole : public Console {
   void RestoreAfterFailure();
 
  protected:
-  void Changing() override;
-  void Changed() override;
+  void Changed() override REQUIRES(lock_);
 
  private:
   struct Attributes {
@@ -92,12 +91,12 @@ class TerminalConsole : public Console {
   void EnterProgramModes();
   void ArmClockTimer();
   void DrawThread();
-  // Sends what changed in the screen model; mutex_ held.
-  void DrawLocked();
+  // Sends what changed in the screen model.
+  void DrawLocked() REQUIRES(lock_);
   void ReadSize();
-  void DrawCells(int top, int left);
-  void DrawBorder(int top, int left);
-  void DrawCursor(int top, int left);
+  void DrawCells(int top, int left) REQUIRES(lock_);
+  void DrawBorder(int top, int left) REQUIRES(lock_);
+  void DrawCursor(int top, int left) REQUIRES(lock_);
   void MoveTo(int row, int column);
   void SetAttributes(uint8_t fg, uint8_t bg);
   void SendCursorStyle(int decscusr_style);
@@ -107,9 +106,19 @@ class TerminalConsole : public Console {
   // The key, or nothing when the screen is not shown (too small a terminal).
   std::optional<Key> Seen(std::optional<Key> key);
 
-  void ArmTimer(long nanoseconds);  // 0 disarms
+  void ArmTimer(long nanoseconds) REQUIRES(lock_);  // 0 disarms
 
-  std::mutex mutex_;
+  // The drawing lock, shared with the drawing thread.
+  class DrawingLock final : public ScreenLock {
+   public:
+    void Lock() override ACQUIRE() NO_THREAD_SAFETY_ANALYSIS { mutex_.lock(); }
+    void Unlock() override RELEASE() NO_THREAD_SAFETY_ANALYSIS { mutex_.unlock(); }
+
+   private:
+    std::mutex mutex_;
+  };
+
+  DrawingLock drawing_lock_;
   std::thread drawer_;
   int draw_timer_ = -1;  // timerfd: wakes the drawing thread when changes wait too long
   // timerfd on the wall clock: ends a wait with a clock when its next second has begun. Set
@@ -117,9 +126,9 @@ class TerminalConsole : public Console {
   // between every key and its echo.
   int clock_timer_ = -1;
   int64_t clock_timer_second_ = 0;  // the second it is set for; 0 when not set or expired
-  bool timer_armed_ = false;
-  bool stopping_ = false;
-  bool dirty_ = false;
+  bool timer_armed_ GUARDED_BY(lock_) = false;
+  bool stopping_ GUARDED_BY(lock_) = false;
+  bool dirty_ GUARDED_BY(lock_) = false;
 
   bool active_ = false;
   bool keep_screen_ = false;

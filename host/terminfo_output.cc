@@ -30,10 +30,12 @@ void CursorMove::AppendTo(std::string& out, int row, int column) const {
     AppendTerminfo(out, tparm(cup_, row, column, 0, 0, 0, 0, 0, 0, 0));
     return;
   }
-  char text[24] = "\x1b[";
-  char* at = std::to_chars(text + 2, text + sizeof text, row + 1).ptr;
+  // Each number's room ends before the byte that follows it, so no number can take that too.
+  char text[32] = "\x1b[";
+  char* const end = text + sizeof text;
+  char* at = std::to_chars(text + 2, end - 2, row + 1).ptr;
   *at++ = ';';
-  at = std::to_chars(at, text + sizeof text, column + 1).ptr;
+  at = std::to_chars(at, end - 1, column + 1).ptr;
   *at++ = 'H';
   out.append(text, static_cast<size_t>(at - text));
 }

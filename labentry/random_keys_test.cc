@@ -34,7 +34,7 @@ class RandomKeyConsole : public Console {
   }
 
   Wait Where() const {
-    if (CursorRow() == 4 && CursorColumn() == 9 && screen_.At(4, 9).ch == '_') return Wait::kRequest;
+    if (CursorRow() == 4 && CursorColumn() == 9 && screen().At(4, 9).ch == '_') return Wait::kRequest;
     if (CursorRow() == 4 && CursorColumn() == 19) return Wait::kRecordNumber;
     return Wait::kField;
   }

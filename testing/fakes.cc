@@ -41,7 +41,7 @@ std::optional<Key> FakeConsole::ReadKey() {
 }
 
 std::string FakeConsole::Row(int row) const {
-  std::string text = screen_.RowText(row);
+  std::string text = screen().RowText(row);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }

@@ -36,7 +36,8 @@ class FakeConsole : public Console {
   std::optional<Key> ReadKey() override;
   void KeepScreenAtExit() override { screen_kept_ = true; }
 
-  Screen& mutable_screen() { return screen_; }
+  // No other thread reads a fake's model: it is changed without its lock.
+  Screen& mutable_screen() NO_THREAD_SAFETY_ANALYSIS { return screen_; }
   // Text of row (1-25), without trailing blanks.
   std::string Row(int row) const;
 

@@ -9,57 +9,61 @@
 
 #include "core/ports/keys.h"
 #include "core/ports/screen.h"
+#include "core/ports/screen_lock.h"
 
 namespace labels {
 
 class Console {
  public:
+  Console() = default;
   virtual ~Console() = default;
+  // A copy takes the model, and keeps a lock of its own (no lock: only fakes are copied).
+  Console(const Console& other) NO_THREAD_SAFETY_ANALYSIS : screen_(other.screen_) {}
+  Console& operator=(const Console& other) NO_THREAD_SAFETY_ANALYSIS {
+    screen_ = other.screen_;
+    return *this;
+  }
 
-  void SetColours(uint8_t fg, uint8_t bg) { screen_.SetColours(fg, bg); }
+  void SetColours(uint8_t fg, uint8_t bg) {
+    ScreenLockHeld held(lock_);
+    screen_.SetColours(fg, bg);
+  }
   void SetBorder(uint8_t colour) {
-    Changing();
+    ScreenChange change(*this);
     screen_.SetBorder(colour);
-    Changed();
   }
   void Clear() {
-    Changing();
+    ScreenChange change(*this);
     screen_.Clear();
-    Changed();
   }
   void Locate(int row, int column) {
-    Changing();
+    ScreenChange change(*this);
     screen_.Locate(row, column);
-    Changed();
   }
   void ShowCursor(bool visible) {
-    Changing();
+    ScreenChange change(*this);
     screen_.ShowCursor(visible);
-    Changed();
   }
   void SetCursorShape(int start_line, int end_line) {
-    Changing();
+    ScreenChange change(*this);
     screen_.SetCursorShape(start_line, end_line);
-    Changed();
   }
   void Write(std::string_view text) {
-    Changing();
+    ScreenChange change(*this);
     screen_.Write(text);
-    Changed();
   }
   void WriteLine(std::string_view text) {
-    Changing();
+    ScreenChange change(*this);
     screen_.WriteLine(text);
-    Changed();
   }
   void NewLine() {
-    Changing();
+    ScreenChange change(*this);
     screen_.NewLine();
-    Changed();
   }
-  int CursorRow() const { return screen_.CursorRow(); }
-  int CursorColumn() const { return screen_.CursorColumn(); }
-  const Screen& screen() const { return screen_; }
+  // Only the program's own thread changes the model, so its own reads need no lock.
+  int CursorRow() const NO_THREAD_SAFETY_ANALYSIS { return screen_.CursorRow(); }
+  int CursorColumn() const NO_THREAD_SAFETY_ANALYSIS { return screen_.CursorColumn(); }
+  const Screen& screen() const NO_THREAD_SAFETY_ANALYSIS { return screen_; }
 
   virtual void Beep() = 0;
   // Returns the next key, or nothing when none came. The real console sleeps until a key
@@ -75,12 +79,34 @@ class Console {
   virtual void KeepScreenAtExit() {}
 
  protected:
-  // Called before and after every change of the screen model: the terminal console holds
-  // its drawing lock in between, and draws from here.
-  virtual void Changing() {}
-  virtual void Changed() {}
+  // A console whose model another thread reads: lock is held whenever the model changes.
+  explicit Console(ScreenLock& lock) : lock_(lock) {}
+  // Called at the end of every change of the screen model, the lock still held: the
+  // terminal console draws from here.
+  virtual void Changed() REQUIRES(lock_) {}
 
-  Screen screen_;
+ private:
+  ScreenLock no_lock_;
+
+ protected:
+  ScreenLock& lock_ = no_lock_;
+  Screen screen_ GUARDED_BY(lock_);
+
+ private:
+  // Holds the lock for one change of the model, and tells of the change at its end.
+  class SCOPED_CAPABILITY ScreenChange {
+   public:
+    explicit ScreenChange(Console& console) ACQUIRE(console.lock_) : console_(console) { console_.lock_.Lock(); }
+    ~ScreenChange() RELEASE() {
+      console_.Changed();
+      console_.lock_.Unlock();
+    }
+    ScreenChange(const ScreenChange&) = delete;
+    ScreenChange& operator=(const ScreenChange&) = delete;
+
+   private:
+    Console& console_;
+  };
 };
 
 }  // namespace labels

@@ -29,6 +29,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The tests and the programs are built alike: under ThreadSanitizer both or neither.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LABELS_UNDER_THREAD_SANITIZER
+#endif
+#endif
+#ifdef LABELS_UNDER_THREAD_SANITIZER
+constexpr bool kUnderThreadSanitizer = true;
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -172,6 +184,8 @@ TEST(WholeOrNothingE2eTest, AnImportUnderAFileSizeLimitIsDiskFullAndChangesNothi
   const uint64_t whole_size = 20001 * kRecordLength;
   for (uint64_t limit : {uint64_t{0}, uint64_t{100}, uint64_t{4096}, uint64_t{1} << 20, whole_size - 1, whole_size}) {
     SCOPED_TRACE("limit " + std::to_string(limit));
+    // ThreadSanitizer's runtime writes a file of its own as the program starts: no room at 0.
+    if (limit == 0 && kUnderThreadSanitizer) continue;
     home.Reset();
     int status = Shell(home.Import("prlimit --fsize=" + std::to_string(limit)) + " >/dev/null 2>&1");
     if (limit >= whole_size) {
