@@ -124,9 +124,8 @@ ProfileRead ReadProfile(std::string_view text, std::string_view name) {
 }
 
 std::string WithProfile(std::string_view text, std::string_view name, const Calibration& calibration) {
-  std::string section(1, '[');  // built front to back: gcc 12 misreads a prefix insert as overlapping
-  section += name;
-  section += "]\noffset = " + calibration.offset_text + "\nscale = " + calibration.scale_text + "\n";
+  std::string section =
+      "[" + std::string(name) + "]\noffset = " + calibration.offset_text + "\nscale = " + calibration.scale_text + "\n";
   std::string result;
   bool inside = false, placed = false;
   for (std::string_view line : Lines(text)) {

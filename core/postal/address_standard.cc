@@ -145,7 +145,7 @@ class StandardForms : public AddressForms {
     }
     StandardWords standard = StandardWordsOf(std::move(words));
     words = std::move(standard.words);
-    if (standard.unit != std::string::npos) words[standard.unit].assign(1, '#');
+    if (standard.unit != std::string::npos) words[standard.unit] = "#";
     for (std::string& word : words) word = Lower(word);
   }
 };
