@@ -113,10 +113,21 @@ std::vector<LabelRecord> MailingList() {
 TEST_F(LettersTest, EveryWordOfTheAddressBlockIsInsideTheWindowOfEveryLetter) {
   WriteList(MailingList());
   std::string letter = Template("letter.md", "{salutation},\n\nthank you for a *good* year.\n");
-  for (const Window& w : kWindows) {
-    SCOPED_TRACE(w.name);
+  // The records of the list itself, and of the labprint job of all of them.
+  std::vector<int32_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i + 1);
+  testing::TestPlatform fakes;
+  fakes.printer.SetWidth(kLabelPrinterWidth);
+  KeyList key_list(order);
+  testing::RunPrintLoopOn(fakes, records, "ABC", &key_list, 0, static_cast<int64_t>(order.size()));
+  std::string job = dir.path() + "/job.prn";
+  WriteWhole(job, fakes.printer.bytes_);
+  for (const auto& [source, w] :
+       {std::pair{"", kWindows[0]}, {"", kWindows[1]}, {"", kWindows[2]}, {"job", kWindows[0]}}) {
+    SCOPED_TRACE(std::string(w.name) + " " + source);
     std::string pdf = dir.path() + "/window-" + w.name + ".pdf";
-    ASSERT_EQ(Letters("--letter " + Quoted(letter) + " --window " + w.name, pdf), 0) << ReadWhole(errors);
+    std::string from_job = std::string(source).empty() ? "" : Quoted(job) + " ";
+    ASSERT_EQ(Letters(from_job + "--letter " + Quoted(letter) + " --window " + w.name, pdf), 0) << ReadWhole(errors);
     std::vector<PdfWord> words = PdfWords(pdf);
     ASSERT_EQ(testing::PdfPages(pdf), 200);
     for (int page = 1; page <= 200; ++page) {
@@ -190,9 +201,14 @@ TEST_F(LettersTest, FieldsAreReplacedInTheParsedTextAndEmptyLinesLeftOut) {
   EXPECT_NEAR(top_of(1, "Thanks,") - top_of(1, "Dear"), 2 * line, 0.2);  // the empty company line is gone
 
   // Markdown: markup in the template styles the field; the record's own characters stay text.
-  std::string markdown = Template("letter.md", "**{name}**, *thank you*.\n");
+  // {address} prints the block once more, where the template puts it.
+  std::string markdown = Template("letter.md", "**{name}**, *thank you*.\n\nWe have: {address}\n");
   ASSERT_EQ(Letters("--letter " + Quoted(markdown) + " --title-case --records 1", pdf), 0) << ReadWhole(errors);
-  EXPECT_NE(PageText(PdfWords(pdf), 1).find("_Mary_ Smith, thank you."), std::string::npos);
+  std::string text = PageText(PdfWords(pdf), 1);
+  EXPECT_NE(text.find("_Mary_ Smith, thank you. We have: _MARY_ SMITH 12 OAK ST SPRINGFIELD IL 62704"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.rfind("_MARY_ SMITH 12 OAK ST SPRINGFIELD IL 62704", 0), 0u) << text;  // the block itself
   std::string fonts = dir.path() + "/fonts.txt";
   ASSERT_EQ(std::system(("pdffonts " + Quoted(pdf) + " >" + Quoted(fonts)).c_str()), 0);
   for (const char* face : {"DejaVuSerif-Bold", "DejaVuSerif-Italic"}) {
