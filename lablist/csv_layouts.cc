@@ -162,16 +162,20 @@ class RowValues {
       : header_(header), row_(row), first_of_list_(first_of_list) {}
 
   SourceText Get(const char* name) const { return At(header_.FindKept(name)); }
-  SourceText Get(std::string_view name) const { return At(header_.Find(name)); }
   SourceText At(std::optional<size_t> column) const {
     if (!column || *column >= row_.values.size()) return {"", row_.line, 0};
-    std::string value = row_.values[*column];
-    if (first_of_list_) {
-      size_t separator = value.find(" ::: ");
-      if (separator != std::string::npos) value.resize(separator);
-    }
-    return {std::move(value), row_.line, static_cast<int>(*column) + 1};
+    return {std::string(TextAt(column)), row_.line, static_cast<int>(*column) + 1};
   }
+  // The same text, looked at in the row without a copy.
+  std::string_view Text(const char* name) const { return TextAt(header_.FindKept(name)); }
+  std::string_view Text(std::string_view name) const { return TextAt(header_.Find(name)); }
+  std::string_view TextAt(std::optional<size_t> column) const {
+    if (!column || *column >= row_.values.size()) return {};
+    std::string_view value = row_.values[*column];
+    return first_of_list_ ? value.substr(0, value.find(" ::: ")) : value;
+  }
+  std::optional<size_t> ColumnOf(const char* name) const { return header_.FindKept(name); }
+  int line() const { return row_.line; }
   SourceText FirstOf(const std::vector<const char*>& names) const {
     for (const char* name : names) {
       std::optional<size_t> column = header_.FindKept(name);
@@ -193,24 +197,27 @@ SourceText Joined(SourceText first, const SourceText& second, std::string_view s
   return first;
 }
 
-// A value's lines, each with the value's place.
-void AddLines(const SourceText& value, std::vector<SourceText>& lines) {
-  const std::string& text = value.text;
+// A column's lines, each with the value's place.
+void AddLines(const RowValues& row, const char* name, std::vector<SourceText>& lines) {
+  std::optional<size_t> column = row.ColumnOf(name);
+  std::string_view text = row.TextAt(column);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) lines.push_back({text.substr(start, end - start), value.line, value.column});
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start)
+      lines.push_back({std::string(text.substr(start, end - start)), row.line(), static_cast<int>(*column) + 1});
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
 }
 
 std::string KindOf(const RowValues& row, const AddressColumns& columns) {
   if (columns.kind[0] == '=') return columns.kind + 1;
-  std::string label = row.Get(columns.kind).text;
+  std::string_view label = row.Text(columns.kind);
+  std::string type;
   if (label.empty() && std::string_view(columns.kind).ends_with("Label")) {
-    std::string type(columns.kind);
-    label = row.Get(type.replace(type.size() - 5, 5, "Type")).text;
+    type = columns.kind;
+    label = row.Text(std::string_view(type.replace(type.size() - 5, 5, "Type")));
   }
   std::string kind;
   for (char c : label) {
@@ -220,7 +227,7 @@ std::string KindOf(const RowValues& row, const AddressColumns& columns) {
 }
 
 bool HasAny(const RowValues& row, const AddressColumns& columns) {
-  auto given = [&](const char* name) { return !row.Get(name).text.empty(); };
+  auto given = [&](const char* name) { return !row.Text(name).empty(); };
   return std::any_of(columns.street.begin(), columns.street.end(), given) || given(columns.city) ||
          given(columns.region) || given(columns.postal_code) ||
          std::any_of(columns.country.begin(), columns.country.end(), given);
@@ -236,7 +243,7 @@ ContactCard CardOfBook(const BookColumns& book, const RowValues& row, int line) 
     if (!HasAny(row, columns)) continue;  // most rows fill one address of the three
     PostalAddress address;
     address.kind = KindOf(row, columns);
-    for (const char* street : columns.street) AddLines(row.Get(street), address.street);
+    for (const char* street : columns.street) AddLines(row, street, address.street);
     address.city = row.Get(columns.city);
     address.region = row.Get(columns.region);
     address.postcode = row.Get(columns.postal_code);

@@ -17,17 +17,25 @@ struct Reader {
   const std::function<void(CsvRow&)>& on_row;
   std::vector<Problem>& problems;
   CsvRow row;
+  size_t values = 0;  // of row.values filled so far: each row assigns the strings of the one before, keeping their room
   int line = 1;
   bool in_row = false;
 
   static void OnValue(void* value, size_t size, void* self) {
-    static_cast<Reader*>(self)->row.values.emplace_back(static_cast<const char*>(value), size);
+    Reader& reader = *static_cast<Reader*>(self);
+    std::vector<std::string>& values = reader.row.values;
+    if (reader.values == values.size()) values.emplace_back();
+    values[reader.values++].assign(static_cast<const char*>(value), size);
   }
   static void OnRowEnd(int, void* self) {
     Reader& reader = *static_cast<Reader*>(self);
+    reader.row.values.resize(reader.values);
     reader.on_row(reader.row);
-    reader.row.values.clear();
-    reader.in_row = false;
+    reader.Clear();
+  }
+  void Clear() {
+    values = 0;
+    in_row = false;
   }
 };
 
@@ -81,8 +89,7 @@ void ReadCsvRows(std::string_view text, char separator, const std::function<void
               : csv_strerror(csv_error(&parser));
       reader.problems.push_back({reader.line, column, message});
       csv_fini(&parser, nullptr, nullptr, nullptr);
-      reader.row.values.clear();
-      reader.in_row = false;
+      reader.Clear();
     }
     start = end;
   }

@@ -63,7 +63,17 @@ bool ZipFitsState(std::string_view zip, std::string_view state) {
   return states.empty() || ListHas(states, state);
 }
 
-bool IsStateCode(std::string_view code) { return code.size() == 2 && ListHas(kStateCodes, code); }
+bool IsStateCode(std::string_view code) {
+  // Asked for every row of an import: a table of the 26 x 26 pairs of letters, made once.
+  static const std::array<bool, 26 * 26> codes = [] {
+    std::array<bool, 26 * 26> table{};
+    for (size_t at = 0; at + 2 <= kStateCodes.size(); at += 3)
+      table[(kStateCodes[at] - 'A') * 26 + (kStateCodes[at + 1] - 'A')] = true;
+    return table;
+  }();
+  auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+  return code.size() == 2 && letter(code[0]) && letter(code[1]) && codes[(code[0] - 'A') * 26 + (code[1] - 'A')];
+}
 
 std::string StateOfCityState(std::string_view city_state) {
   size_t end = city_state.find_last_not_of(' ');
