@@ -31,7 +31,9 @@ struct MailingPiece {
   bool takes_barcode;
   // The settings it needs, in the order asked about when missing.
   std::vector<std::string_view> settings;
-  std::vector<std::string> (*options)(MenuHost& host, const std::string& list);
+  // A question of its own (a file), whose answer options gets; empty for none.
+  std::string_view question;
+  std::vector<std::string> (*options)(MenuHost& host, const std::string& list, const std::string& answer);
 };
 
 constexpr std::string_view kSheet = "LABELS_SHEET";
@@ -47,7 +49,8 @@ const MailingPiece kPieces[] = {
      true,
      true,
      {kSheet},
-     [](MenuHost& host, const std::string&) {
+     "",
+     [](MenuHost& host, const std::string&, const std::string&) {
        return std::vector<std::string>{"--sheet", SettingOf(host, kSheet)};
      }},
     {'E',
@@ -56,7 +59,8 @@ const MailingPiece kPieces[] = {
      true,
      true,
      {kEnvelope},
-     [](MenuHost& host, const std::string&) {
+     "",
+     [](MenuHost& host, const std::string&, const std::string&) {
        return std::vector<std::string>{"--envelope", SettingOf(host, kEnvelope)};
      }},
     {'H',
@@ -65,8 +69,19 @@ const MailingPiece kPieces[] = {
      true,
      true,
      {kEnvelope},
-     [](MenuHost& host, const std::string& list) {
+     "",
+     [](MenuHost& host, const std::string& list, const std::string&) {
        return std::vector<std::string>{"--envelope", SettingOf(host, kEnvelope), "--households", "--list", list};
+     }},
+    {'L',
+     "LETTERS, ONE PER RECORD",
+     "LETTERS",
+     true,
+     false,
+     {},
+     "THE LETTER'S TEMPLATE (.md, ELSE PLAIN TEXT)? ",
+     [](MenuHost&, const std::string&, const std::string& answer) {
+       return std::vector<std::string>{"--letter", answer};
      }},
     {'R',
      "A SHEET OF RETURN-ADDRESS LABELS",
@@ -74,7 +89,8 @@ const MailingPiece kPieces[] = {
      false,
      false,
      {kSheet, kReturnAddress},
-     [](MenuHost& host, const std::string&) {
+     "",
+     [](MenuHost& host, const std::string&, const std::string&) {
        return std::vector<std::string>{"--sheet", SettingOf(host, kSheet), "--return-labels"};
      }},
 };
@@ -214,7 +230,13 @@ void MakeMailing(Platform& platform, MenuHost& host, const std::string& list) {
     argv.push_back(host.WriteHomeFile(std::string(kJobFile), MakeJob(platform, list, file, *run)));
   }
   file.Close();
-  std::vector<std::string> options = piece->options(host, list);
+  std::string answer;
+  if (!piece->question.empty()) {
+    std::optional<std::string> typed = AskOrBack(console, piece->question);
+    if (!typed || typed->empty()) return;
+    answer = TypedAsUtf8(*typed);
+  }
+  std::vector<std::string> options = piece->options(host, list, answer);
   argv.insert(argv.end(), options.begin(), options.end());
   if (piece->takes_barcode) {
     std::optional<bool> barcode = AskYesOrBack(console, "WITH THE BARCODE Y OR N? ");

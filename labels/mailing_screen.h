@@ -1,7 +1,7 @@
 // The menu's mailing pieces: from a list (record or zip order, all records or a range, as
 // labprint asks) the screen makes the labprint job (core/jobs/print_loop.h, the job labprint
-// prints) and hands it to labpdf as sheet labels, envelopes or household pieces, with or
-// without the barcode; return-address labels need no job. The pieces are viewed (a PDF in
+// prints) and hands it to labpdf as sheet labels, envelopes, household pieces (each with or
+// without the barcode) or letters of a template; return-address labels need no job. The pieces are viewed (a PDF in
 // the printer's pdf: folder, else the home folder) or printed: into the pdf: folder, or on
 // a CUPS queue with lp at actual size. Each kind of piece is a row of one table, so a kind is
 // added in one place.

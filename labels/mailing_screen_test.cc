@@ -38,6 +38,9 @@ TEST_F(MailingScreenTest, EachKindOfPieceIsItsLabpdfCommandLine) {
       {"bh<Enter>n<Enter><Enter><Enter>n<Enter>p<Enter> ",
        {"labpdf", "/home/op/.local/share/labels/MAILING.PRN", "--envelope", "DL", "--households", "--list", "B:LAB.001",
         "-o", "/srv/pages/LAB001-HOUSEHOLDS.PDF"}},
+      {"bl<Enter>n<Enter><Enter><Enter>/home/op/letter.md<Enter>v<Enter> ",
+       {"labpdf", "/home/op/.local/share/labels/MAILING.PRN", "--letter", "/home/op/letter.md", "-o",
+        "/srv/pages/LAB001-LETTERS.PDF"}},
       {"br<Enter>v<Enter> ",
        {"labpdf", "--sheet", "Avery 5160", "--return-labels", "-o", "/srv/pages/LAB001-RETURN.PDF"}},
   };

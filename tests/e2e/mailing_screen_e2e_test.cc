@@ -105,6 +105,31 @@ TEST_F(MailingScreenE2eTest, EnvelopesWithTheBarcodeFromTheJobLabprintPrints) {
   EXPECT_EQ(job, testing::ReadTestData(user.path() + "/labprint.prn"));
 }
 
+TEST_F(MailingScreenE2eTest, LettersOfATemplateOnePerRecordOfTheRange) {
+  std::ofstream(user.path() + "/letter.md") << "Dear friend,\n\nThe office moves next week.\n";
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("m");
+  ASSERT_TRUE(session.WaitFor("THE LIST TO MAKE THE PIECES FROM"));
+  session.Type("b");
+  Answer("THE PIECES (THE LETTER)?", "l");
+  Answer("IN ZIP ORDER Y OR N?", "n");
+  Answer("THE FIRST RECORD (ENTER ALONE FOR THE FIRST)?", "");
+  Answer("THE LAST RECORD (ENTER ALONE FOR THE END)?", "2");
+  Answer("THE LETTER'S TEMPLATE (.md, ELSE PLAIN TEXT)?", user.path() + "/letter.md");
+  Answer("V VIEW THEM, P PRINT THEM?", "v");
+  ASSERT_TRUE(session.WaitFor("THE PIECES ARE"));
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit());
+  std::string pdf = testing::ReadTestData(pages.path() + "/LAB001-LETTERS.PDF");
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  std::string job = testing::ReadTestData(session.home() + "/MAILING.PRN");
+  EXPECT_NE(job.find("JONES"), std::string::npos);
+  EXPECT_EQ(job.find("LEE"), std::string::npos);
+}
+
 TEST_F(MailingScreenE2eTest, EscapeOutOfEveryQuestionMakesNothing) {
   const std::pair<std::string, std::string> questions[] = {
       {"m", "THE LIST TO MAKE THE PIECES FROM"},
@@ -115,6 +140,7 @@ TEST_F(MailingScreenE2eTest, EscapeOutOfEveryQuestionMakesNothing) {
       {"mbe\rn\r\r", "THE LAST RECORD"},
       {"mbe\rn\r\r\r", "WITH THE BARCODE Y OR N?"},
       {"mbe\rn\r\r\ry\r", "V VIEW THEM, P PRINT THEM?"},
+      {"mbl\rn\r\r\r", "THE LETTER'S TEMPLATE"},
   };
   ASSERT_TRUE(session.Start("labels"));
   for (const auto& [keys, question] : questions) {
