@@ -10,8 +10,10 @@
 //   - a file of a drive (a drive folder's file under a drive file name: a list, a counter,
 //     SRTLAB.KEY), whichever the name that leads to it, and any input of the run: "bad file
 //     name", as an output never takes the place of what the suite reads;
-//   - a plain file the user could not write in place, and one with more names than one (a
-//     hard link, which a rename would split from its other names): "access denied".
+//   - a plain file the user could not write in place, one of another owner that a new file
+//     could not keep (the user may write it, but not give a file away), and one with more
+//     names than one (a hard link, which a rename would split from its other names):
+//     "access denied".
 //
 // While a temporary exists, TERM, INT and HUP remove it before they end the program, unless
 // the program handles these signals itself.

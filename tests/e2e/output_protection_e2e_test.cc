@@ -139,7 +139,8 @@ TEST(OutputProtectionE2eTest, AnOutputKeepsItsModeAndOwnerAndIsNeverSplitFromIts
 }
 
 // As an ordinary user (setpriv to nobody when the tests run as root): a read-only output is
-// refused (70) and stays as it was, in a folder the user may write.
+// refused (70) and stays as it was, in a folder the user may write; and so is a file of
+// another owner, whose owner a new file could not keep.
 TEST(OutputProtectionE2eTest, AnOutputTheUserCouldNotWriteIsRefused) {
   OutputHome h;
   std::string as_user;
@@ -164,6 +165,18 @@ TEST(OutputProtectionE2eTest, AnOutputTheUserCouldNotWriteIsRefused) {
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0444u);
   }
+  // Another's file the user may write (0666, root's when the tests run as root): a new file in
+  // its place would be the user's, so it is refused too.
+  if (as_user.empty()) return;
+  std::string shared = h.dir.path() + "/shared.csv";
+  Write(shared, "old");
+  ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 0666), 0);
+  EXPECT_EQ(Shell(as_user + h.Export(shared) + " 2>/dev/null"), 70);
+  EXPECT_EQ(testing::ReadHostFile(shared), "old");
+  struct stat info {};
+  ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
 }
 
 }  // namespace
