@@ -19,7 +19,12 @@ namespace {
 constexpr size_t kWindow = 4096;
 
 std::string ReadWhole(JobFiles& files, const std::string& path) {
-  std::unique_ptr<JobInput> input = files.OpenJob(path);
+  std::unique_ptr<JobInput> input;
+  try {
+    input = files.OpenJob(path);
+  } catch (const Failure& failure) {
+    throw Failure(failure.kind(), failure.subject(), "cannot open the template");
+  }
   std::string text;
   for (std::string_view piece = input->Next(); !piece.empty(); piece = input->Next()) text += piece;
   return text;

@@ -345,6 +345,11 @@ TEST_F(LettersTest, FaultsAreToldBeforeAnythingIsWritten) {
     EXPECT_NE(ReadWhole(errors).find(c.message), std::string::npos) << ReadWhole(errors);
     EXPECT_FALSE(std::filesystem::exists(pdf));
   }
+  // A template that is not there is named as the template, not as a job.
+  EXPECT_EQ(Letters("--letter " + Quoted(dir.path() + "/missing.md"), pdf), 53);
+  EXPECT_NE(ReadWhole(errors).find("missing.md: file not found (cannot open the template)"), std::string::npos)
+      << ReadWhole(errors);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
   EXPECT_EQ(RunLabpdf("--window 10 --list LAB.000", errors), 2);
   EXPECT_NE(ReadWhole(errors).find("--window goes with --letter"), std::string::npos) << ReadWhole(errors);
 }
