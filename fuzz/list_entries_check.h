@@ -21,7 +21,7 @@ inline void CheckEntries(std::string_view bytes, const std::vector<ListEntry>& e
   for (const ListEntry& entry : entries) {
     if (entry.line < 1 || entry.line > lines) std::abort();
     std::vector<Problem> found, notes;
-    LabelRecord record = StoreEntry(entry, {.truncate = true}, found, notes);
+    LabelRecord record = StoreEntry(entry, {}, found, notes);
     if (!found.empty()) continue;
     ListEntry exported;
     for (Field field : kColumnOrder) exported[field].text = ExportText(record, field);

@@ -95,6 +95,32 @@ void SayOthers(const std::vector<PostalAddress>& addresses, const PostalAddress&
                       QuotedValue(Describe(chosen)) + "; left out " + others + " (--address home|work|first)");
 }
 
+// A title before the first name ("DR. MARIA") and a suffix after the last ("GARCIA JR")
+// where they fit the field, else left out with a note.
+void AddTitleAndSuffix(const ContactCard& card, ListEntry& entry, const Sayer& say) {
+  struct Part {
+    const SourceText& value;
+    Field field;
+    size_t width;
+    bool before;
+    const char* what;
+  };
+  for (const Part& part : {Part{card.title, Field::kFirstName, kFirstNameWidth, true, "title"},
+                           Part{card.suffix, Field::kLastName, kLastNameWidth, false, "suffix"}}) {
+    std::string text = Trimmed(part.value.text);
+    if (text.empty()) continue;
+    std::string name = Trimmed(entry[part.field].text);
+    std::string joined = name.empty() ? text : part.before ? text + " " + name : name + " " + text;
+    if (CodePointCount(joined) <= part.width) {
+      entry[part.field].text = joined;
+    } else {
+      say.Lenient(part.value, std::string(part.what) + ": \"" + text + "\" left out: \"" + joined +
+                                  "\" is longer than the " + std::string(FieldTitleOf(part.field)) + "'s " +
+                                  std::to_string(part.width) + " characters");
+    }
+  }
+}
+
 // The company as a name: the first name's field, and on into the last name's at a blank.
 void NameOfCompany(const SourceText& company, ListEntry& entry) {
   std::string name = Trimmed(company.text);
@@ -221,6 +247,7 @@ LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vecto
   if (has_name) {
     entry[Field::kLastName] = card.last;
     entry[Field::kFirstName] = card.first;
+    AddTitleAndSuffix(card, entry, say);
   } else if (has_company) {
     NameOfCompany(card.company, entry);
   }

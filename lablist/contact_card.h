@@ -21,6 +21,7 @@ struct PostalAddress {
 struct ContactCard {
   int line = 0;                     // where the contact begins
   SourceText last, first, company;  // first with any middle names after it
+  SourceText title, suffix;         // "Dr.", "Jr.": kept with the name where they fit
   std::vector<PostalAddress> addresses;
   std::vector<SourceText> phones;  // the one to take first
   SourceText status;               // lablist's own X-LABELS-STATUS

@@ -29,6 +29,8 @@ struct BookColumns {
   std::vector<const char*> last;
   std::vector<const char*> first;
   std::vector<const char*> middle;
+  std::vector<const char*> title;
+  std::vector<const char*> suffix;
   std::vector<const char*> company;
   std::vector<AddressColumns> addresses;
   std::vector<const char*> phones;
@@ -81,6 +83,8 @@ const std::vector<CsvMapper::Dialect>& Dialects() {
            {"Last Name"},
            {"First Name"},
            {},
+           {},
+           {},
            {"Organization"},
            {{"=home", {"Home Address", "Home Address 2"}, "Home City", "Home State", "Home ZipCode", {"Home Country"}},
             {"=work", {"Work Address", "Work Address 2"}, "Work City", "Work State", "Work ZipCode", {"Work Country"}}},
@@ -91,6 +95,8 @@ const std::vector<CsvMapper::Dialect>& Dialects() {
        BookColumns{{"Last Name"},
                    {"First Name"},
                    {"Middle Name"},
+                   {"Title"},
+                   {"Suffix"},
                    {"Company"},
                    {OfficeAddress("home", "Home"), OfficeAddress("work", "Business"), OfficeAddress("other", "Other")},
                    {"Primary Phone", "Home Phone", "Business Phone", "Mobile Phone", "Other Phone"}}},
@@ -101,6 +107,8 @@ const std::vector<CsvMapper::Dialect>& Dialects() {
        BookColumns{{"Last Name", "Family Name"},
                    {"First Name", "Given Name"},
                    {"Middle Name", "Additional Name"},
+                   {"Name Prefix"},
+                   {"Name Suffix"},
                    {"Organization Name", "Organization 1 - Name"},
                    {GoogleAddress(1), GoogleAddress(2), GoogleAddress(3)},
                    {"Phone 1 - Value", "Phone 2 - Value", "Phone 3 - Value"}},
@@ -238,6 +246,8 @@ ContactCard CardOfBook(const BookColumns& book, const RowValues& row, int line) 
   card.line = line;
   card.last = row.FirstOf(book.last);
   card.first = Joined(row.FirstOf(book.first), row.FirstOf(book.middle), " ");
+  card.title = row.FirstOf(book.title);
+  card.suffix = row.FirstOf(book.suffix);
   card.company = row.FirstOf(book.company);
   for (const AddressColumns& columns : book.addresses) {
     if (!HasAny(row, columns)) continue;  // most rows fill one address of the three
@@ -263,7 +273,29 @@ bool IsBlankRow(const CsvRow& row) {
 
 }  // namespace
 
+// How many columns of the header a dialect reads.
+size_t ColumnsRead(const CsvMapper::Dialect& dialect, const CsvMapper::Header& header) {
+  if (!dialect.book) return 0;
+  const BookColumns& book = *dialect.book;
+  std::vector<const char*> names;
+  for (const auto* list :
+       {&book.last, &book.first, &book.middle, &book.title, &book.suffix, &book.company, &book.phones})
+    names.insert(names.end(), list->begin(), list->end());
+  for (const AddressColumns& address : book.addresses) {
+    names.insert(names.end(), address.street.begin(), address.street.end());
+    names.insert(names.end(), address.country.begin(), address.country.end());
+    names.insert(names.end(), {address.city, address.region, address.postal_code});
+  }
+  std::vector<size_t> columns;
+  for (const char* name : names) {
+    std::optional<size_t> column = header.FindKept(name);
+    if (column && std::find(columns.begin(), columns.end(), *column) == columns.end()) columns.push_back(*column);
+  }
+  return columns.size();
+}
+
 const char* LayoutNameOf(CsvLayout layout) {
+  if (layout == CsvLayout::kOffice) return "named columns";
   for (const CsvMapper::Dialect& dialect : Dialects()) {
     if (dialect.layout == layout) return dialect.name;
   }
@@ -279,23 +311,39 @@ CsvLayout LayoutOfHeader(const std::vector<std::string>& names) {
   return CsvLayout::kUnknown;
 }
 
-CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std::vector<Problem>& problems)
-    : layout_(LayoutOfHeader(names)),
+CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std::vector<Problem>& problems,
+                     std::vector<Problem>& notes, const ColumnChoice* choice)
+    : layout_(choice ? CsvLayout::kOffice : LayoutOfHeader(names)),
       dialect_(nullptr),
       header_(std::make_unique<Header>(names)),
-      columns_(names.size()) {
+      columns_(choice && !choice->HasHeaderRow() ? std::string::npos : names.size()) {
   for (const Dialect& dialect : Dialects()) {
     if (dialect.layout == layout_) dialect_ = &dialect;
   }
-  if (layout_ == CsvLayout::kUnknown) {
-    std::string needed, books;
-    for (Field field : kColumnOrder) needed += (needed.empty() ? "" : ", ") + std::string(ColumnNameOf(field));
-    for (const Dialect& dialect : Dialects()) {
-      if (dialect.book) books += std::string(books.empty() ? "" : ", ") + dialect.name;
+  if (choice) {
+    size_t problems_before = problems.size();
+    office_ = std::make_unique<OfficeColumns>(*choice, names, header_line, problems);
+    if (problems.size() > problems_before) {
+      office_.reset();  // no row is read by columns that are not there
+    } else if (choice->HasHeaderRow()) {
+      if (std::optional<Problem> note = office_->UnreadNote(names, header_line)) notes.push_back(*note);
     }
-    problems.push_back({header_line, 0,
-                        "the header row is none that lablist knows: it needs the column last_name and may have " +
-                            needed + " (or the header row of an export of " + books + ")"});
+    return;
+  }
+  if (layout_ == CsvLayout::kUnknown || (dialect_ && dialect_->book)) {
+    auto office = std::make_unique<OfficeColumns>(names);
+    if (layout_ == CsvLayout::kUnknown || office->Known() > ColumnsRead(*dialect_, *header_)) {
+      layout_ = CsvLayout::kOffice;
+      dialect_ = nullptr;
+      office_ = std::move(office);
+      if (!office_->ReadsAName()) {
+        problems.push_back(OfficeColumns::Refusal(names, header_line));
+        office_.reset();
+      } else if (std::optional<Problem> note = office_->UnreadNote(names, header_line)) {
+        notes.push_back(*note);
+      }
+      return;
+    }
   }
   if (layout_ == CsvLayout::kLablist) {
     for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));
@@ -313,13 +361,19 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
 
 CsvMapper::~CsvMapper() = default;
 
-bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>& problems) const {
-  if (!dialect_ || IsBlankRow(row)) return false;
-  for (size_t column = columns_; column < row.values.size(); ++column) {
+bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>& problems,
+                          std::vector<Problem>& notes) const {
+  if ((!dialect_ && !office_) || IsBlankRow(row)) return false;
+  for (size_t column = columns_; column < row.values.size(); ++column) {  // none without a header
     if (!row.values[column].empty()) {
       problems.push_back({row.line, static_cast<int>(column) + 1, "a value beyond the last column of the header"});
       break;
     }
+  }
+  if (office_) {
+    contact.own = false;
+    contact.card = office_->CardOf(row, notes);
+    return true;
   }
   contact.own = !dialect_->book;
   if (dialect_->book) {
@@ -351,15 +405,18 @@ LaidOut LayOutContact(RowContact& contact, const LayoutRules& rules, std::vector
   return laid;
 }
 
-CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules) {
+CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules, const ColumnChoice* choice) {
   CsvEntries result;
   if (table.rows.empty()) return result;
-  CsvMapper mapper(table.rows.front().values, table.rows.front().line, result.problems);
+  bool header_row = !choice || choice->HasHeaderRow();
+  const CsvRow& first = table.rows.front();
+  CsvMapper mapper(header_row ? first.values : std::vector<std::string>{}, first.line, result.problems, result.notes,
+                   choice);
   result.layout = mapper.layout();
   RowContact contact;
-  for (size_t i = 1; i < table.rows.size(); ++i) {
+  for (size_t i = header_row ? 1 : 0; i < table.rows.size(); ++i) {
     CsvRow row = table.rows[i];
-    if (mapper.ContactOf(row, contact, result.problems)) {
+    if (mapper.ContactOf(row, contact, result.problems, result.notes)) {
       result.entries.push_back(LayOutContact(contact, rules, result.problems, result.notes).entry);
     }
   }

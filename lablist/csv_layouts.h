@@ -17,9 +17,13 @@
 //   (LibreOffice)   2", "Home City", "Home State", "Home ZipCode", "Home Country" (then Work),
 //                   "Home Phone", "Work Phone", "Mobile Number"
 //
+//   an office's     any other header whose columns office_columns.h knows by their names
+//                   (header_names.h), or the columns --columns names; also an address
+//                   book's export whose header office_columns.h reads more columns of
+//
 // Rows of lablist's own columns are entries as they are (card_layout.h's MendOwnEntry);
-// those of an address book are contact cards, laid out by card_layout.h. A street of several
-// lines in one value gives one line each. Names are matched without regard to case.
+// the others are contact cards, laid out by card_layout.h. A street of several lines in one
+// value gives one line each. Names are matched without regard to case.
 #pragma once
 
 #include <array>
@@ -32,10 +36,11 @@
 #include "lablist/card_layout.h"
 #include "lablist/contact_card.h"
 #include "lablist/csv_reader.h"
+#include "lablist/office_columns.h"
 
 namespace labels {
 
-enum class CsvLayout { kUnknown, kLablist, kGoogle, kOutlook, kThunderbird };
+enum class CsvLayout { kUnknown, kLablist, kGoogle, kOutlook, kThunderbird, kOffice };
 
 const char* LayoutNameOf(CsvLayout layout);
 CsvLayout LayoutOfHeader(const std::vector<std::string>& header);
@@ -50,14 +55,18 @@ struct RowContact {
 // Maps the rows after a header row (of CSV or of a spreadsheet) onto contacts, one at a time.
 class CsvMapper {
  public:
-  // A header of no known layout adds a problem that names the columns lablist's own layout
-  // needs; so does an unknown column in lablist's own layout.
-  CsvMapper(const std::vector<std::string>& header, int header_line, std::vector<Problem>& problems);
+  // A header with no column of a name adds a problem that names its columns and the
+  // --columns line that would read them; so does an unknown column in lablist's own layout.
+  // The columns of an office's header that are read by no field are named in a note. With a
+  // choice (--columns), the columns it names are read, and nothing else; when the choice has
+  // no header row, header is empty and the mapper reads every row.
+  CsvMapper(const std::vector<std::string>& header, int header_line, std::vector<Problem>& problems,
+            std::vector<Problem>& notes, const ColumnChoice* choice = nullptr);
   ~CsvMapper();
   CsvLayout layout() const { return layout_; }
   // The contact of a row, which may take the row's values; false for a row of empty values,
   // which is none.
-  bool ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>& problems) const;
+  bool ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>& problems, std::vector<Problem>& notes) const;
 
   class Header;  // the column names, found without regard to case
   struct Dialect;
@@ -66,6 +75,7 @@ class CsvMapper {
   CsvLayout layout_;
   const Dialect* dialect_;
   std::unique_ptr<Header> header_;
+  std::unique_ptr<OfficeColumns> office_;
   size_t columns_;
   std::array<std::optional<size_t>, kFieldCount> own_columns_;  // lablist's layout, in column order
 };
@@ -78,7 +88,7 @@ struct CsvEntries {
 };
 
 // The entries of the rows after the header, laid out by rules.
-CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules = {});
+CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules = {}, const ColumnChoice* choice = nullptr);
 
 // A contact as an entry: lablist's own mended, a card laid out.
 LaidOut LayOutContact(RowContact& contact, const LayoutRules& rules, std::vector<Problem>& problems,

@@ -45,7 +45,7 @@ TEST(CsvLayoutsTest, HeadersOfTheCommonExports) {
        "Business State,Business Postal Code,Home Street,Home City,Home State,Home Postal Code,Business Phone,"
        "Home Phone,Primary Phone\r\n"
        "Dr.,Cy,,Ng,,Acme,9 Pier,Suite 2,Salem,MA,01970,,,,,(978) 555-0111,,\r\n",
-       "Ng|Cy|Acme|9 Pier, Suite 2|Salem, MA|01970|978|5550111|\n"},
+       "Ng|Dr. Cy|Acme|9 Pier, Suite 2|Salem, MA|01970|978|5550111|\n"},
       {"Thunderbird", CsvLayout::kThunderbird,
        "First Name,Last Name,Display Name,Nickname,Primary Email,Secondary Email,Screen Name,Work Phone,Home Phone,"
        "Fax Number,Pager Number,Mobile Number,Home Address,Home Address 2,Home City,Home State,Home ZipCode,"
@@ -61,12 +61,11 @@ TEST(CsvLayoutsTest, HeadersOfTheCommonExports) {
 }
 
 TEST(CsvLayoutsTest, RefusalsNameTheirPlace) {
-  CsvEntries unknown = Read("Name,Email\r\nAnn,a@b\r\n");
-  EXPECT_EQ(unknown.layout, CsvLayout::kUnknown);
+  CsvEntries unknown = Read("Email,Notes,Rue\r\nann@example.org,,\r\n");
   ASSERT_EQ(unknown.problems.size(), 1u);
-  EXPECT_NE(
-      unknown.problems[0].message.find("needs the column last_name and may have last_name, first_name, address_1"),
-      std::string::npos);
+  EXPECT_EQ(unknown.problems[0].message,
+            "the header row names no column of a name that lablist knows (it has \"Email\", \"Notes\", \"Rue\"); say "
+            "which column holds what, as --columns 'last=Email,first=Notes,address=Rue'");
 
   EXPECT_EQ(Describe(Read("last_name,zipcode\r\nA,1\r\nB,2,3\r\n")),
             "A||||||||\nB||||||||\n!1,2 \"zipcode\" is not a column of lablist's layout\n"

@@ -37,7 +37,8 @@ class Collector {
       imported_.notes.push_back(note);
       if (rules_.skip_incomplete) return;
     }
-    imported_.records += StoreEntry(laid.entry, rules_.store, imported_.problems, imported_.notes).bytes();
+    imported_.records +=
+        StoreEntry(laid.entry, rules_.store, imported_.problems, imported_.notes, &imported_.shortened).bytes();
     imported_.lines.push_back(laid.entry.line);
   }
 
@@ -56,9 +57,14 @@ class RowReader {
   // Whether more rows are wanted.
   bool operator()(CsvRow& row) {
     if (imported_.cut_short) return false;
+    const ColumnChoice* choice = rules_.columns ? &*rules_.columns : nullptr;
     if (!mapper_) {
-      mapper_.emplace(row.values, row.line, imported_.problems);
-    } else if (mapper_->ContactOf(row, contact_, imported_.problems)) {
+      bool header_row = !choice || choice->HasHeaderRow();
+      mapper_.emplace(header_row ? row.values : std::vector<std::string>{}, row.line, imported_.problems,
+                      imported_.notes, choice);
+      if (header_row) return true;
+    }
+    if (mapper_->ContactOf(row, contact_, imported_.problems, imported_.notes)) {
       // The apostrophe lablist export puts before a formula-like value (CSV only).
       if (contact_.own && rules_.format == ImportFormat::kCsv) {
         for (Field field : kColumnOrder) TakeOffFormulaGuard(contact_.entry[field].text);

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/ports/problem.h"
 #include "lablist/card_layout.h"
+#include "lablist/office_columns.h"
 #include "lablist/outside.h"
 
 namespace labels {
@@ -24,7 +26,8 @@ struct ReadRules {
   std::string worksheet;  // of a spreadsheet; empty for the first
   LayoutRules layout;
   StoreRules store;
-  bool skip_incomplete = false;  // a contact with no address is left out, not imported with a note
+  bool skip_incomplete = false;         // a contact with no address is left out, not imported with a note
+  std::optional<ColumnChoice> columns;  // of CSV or a spreadsheet, as --columns names them
   // Reading stops at the record after this many, or at the problem after this many: the
   // import is refused either way, and a file of millions of rows is never held.
   int64_t most_records = INT64_MAX;
@@ -37,6 +40,7 @@ struct ImportedRecords {
   std::vector<Problem> notes;
   int64_t skipped = 0;
   bool cut_short = false;  // more records or problems than ReadRules::most_records
+  int64_t shortened = 0;   // values too long for their field, kept as well as they could be
 
   int64_t count() const { return static_cast<int64_t>(lines.size()); }
 };

@@ -57,13 +57,12 @@ constexpr const char* kSummary =
     "  --vcard        export: write vCard 4.0; import: read vCard (also for a .vcf name)\n"
     "  --all          export: deleted records too, with a status column\n"
     "  --dry-run      import: report what would be added, and write nothing\n"
-    "  --truncate     import: cut values too long for their field, and say which\n"
     "  --strict       import: refuse what would be read leniently, with a note; check: count\n"
     "                 the warnings as faults\n"
     "  --bom          export: begin CSV with the UTF-8 byte order mark\n"
     "  --xlsx         export: write an Excel workbook (also for a .xlsx name)\n"
-    "  --encoding NAME, --address WHICH, --skip-incomplete, --skip-duplicates, --drop-unknown,\n"
-    "  --worksheet NAME\n"
+    "  --columns KEY=COLUMN,..., --encoding NAME, --address WHICH, --skip-incomplete,\n"
+    "  --skip-duplicates, --drop-unknown, --worksheet NAME\n"
     "                 import: see lablist import --help\n"
     "  --repair       check: mend the counter and a torn last record, after a backup\n"
     "  --apply        standardize: write the standard forms that fit, after a backup\n"
@@ -136,9 +135,9 @@ const std::map<std::string, Command>& Commands() {
               return 0;
             }}},
       {"import",
-       {.usage = "lablist import FILE LIST [--vcard] [--dry-run] [--truncate] [--strict] [--encoding NAME]\n"
-                 "       [--address home|work|first] [--skip-incomplete] [--skip-duplicates] [--drop-unknown]\n"
-                 "       [--worksheet NAME]",
+       {.usage = "lablist import FILE LIST [--vcard] [--dry-run] [--strict] [--columns KEY=COLUMN,...]\n"
+                 "       [--encoding NAME] [--address home|work|first] [--skip-incomplete] [--skip-duplicates]\n"
+                 "       [--drop-unknown] [--worksheet NAME]",
         .help = "Adds the records of FILE (- for standard input) to the end of LIST, as labentry would\n"
                 "have stored them typed; LIST is created when missing. FILE is CSV with lablist's header\n"
                 "row (see export; a status column may follow) or that of a Google Contacts, Outlook or\n"
@@ -161,8 +160,14 @@ const std::map<std::string, Command>& Commands() {
                 "Options:\n"
                 "  --vcard            read FILE as vCard (also when it ends in .vcf or begins with BEGIN:VCARD)\n"
                 "  --dry-run          report what would be added, and write nothing\n"
-                "  --truncate         cut values too long for their field, and say which\n"
-                "  --strict           refuse what would be read leniently (each note a problem)\n"
+                "  --strict           refuse what would be read leniently (each note a problem), a value too\n"
+                "                     long for its field too\n"
+                "  --truncate         the old name of what import does anyway: a value too long is shortened\n"
+                "  --columns KEY=COLUMN,...\n"
+                "                     read these columns, each named by its header or its number from 1\n"
+                "                     (numbers only: FILE has no header row); KEY is last, first, middle,\n"
+                "                     name, title, suffix, company, address (again for each line), city,\n"
+                "                     state, zip, country, phone or citystatezip\n"
                 "  --encoding NAME    read FILE in this encoding (any name iconv knows: CP850, ISO-8859-15)\n"
                 "  --address WHICH    the address to take of a contact with several: home (the default,\n"
                 "                     then the preferred, then the first), work, or first\n"
@@ -183,7 +188,11 @@ const std::map<std::string, Command>& Commands() {
               options.list = operands[1];
               options.vcard = flags.Has("--vcard");
               options.dry_run = flags.Has("--dry-run");
-              options.truncate = flags.Has("--truncate");
+              if (std::optional<std::string> columns = flags.Value("--columns")) {
+                std::string error;
+                options.columns = ParseColumnChoice(*columns, error);
+                if (!options.columns) throw UsageError{error};
+              }
               options.strict = flags.Has("--strict");
               options.drop_unknown = flags.Has("--drop-unknown");
               options.skip_incomplete = flags.Has("--skip-incomplete");
@@ -193,7 +202,7 @@ const std::map<std::string, Command>& Commands() {
               options.worksheet = flags.Value("--worksheet").value_or("");
               return ImportList(drives, outside, options);
             },
-        .valued = {"--encoding", "--address", "--worksheet"},
+        .valued = {"--encoding", "--address", "--worksheet", "--columns"},
         .choices = {{"--address", {"home", "work", "first"}}}}},
       {"find",
        {.usage = "lablist find TEXT [LIST...]",

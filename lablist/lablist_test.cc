@@ -147,19 +147,20 @@ TEST_F(LablistTest, RefusalsLeaveTheListAsItWas) {
        nullptr,
        84,
        {"lablist: in.csv:3:6: a quote where none may stand",
-        "lablist: in.csv:4:1: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13",
+        "lablist: in.csv:4:1: note: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13",
         "lablist: in.csv:5:2: zip: the character U+2603 (☃) has no code page 437 form",
-        "lablist: in.csv: nothing imported (3 problems); B:LAB.003 and B:003 are as they were"}},
+        "lablist: in.csv: nothing imported (2 problems); B:LAB.003 and B:003 are as they were"}},
       {"a vCard value names its own column",
        "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;;;;\r\nADR:;;1 Oak;Zür☃ch;;1;\r\nEND:VCARD\r\n",
        nullptr,
        84,
        {"lablist: in.csv:4:16: city state: the character U+2603 (☃) has no code page 437 form"}},
-      {"an unknown header",
-       "name,town\r\nA,B\r\n",
+      {"a header with no name",
+       "email,town\r\nA,B\r\n",
        nullptr,
        84,
-       {"in.csv:1: the header row is none that lablist knows"}},
+       {"in.csv:1: the header row names no column of a name that lablist knows (it has \"email\", \"town\"); say "
+        "which column holds what, as --columns 'last=email,city=town'"}},
       {"terminal commands in the file are shown, not sent",
        "last_name,status\r\nA,\x1b[2J\xc2\x9b\r\n",
        nullptr,
@@ -293,14 +294,20 @@ TEST(LablistFaultsTest, EveryFailedOperationLeavesTheListWholeOrUnchanged) {
   EXPECT_GT(result.operations, 8);
 }
 
-TEST_F(LablistTest, TruncateCutsLongValuesAndSaysWhich) {
+// --truncate is the old name of what import does anyway.
+TEST_F(LablistTest, LongValuesAreShortenedWithANoteAndCounted) {
   outside_.files["in.csv"] = "last_name,zip\r\nWOLFESCHLEGELSTEIN,627041234\r\n";
-  ASSERT_EQ(Run({"import", "--truncate", "in.csv", "B:LAB.001"}), 0);
+  for (const char* truncate : {"--truncate", "--dry-run"}) {
+    ASSERT_EQ(Run({"import", truncate, "in.csv", "B:LAB.001"}), 0);
+    EXPECT_EQ(outside_.err,
+              "lablist: in.csv:2:1: note: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds "
+              "13; stored \"WOLFESCHLEGEL\"\n"
+              "lablist: in.csv:2:2: note: zip: ZIP+4 \"627041234\" stored as its five digits 62704\n");
+    EXPECT_NE(outside_.out.find("; 2 notes, 1 value shortened\n"), std::string::npos) << outside_.out;
+    outside_.err.clear();
+  }
   EXPECT_EQ(Bytes("B:LAB.001"), MakeRecord({.last = "WOLFESCHLEGEL", .zip = "62704"}).bytes());
-  EXPECT_EQ(outside_.err,
-            "lablist: in.csv:2:1: note: last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, "
-            "cut to \"WOLFESCHLEGEL\"\n"
-            "lablist: in.csv:2:2: note: zip: ZIP+4 \"627041234\" stored as its five digits 62704\n");
+  EXPECT_EQ(Run({"import", "--strict", "in.csv", "B:LAB.001"}), 84);
 }
 
 TEST_F(LablistTest, FindShowsEveryMatchOfEveryList) {
@@ -423,7 +430,7 @@ TEST_F(LablistTest, CommandLine) {
       {{}, 2, "", "lablist: no command\n"},
       {{"--help"}, 0, "Usage: lablist COMMAND", ""},
       {{"--version"}, 0, "lablist (label suite) ", ""},
-      {{"import", "--help"}, 0, "  --truncate         cut values too long", ""},
+      {{"import", "--help"}, 0, "  --truncate         the old name of what import does anyway", ""},
       {{"import", "a.csv", "B:LAB.000", "--address", "office"}, 2, "", "lablist: no --address office\n"},
       {{"import", "a.csv", "B:LAB.000", "--encoding"}, 2, "", "lablist: --encoding needs a value\n"},
       {{"export", "--help"}, 0, "  --all       write deleted records too", ""},

@@ -26,7 +26,8 @@ ReadRules RulesOf(const ImportOptions& options, std::string_view bytes) {
   rules.encoding = options.encoding;
   rules.worksheet = options.worksheet;
   rules.layout = {options.address, options.strict};
-  rules.store = {options.truncate, options.drop_unknown, options.strict};
+  rules.store = {.drop_unknown = options.drop_unknown, .strict = options.strict};
+  rules.columns = options.columns;
   rules.skip_incomplete = options.skip_incomplete;
   rules.most_records = kMostRecords;
   return rules;
@@ -93,11 +94,15 @@ std::optional<int> Report(Outside& outside, const ImportOptions& options, const 
   return CodeOf(FailureKind::kImportRefused);
 }
 
-// "; 3 notes, 1 left out" when there are any.
+// "; 3 notes, 1 value shortened, 1 left out" when there are any.
 std::string Tally(const ImportedRecords& imported) {
   std::string tally;
   if (!imported.notes.empty())
     tally += std::to_string(imported.notes.size()) + (imported.notes.size() == 1 ? " note" : " notes");
+  if (imported.shortened > 0) {
+    tally += (tally.empty() ? "" : ", ") + std::to_string(imported.shortened) +
+             (imported.shortened == 1 ? " value" : " values") + " shortened";
+  }
   if (imported.skipped > 0) tally += (tally.empty() ? "" : ", ") + std::to_string(imported.skipped) + " left out";
   return tally.empty() ? "" : "; " + tally;
 }

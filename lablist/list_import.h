@@ -12,10 +12,12 @@
 // program at every instant.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/ports/drives.h"
 #include "lablist/card_layout.h"
+#include "lablist/office_columns.h"
 #include "lablist/outside.h"
 
 namespace labels {
@@ -25,14 +27,14 @@ struct ImportOptions {
   std::string list;
   bool vcard = false;            // also when the file's name or its first line says so
   bool dry_run = false;          // reports what would be added and writes nothing
-  bool truncate = false;         // cuts values too long for their field, and says which
   bool strict = false;           // every lenient reading (a note) is a problem instead
   bool drop_unknown = false;     // a character with no code page 437 form is left out, with a note
   bool skip_incomplete = false;  // a contact with no address is left out, with a note
   bool skip_duplicates = false;  // a contact already in the list (or earlier in the file) is left out
   AddressChoice address = AddressChoice::kHome;
-  std::string encoding = {};   // the file's encoding, when it cannot be found from its bytes
-  std::string worksheet = {};  // the worksheet of a spreadsheet, when not the first
+  std::string encoding = {};                 // the file's encoding, when it cannot be found from its bytes
+  std::string worksheet = {};                // the worksheet of a spreadsheet, when not the first
+  std::optional<ColumnChoice> columns = {};  // the columns to read (--columns)
 };
 
 // Returns the exit status: 0, the code of "label file in use" or of "import refused".

@@ -91,7 +91,8 @@ wb.save("contacts.xlsx")
   FakeOutside outside;
   outside.files["contacts.xlsx"] = File("contacts.xlsx");
   EXPECT_EQ(RunLablist(other.drives, outside, {"import", "contacts.xlsx", "B:LAB.001", "--worksheet", "Notes"}), 84);
-  EXPECT_NE(outside.err.find("contacts.xlsx:1: the header row is none that lablist knows"), std::string::npos)
+  EXPECT_NE(outside.err.find("contacts.xlsx:1: the header row names no column of a name that lablist knows"),
+            std::string::npos)
       << outside.err;
   EXPECT_EQ(Import("contacts.xlsx", {"--worksheet", "Gone"}), 84);
   EXPECT_NE(outside_.err.find("contacts.xlsx: no worksheet Gone"), std::string::npos) << outside_.err;

@@ -296,6 +296,8 @@ void AddName(const Card& card, ContactCard& contact, std::vector<Problem>& probl
     contact.first = ComponentText(*card.n, components, 1, " ");
     std::string additional = JoinedValues(components, 2, " ");
     if (!additional.empty()) contact.first.text += (contact.first.text.empty() ? "" : " ") + additional;
+    contact.title = ComponentText(*card.n, components, 3, " ");
+    contact.suffix = ComponentText(*card.n, components, 4, " ");
     if (!contact.last.text.empty() || !contact.first.text.empty()) return;
   }
   if (!card.fn) return;

@@ -5,6 +5,7 @@
 
 #include "core/text/cp437.h"
 #include "core/text/quoted_value.h"
+#include "core/text/shortened_text.h"
 #include "core/text/transliteration.h"
 #include "core/text/utf8.h"
 
@@ -181,7 +182,7 @@ struct ValuePlace {
 
 // The bytes a text or code field stores, or nothing when the value cannot be stored.
 std::optional<std::string> FieldBytes(Field field, const ValuePlace& place, const StoreRules& rules,
-                                      std::vector<Problem>& problems, std::vector<Problem>& notes) {
+                                      std::vector<Problem>& problems, std::vector<Problem>& notes, int64_t* shortened) {
   const std::string& text = place.value.text;
   Encoded encoded = EncodeValue(text, IsTextField(field), rules.drop_unknown && !rules.strict);
   if (!encoded.fault.empty()) {
@@ -205,20 +206,65 @@ std::optional<std::string> FieldBytes(Field field, const ValuePlace& place, cons
   if (encoded.bytes.size() <= width) return std::string(encoded.bytes);
   std::string what = QuotedValue(text) + " is " + std::to_string(encoded.bytes.size()) +
                      " characters long; the field holds " + std::to_string(width);
-  if (!rules.truncate) {
+  if (rules.strict) {
     problems.push_back(place.At(what));
     return std::nullopt;
   }
-  std::string cut(encoded.bytes.substr(0, width));
-  notes.push_back(place.At(what + ", cut to \"" + ExportTextOfBytes(cut) + "\""));
+  if (shortened) ++*shortened;
+  if (!IsTextField(field)) {  // a code cut short would be another code
+    notes.push_back(place.At(what + "; left out"));
+    return std::string();
+  }
+  std::string cut = ShortenedText(encoded.bytes, width);
+  notes.push_back(place.At(what + "; stored \"" + ExportTextOfBytes(cut) + "\""));
   return cut;
+}
+
+// The bytes of a value as its field stores them, when they are all stored.
+std::optional<std::string> PlainBytes(const SourceText& value, Field field) {
+  Encoded encoded = EncodeValue(value.text, IsTextField(field), false);
+  if (!encoded.fault.empty()) return std::nullopt;
+  return std::string(encoded.bytes);
+}
+
+// An address 1 too long for its field goes on into an empty address 2 at a blank.
+void MoveOnToAddress2(ListEntry& entry, const StoreRules& rules, std::vector<Problem>& notes) {
+  SourceText& line_1 = entry[Field::kAddress1];
+  SourceText& line_2 = entry[Field::kAddress2];
+  if (rules.strict || line_2.text.find_first_not_of(' ') != std::string::npos) return;
+  std::optional<std::string> bytes = PlainBytes(line_1, Field::kAddress1);
+  size_t width = WidthOf(Field::kAddress1);
+  if (!bytes || bytes->size() <= width) return;
+  // The break is found in the text, where it lies before the width of its stored bytes.
+  for (size_t at = line_1.text.rfind(' '); at != std::string::npos && at > 0; at = line_1.text.rfind(' ', at - 1)) {
+    std::string first = line_1.text.substr(0, at);
+    while (!first.empty() && first.back() == ' ') first.pop_back();
+    std::optional<std::string> first_bytes = PlainBytes({first}, Field::kAddress1);
+    if (first.empty() || !first_bytes || first_bytes->size() > width) continue;
+    std::string rest = line_1.text.substr(line_1.text.find_first_not_of(' ', at));
+    notes.push_back({line_1.line ? line_1.line : entry.line, line_1.column,
+                     "address 1: " + QuotedValue(line_1.text) + " is " + std::to_string(bytes->size()) +
+                         " characters long; the field holds " + std::to_string(width) + ": stored \"" + first +
+                         "\" and \"" + rest + "\" on address 2"});
+    line_2 = {rest, line_1.line, line_1.column, false};
+    line_1.text = first;
+    return;
+  }
 }
 
 }  // namespace
 
-LabelRecord StoreEntry(const ListEntry& entry, const StoreRules& rules, std::vector<Problem>& problems,
-                       std::vector<Problem>& notes) {
+LabelRecord StoreEntry(const ListEntry& given, const StoreRules& rules, std::vector<Problem>& problems,
+                       std::vector<Problem>& notes, int64_t* shortened) {
   LabelRecord record;
+  const ListEntry* stored = &given;
+  std::optional<ListEntry> moved;
+  if (given[Field::kAddress1].text.size() > WidthOf(Field::kAddress1)) {
+    moved = given;
+    MoveOnToAddress2(*moved, rules, notes);
+    stored = &*moved;
+  }
+  const ListEntry& entry = *stored;
   for (Field field : kColumnOrder) {
     const SourceText& value = entry[field];
     ValuePlace place{value, value.line ? value.line : entry.line, std::string(FieldTitleOf(field))};
@@ -230,7 +276,7 @@ LabelRecord StoreEntry(const ListEntry& entry, const StoreRules& rules, std::vec
       }
       continue;
     }
-    std::optional<std::string> bytes = FieldBytes(field, place, rules, problems, notes);
+    std::optional<std::string> bytes = FieldBytes(field, place, rules, problems, notes, shortened);
     if (!bytes) continue;
     if (IsTextField(field)) {
       record.SetText(field, *bytes);

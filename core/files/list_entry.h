@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,18 +61,22 @@ struct ListEntry {
 
 // How values that do not fit as they are go in.
 struct StoreRules {
-  bool truncate = false;      // a value too long for its field is cut, with a note
   bool drop_unknown = false;  // a character with no code page 437 form is left out, with a note
-  bool strict = false;        // a transliterated letter is a problem too, no character is left out
+  bool strict = false;        // a transliterated letter and a value too long are problems too,
+                              // and no character is left out
 };
 
-// The record the entry would be stored as. A value that cannot be stored adds a problem
-// (too long, a character with no code page 437 form, a control character, "*" in a text
-// field, not UTF-8, a status other than "" or "D"). A letter the code page lacks is stored
-// as its transliteration (transliteration.h) with a note naming it; the field's length is
-// checked after it.
+// The record the entry would be stored as. A value that cannot be stored adds a problem (a
+// character with no code page 437 form, a control character, "*" in a text field, not
+// UTF-8, a status other than "" or "D"). A letter the code page lacks is stored as its
+// transliteration (transliteration.h) with a note naming it; the field's length is checked
+// after it, in stored bytes. A value too long for its field is kept as well as it can be,
+// with a note naming the whole value and what was stored: an address 1 goes on into an
+// empty address 2 at a blank, other text is shortened (shortened_text.h), a code (zip,
+// phone) is left out; when strict it is a problem. Each value shortened or left out so adds
+// one to shortened, when given.
 LabelRecord StoreEntry(const ListEntry& entry, const StoreRules& rules, std::vector<Problem>& problems,
-                       std::vector<Problem>& notes);
+                       std::vector<Problem>& notes, int64_t* shortened = nullptr);
 
 // A field as text: the text before the end marker of a text field, trailing blanks taken
 // off, each byte as its Unicode character (UTF-8). The status is "" when active.

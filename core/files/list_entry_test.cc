@@ -34,14 +34,12 @@ TEST(ListEntryTest, ValuesAreStoredAsTypedOrRefused) {
       {Field::kZip, "", "     ", nullptr, 0},
       {Field::kZip, "1*3", "1*3  ", nullptr, 0},  // code fields have no marker
       {Field::kPhoneNumber, "5550143", "5550143", nullptr, 0},
-      {Field::kLastName, "ABCDEFGHIJKLMN", nullptr, "14 characters long; the field holds 13", 3},
       {Field::kLastName, "AB*C", nullptr, "\"*\" would end the text", 5},
       {Field::kFirstName, "JO\tE", nullptr, "control character U+0009", 5},
       {Field::kFirstName, "王", nullptr, "U+738B", 3},
       {Field::kLastName, "Жуков", nullptr, "the character U+0416 (Ж) has no code page 437 form", 3},
       {Field::kFirstName, "AB\xff", nullptr, "byte FF is not UTF-8", 5},
       {Field::kAddress1, "\u263A", nullptr, "no code page 437 form", 3},  // a glyph of a control byte
-      {Field::kZip, "627041", nullptr, "6 characters long; the field holds 5", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -66,15 +64,54 @@ TEST(ListEntryTest, UntouchedFieldsAreWhatAnEmptyFormStores) {
                                 std::string(40, ' ') + "*" + std::string(30, ' ') + std::string(15, ' '));
 }
 
-TEST(ListEntryTest, TruncateCutsAndSaysWhich) {
+// A value too long is kept as well as it can be, with a note naming the whole value and what
+// was stored; counted; refused when strict.
+TEST(ListEntryTest, ValuesTooLongAreShortenedOrMovedOnAndSaid) {
+  ListEntry entry;
+  entry.line = 4;
+  entry[Field::kLastName].text = "Kierkegaard-Hansen";
+  entry[Field::kFirstName].text = "Dubois-Lefèvre Marie-Christine Anne";
+  entry[Field::kAddress1].text = "1200 Avenue of the Américas Suite 4500 Floor 45";
+  entry[Field::kCityState].text = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";
+  entry[Field::kZip].text = "123456";
   std::vector<Problem> problems, notes;
-  LabelRecord record =
-      StoreEntry(EntryWith(Field::kLastName, "WOLFESCHLEGELSTEIN"), {.truncate = true}, problems, notes);
+  int64_t shortened = 0;
+  LabelRecord record = StoreEntry(entry, {}, problems, notes, &shortened);
   EXPECT_TRUE(problems.empty());
-  EXPECT_EQ(record.Get(Field::kLastName), "WOLFESCHLEGEL");
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].message,
-            "last name: \"WOLFESCHLEGELSTEIN\" is 18 characters long; the field holds 13, cut to \"WOLFESCHLEGEL\"");
+  EXPECT_EQ(record.Get(Field::kLastName), "Kierkegaard* ");
+  EXPECT_EQ(ExportText(record, Field::kFirstName), "Dubois-Lefèvre Marie");
+  EXPECT_EQ(ExportText(record, Field::kAddress1), "1200 Avenue of the Américas Suite 4500");
+  EXPECT_EQ(ExportText(record, Field::kAddress2), "Floor 45");
+  EXPECT_EQ(ExportText(record, Field::kCityState), "Llanfairpwllgwyngyllgogerychwyr");
+  EXPECT_EQ(record.Get(Field::kZip), "     ");
+  EXPECT_EQ(shortened, 4);
+  std::vector<std::string> messages;
+  for (const Problem& note : notes) messages.push_back(note.message);
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{
+                "address 1: \"1200 Avenue of the Américas Suite 4500 Floor 45\" is 47 characters long; the field "
+                "holds 41: stored \"1200 Avenue of the Américas Suite 4500\" and \"Floor 45\" on address 2",
+                "last name: \"Kierkegaard-Hansen\" is 18 characters long; the field holds 13; stored \"Kierkegaard\"",
+                "first name: \"Dubois-Lefèvre Marie-Christine Anne\" is 35 characters long; the field holds 27; "
+                "stored \"Dubois-Lefèvre Marie\"",
+                "city state: \"Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch\" is 58 characters long; "
+                "the field holds 31; stored \"Llanfairpwllgwyngyllgogerychwyr\"",
+                "zip: \"123456\" is 6 characters long; the field holds 5; left out",
+            }));
+
+  problems.clear();
+  StoreEntry(entry, {.strict = true}, problems, notes);
+  EXPECT_EQ(problems.size(), 5u);
+  EXPECT_EQ(problems[0].message, "last name: \"Kierkegaard-Hansen\" is 18 characters long; the field holds 13");
+
+  // The width counts stored bytes, after the transliteration: 12 letters and "oe" are 14.
+  problems.clear();
+  notes.clear();
+  record = StoreEntry(EntryWith(Field::kLastName, "ABCDEFGHIJKLœ"), {}, problems, notes);
+  EXPECT_EQ(record.Get(Field::kLastName), "ABCDEFGHIJKLo");
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[1].message,
+            "last name: \"ABCDEFGHIJKLœ\" is 14 characters long; the field holds 13; stored \"ABCDEFGHIJKLo\"");
 }
 
 // Letters the code page lacks: stored as their transliteration with a note, refused when strict;
@@ -98,8 +135,6 @@ TEST(ListEntryTest, LettersTheCodePageLacksAreTransliteratedOrLeftOutAndSaid) {
       {"Søren", {.strict = true}, nullptr, "last name: \"Søren\" has letters code page 437 lacks: U+00F8 (ø)"},
       {"Ab Жуков", {.drop_unknown = true}, "Ab *         ", nullptr},
       {"Ab Жуков", {.drop_unknown = true, .strict = true}, nullptr, nullptr},
-      // The length counts after the transliteration: 12 letters and "oe" are 14 bytes.
-      {"ABCDEFGHIJKLœ", {}, nullptr, "14 characters long; the field holds 13"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
