@@ -98,6 +98,7 @@ void SayOthers(const std::vector<PostalAddress>& addresses, const PostalAddress&
 // A title before the first name ("DR. MARIA") and a suffix after the last ("GARCIA JR")
 // where they fit the field, else left out with a note.
 void AddTitleAndSuffix(const ContactCard& card, ListEntry& entry, const Sayer& say) {
+  if (card.title.text.empty() && card.suffix.text.empty()) return;
   struct Part {
     const SourceText& value;
     Field field;

@@ -96,9 +96,7 @@ TEST(ImportFixturesTest, GoogleContacts) {
                                                  .address1 = "1200 RUE SAINTE-CATHERINE",
                                                  .address2 = "MONTR\x90"
                                                              "AL QC H3G 1A1",
-                                                 .city_state = "CANADA",
-                                                 .area_code = "749",
-                                                 .phone = "5123456"}),
+                                                 .city_state = "CANADA"}),
                                      MakeRecord({.last = "Lee", .first = "Bo"})}));
   EXPECT_EQ(imported.err,
             "lablist: contacts.csv:2:21: note: phone number: \"(404) 555-0165 ext. 12\" stored as area code 404, "
@@ -108,8 +106,8 @@ TEST(ImportFixturesTest, GoogleContacts) {
             "left out work \"9 Oak Rd, Ludlow MA 01056, US\" (--address home|work|first)\n"
             "lablist: contacts.csv:5:39: note: zip: \"1109\" has 4 digits, as when a spreadsheet takes the leading "
             "zeros off; stored as 01109\n"
-            "lablist: contacts.csv:6:21: note: phone number: \"+7 495 123-45-67\" stored as area code 749, number "
-            "5123456; left out \"7\"\n"
+            "lablist: contacts.csv:6:21: note: phone number: \"+7 495 123-45-67\" is a number abroad (country code "
+            "+7), which a US area code and number cannot hold; left out\n"
             "lablist: contacts.csv:7: note: this contact has no address\n");
   EXPECT_EQ(imported.out, "added 4 records to B:LAB.001 as records 1 to 4; 6 notes\n");
 
@@ -182,9 +180,7 @@ TEST(ImportFixturesTest, OutlookInWindows1252) {
                                                  .address1 = "Hauptstra\xE1"
                                                              "e 5",
                                                  .address2 = "10115 BERLIN",
-                                                 .city_state = "GERMANY",
-                                                 .area_code = "493",
-                                                 .phone = "0123456"}),
+                                                 .city_state = "GERMANY"}),
                                      MakeRecord({.last = "O'Brien",
                                                  .first = "Se\xA0n",
                                                  .address1 = "12 Main St",
@@ -198,8 +194,8 @@ TEST(ImportFixturesTest, OutlookInWindows1252) {
             "(--encoding NAME says otherwise)\n"
             "lablist: outlook.csv:2:6: note: company: \"Müller GmbH\" left out: the street, the city line and the "
             "country of an address abroad take the record's three address lines\n"
-            "lablist: outlook.csv:2:23: note: phone number: \"+49 30 1234567\" stored as area code 493, number "
-            "0123456; left out \"7\"\n"
+            "lablist: outlook.csv:2:23: note: phone number: \"+49 30 1234567\" is a number abroad (country code +49), "
+            "which a US area code and number cannot hold; left out\n"
             "lablist: outlook.csv:3:4: note: last name: \"O’Brien\" has letters code page 437 lacks: U+2019 (’); "
             "stored as \"O'Brien\"\n");
 

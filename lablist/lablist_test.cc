@@ -347,7 +347,7 @@ TEST_F(LablistTest, FindShowsEveryMatchOfEveryList) {
 TEST_F(LablistTest, CheckReportsFaultsAndNotes) {
   std::vector<LabelRecord> records = {
       MakeRecord({.last = "SMITH", .first = "ANN", .address1 = "12 ELM", .zip = "62704"}),
-      MakeRecord({.last = "smith", .first = "ann", .address1 = "9 OAK", .zip = "62704"}),
+      MakeRecord({.last = "smith", .first = "ann", .address1 = "12 Elm.", .zip = "62704"}),
       MakeRecord({.last = "LEE", .address1 = "12 elm", .zip = "62704", .status = kDeleted}),
       MakeRecord({.last = "NG"})};
   records[3].Set(Field::kFirstName, "CY");  // left by Tab: no end marker
@@ -364,9 +364,11 @@ TEST_F(LablistTest, CheckReportsFaultsAndNotes) {
             "B:LAB.005: warning: record 1: city state \"\" of zip 62704 ends in no two-letter state\n"
             "B:LAB.005: warning: record 2: city state \"\" of zip 62704 ends in no two-letter state\n"
             "B:LAB.005: warning: record 4: no address line\n"
+            "B:LAB.005: warning: record 4: zip \"1•\" is not a US zip (five digits); an address abroad has its "
+            "postcode on its lines and no zip\n"
             "B:LAB.005: note: record 4: first name: ends in blanks without its end marker\n"
-            "B:LAB.005: note: records 1 and 2: same name and zip (smith, ann 62704)\n"
-            "B:LAB.005: note: records 1 and 3: same address and zip (12 elm 62704)\n");
+            "B:LAB.005: note: records 1 and 2: likely the same person at the same address (ANN SMITH, 62704; lablist "
+            "duplicates shows them)\n");
 }
 
 // Warnings of what keeps a label from its address: exit 0, a fault only with --strict.
@@ -383,10 +385,11 @@ TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
        MakeRecord({.last = "PARIS", .address1 = "6 RUE", .address2 = "75001 PARIS", .city_state = "FRANCE"}),
        MakeRecord({.last = "BERLIN", .address1 = "1 STR", .address2 = "1011 BERLIN", .city_state = "GERMANY"}),
        MakeRecord({.last = "LONDON", .address1 = "1 RD", .address2 = "LONDON, NW1 6XE", .city_state = "UK"}),
-       MakeRecord({.last = "HK", .address1 = "2 RD", .address2 = "KOWLOON", .city_state = "HONG KONG"})});
+       MakeRecord({.last = "HK", .address1 = "2 RD", .address2 = "KOWLOON", .city_state = "HONG KONG"}),
+       MakeRecord({.last = "UK", .address1 = "1 PENNY LN", .city_state = "LIVERPOOL", .zip = "L18 1"})});
   EXPECT_EQ(Run({"check", "B:LAB.006"}), 0);
   EXPECT_EQ(outside_.out,
-            "B:LAB.006: 11 records, 1 deleted, counter 12\n"
+            "B:LAB.006: 12 records, 1 deleted, counter 13\n"
             "B:LAB.006: warning: record 2: no name\n"
             "B:LAB.006: warning: record 2: zip \"2139\" of an address in MA is not five digits\n"
             "B:LAB.006: warning: record 3: zip 02139 is not one of IL's: 021 belongs to MA\n"
@@ -394,8 +397,12 @@ TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
             "B:LAB.006: warning: record 5: no postcode of FRANCE (such as 33380) where its format puts one: \"5 RUE "
             "/ PARIS 75001\"\n"
             "B:LAB.006: warning: record 6: no address line\n"
+            "B:LAB.006: warning: record 6: zip \"8001\" is not a US zip (five digits); an address abroad has its "
+            "postcode on its lines and no zip\n"
             "B:LAB.006: warning: record 9: no postcode of GERMANY (such as 26133) where its format puts one: \"1 STR "
-            "/ 1011 BERLIN\"\n");
+            "/ 1011 BERLIN\"\n"
+            "B:LAB.006: warning: record 12: zip \"L18 1\" is not a US zip (five digits); an address abroad has its "
+            "postcode on its lines and no zip\n");
   outside_.out.clear();
   EXPECT_EQ(Run({"check", "--strict", "B:LAB.006"}), 85);
 }

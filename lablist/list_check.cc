@@ -9,6 +9,7 @@
 #include "core/files/list_entry.h"
 #include "core/files/record_counter.h"
 #include "core/ports/failure.h"
+#include "core/postal/mailing_groups.h"
 #include "core/postal/postcode_shape.h"
 #include "core/text/upper_case.h"
 #include "lablist/list_backup.h"
@@ -58,6 +59,10 @@ void WarnOfRecord(const LabelRecord& record, int64_t n, Findings& findings) {
   } else if (state.empty() && IsFiveDigits(zip)) {
     findings.warnings.push_back(where + "city state \"" + city_state + "\" of zip " + zip +
                                 " ends in no two-letter state");
+  } else if (state.empty() && !zip.empty() && !IsFiveDigits(zip)) {
+    findings.warnings.push_back(where + "zip \"" + zip +
+                                "\" is not a US zip (five digits); an address abroad has its postcode on its lines "
+                                "and no zip");
   } else if (!state.empty() && !ZipFitsState(zip, state)) {
     findings.warnings.push_back(where + "zip " + zip + " is not one of " + state + "'s: " + zip.substr(0, 3) +
                                 " belongs to " + std::string(StatesOfZip3(std::stoi(zip.substr(0, 3)))));
@@ -88,24 +93,25 @@ void CheckRecord(const LabelRecord& record, int64_t n, Findings& findings) {
   }
 }
 
+// The records lablist duplicates calls the same person at the same address, by its own
+// comparison (mailing_groups.h), so the two never disagree.
 void FindDuplicates(const std::vector<LabelRecord>& records, Findings& findings) {
-  std::map<std::string, int64_t> by_name, by_address;
+  std::vector<LabelRecord> active;
+  std::vector<int64_t> numbers;
   for (size_t i = 0; i < records.size(); ++i) {
-    const LabelRecord& record = records[i];
-    int64_t n = static_cast<int64_t>(i) + 1;
-    std::string zip = ExportText(record, Field::kZip);
-    std::string last = ExportText(record, Field::kLastName), first = ExportText(record, Field::kFirstName);
-    std::string address = ExportText(record, Field::kAddress1);
-    auto note = [&](std::map<std::string, int64_t>& seen, const std::string& key, const std::string& what) {
-      auto [it, fresh] = seen.emplace(Lower(key), n);
-      if (!fresh) {
-        findings.notes.push_back("records " + std::to_string(it->second) + " and " + std::to_string(n) + ": same " +
-                                 what);
-      }
-    };
-    if (!last.empty() || !first.empty())
-      note(by_name, last + "\n" + first + "\n" + zip, "name and zip (" + last + ", " + first + " " + zip + ")");
-    if (!address.empty()) note(by_address, address + "\n" + zip, "address and zip (" + address + " " + zip + ")");
+    if (records[i].status() != kActive) continue;
+    active.push_back(records[i]);
+    numbers.push_back(static_cast<int64_t>(i) + 1);
+  }
+  for (const std::vector<size_t>& group : GroupRecords(active, Grouping::kSamePerson)) {
+    std::string which;
+    for (size_t k = 0; k < group.size(); ++k) {
+      which += (k == 0 ? "" : k + 1 == group.size() ? " and " : ", ") + std::to_string(numbers[group[k]]);
+    }
+    const LabelRecord& first = active[group.front()];
+    findings.notes.push_back("records " + which + ": likely the same person at the same address (" +
+                             ExportText(first, Field::kFirstName) + " " + ExportText(first, Field::kLastName) + ", " +
+                             ExportText(first, Field::kZip) + "; lablist duplicates shows them)");
   }
 }
 

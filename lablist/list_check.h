@@ -7,10 +7,11 @@
 // state that is not five digits, a five-digit zip whose city state ends in no two-letter
 // state, a zip whose first three digits belong to another state (lablist/zip3_states.h), an
 // address abroad whose lines hold no postcode of its country where the country's format puts
-// one (list_writers.h's ReadRecordAbroad). Notes: text fields
-// that end in blanks without their end marker, status bytes other than " " and "D", the
-// deleted count, likely duplicates (the same name and zip, or the same address 1 and zip,
-// compared without regard to case).
+// one (list_writers.h's ReadRecordAbroad), a zip that is not five digits where the city state
+// names no state. Notes: text fields that end in blanks without their end marker, status
+// bytes other than " " and "D", the deleted count, the active records that lablist
+// duplicates calls the same person at the same address (its own comparison,
+// core/postal/mailing_groups.h).
 //
 // Repair mends only the counter (set to follow the last whole record, as labentry's next Add
 // would) and a torn tail (cut off), after copying the list to B:LABnnn.BAK and its counter

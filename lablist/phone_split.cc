@@ -1,6 +1,9 @@
 #include "lablist/phone_split.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "core/text/quoted_value.h"
 #include "core/text/upper_case.h"
@@ -26,6 +29,33 @@ size_t ExtensionAt(std::string_view text) {
   return std::string_view::npos;
 }
 
+// The country code of a number written as dialled from abroad ("+45 33 12 34 56", "0045 ...",
+// "011 45 ..."), when it is not the +1 of the US and its neighbours. A US number never
+// begins with 0, as no area code does.
+std::optional<std::string> ForeignCountryCode(std::string_view text) {
+  size_t start = text.find_first_not_of(" \t(");
+  if (start == std::string_view::npos || (text[start] != '+' && text[start] != '0')) return std::nullopt;
+  std::vector<std::string> groups;  // the runs of digits
+  for (size_t at = text.find_first_of("0123456789"); at != std::string_view::npos;) {
+    size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
+    groups.emplace_back(text.substr(at, end - at));
+    at = text.find_first_of("0123456789", end);
+  }
+  if (groups.empty()) return std::nullopt;
+  std::string code;
+  if (text[start] == '+') {
+    code = groups[0];
+  } else {
+    for (std::string_view prefix : {"011", "00"}) {
+      if (!groups[0].starts_with(prefix)) continue;
+      code = groups[0].size() > prefix.size() ? groups[0].substr(prefix.size()) : groups.size() > 1 ? groups[1] : "";
+      break;
+    }
+  }
+  if (code.empty() || code[0] == '1') return std::nullopt;
+  return "+" + code.substr(0, std::min<size_t>(3, code.size()));
+}
+
 }  // namespace
 
 SplitPhone SplitPhoneNumber(std::string_view text) {
@@ -42,7 +72,17 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
     split.note = QuotedValue(text) + " holds no phone number; left out";
     return split;
   }
+  if (std::optional<std::string> code = ForeignCountryCode(main)) {
+    split.note = "\"" + std::string(text) + "\" is a number abroad (country code " + *code +
+                 "), which a US area code and number cannot hold; left out";
+    return split;
+  }
   if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
+  if (digits.size() > 10) {
+    split.note = "\"" + std::string(text) + "\" has " + std::to_string(digits.size()) +
+                 " digits, more than a US number's 10; left out";
+    return split;
+  }
   if (digits.size() == 10) {
     split.area_code = digits.substr(0, 3);
     split.number = digits.substr(3);

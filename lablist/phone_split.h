@@ -3,10 +3,11 @@
 // only the digits count; 10 digits are an area code and a number, 11 beginning with 1 the
 // same after the country code, 7 or fewer a number alone.
 //
-// Any other number is split as far as its digits go, and the note names what is left out,
-// since a label never needs the phone: an extension ("(404) 555-0165 ext. 12": 404,
-// 5550165, "ext. 12" left out), a number of another country ("+7 495 123-45-67": the first
-// three digits and the next seven, "7" left out). A text with no digit is left out whole.
+// A number of another country ("+45 33 12 34 56", "0049 30 1234567", "011 44 20 7946 0958")
+// or one of more than ten digits is left out whole with a note: it is never stored as a US
+// number. Any other number is split as far as its digits go, and the note names what is
+// left out, since a label never needs the phone: an extension ("(404) 555-0165 ext. 12":
+// 404, 5550165, "ext. 12" left out). A text with no digit is left out whole.
 #pragma once
 
 #include <string>

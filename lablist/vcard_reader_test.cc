@@ -62,8 +62,17 @@ TEST(VcardReaderTest, VersionsAndTheirForms) {
        "1:A||||||||\n!3,1 a vCard line needs a name, a colon and a value\n"
        "!6,1 a line outside any vCard (BEGIN:VCARD ... END:VCARD)\n!7,1 this vCard has no END:VCARD\n"},
       {"a phone that fits no form", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:+44 20 7946 0958\r\nEND:VCARD\r\n",
-       "1:A||||||442|0794609|\n~4,5 phone number: \"+44 20 7946 0958\" stored as area code 442, number 0794609; "
-       "left out \"58\"\n"},
+       "1:A||||||||\n~4,5 phone number: \"+44 20 7946 0958\" is a number abroad (country code +44), which a US area "
+       "code and number cannot hold; left out\n"},
+      {"a phone of more than ten digits",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:217 555 0143 99\r\nEND:VCARD\r\n",
+       "1:A||||||||\n~4,5 phone number: \"217 555 0143 99\" has 12 digits, more than a US number's 10; left out\n"},
+      {"a number dialled from the US abroad",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:011 45 33 12 34 56\r\nEND:VCARD\r\n",
+       "1:A||||||||\n~4,5 phone number: \"011 45 33 12 34 56\" is a number abroad (country code +45), which a US area "
+       "code and number cannot hold; left out\n"},
+      {"a US number with its country code",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:+1 (217) 555-0143\r\nEND:VCARD\r\n", "1:A||||||217|5550143|\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(ReadVcards(c.text)), c.entries) << c.name;

@@ -21,6 +21,17 @@ int64_t RecordNumberOf(const PrintedLabel& label) {
   return std::stoll(label.number);
 }
 
+// Whether everyone of the household is one person as lablist duplicates compares them (two
+// records of one person, "Zoë" and "Zoe"): then no family is named.
+bool OnePerson(const std::vector<LabelRecord>& records, const std::vector<size_t>& household) {
+  for (size_t i = 0; i < household.size(); ++i) {
+    for (size_t j = i + 1; j < household.size(); ++j) {
+      if (!SamePerson(records[household[i]], records[household[j]])) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 LabelRecord RecordOfLabel(LabelFileReader& reader, const PrintedLabel& label) {
@@ -50,7 +61,7 @@ std::vector<Household> HouseholdsOf(const std::vector<LabelRecord>& records) {
     Household piece{i, AddressBlockOf(records[i])};
     if (household != households.end()) {
       std::string last = FoldedWords(ExportText(records[i], Field::kLastName));
-      bool one_name = !last.empty();
+      bool one_name = !last.empty() && !OnePerson(records, household->second);
       for (size_t member : household->second) {
         one_name = one_name && FoldedWords(ExportText(records[member], Field::kLastName)) == last;
       }

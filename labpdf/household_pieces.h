@@ -5,8 +5,10 @@
 // The records are then grouped by household as lablist duplicates groups them
 // (core/postal/mailing_groups.h), and each household gets one piece, where its first label was:
 // addressed to "THE SMITH FAMILY" when every last name of the household is the same after
-// folding, else to its first record's name. Alignment labels are left out, and so is the
-// label of a record deleted since the job was printed, with a note naming it.
+// folding and it is more than one person (two records that lablist duplicates calls the same
+// person, "Zoë Adams" and "Zoe Adams", are her, not a family), else to its first record's
+// name. Alignment labels are left out, and so is the label of a record deleted since the job
+// was printed, with a note naming it.
 #pragma once
 
 #include <string>

@@ -119,7 +119,8 @@ constexpr const char* kHelp =
     "  --count N      --return-labels: N labels instead of one sheet\n"
     "  --imb STID,MAILER_ID  an Intelligent Mail barcode under each address, on envelopes or\n"
     "                 sheets: service type ID, mailer ID of 6 or 9 digits; the routing code\n"
-    "                 is the label's 5-digit zip (none else), the serial its record number\n"
+    "                 is the label's 5-digit zip (a piece with none gets no barcode), the\n"
+    "                 serial its record number\n"
     "  --imb-id NN    the barcode ID (default 00)\n"
     "  --households   one piece per household (with --envelope or --sheet): the labels read\n"
     "                 against the list; \"THE SMITH FAMILY\" when the last names agree\n"
@@ -137,6 +138,8 @@ constexpr const char* kHelp =
     "  --split DIR    one PDF per letter in the folder DIR, named by its record (00012.pdf)\n"
     "  --records LIST  --letter --list: only these record numbers (\"12-40\")\n"
     "  --zip-order DRIVE  --letter --list: in the zip order of DRIVE:SRTLAB.KEY\n"
+    "  --include-incomplete  make a piece of a label with no address line or no city line too\n"
+    "                 (else it is left out of sheets, envelopes and households, with a note)\n"
     "  --imb-serial FIRST  serials counting up from FIRST; \"next\" goes on after the last one\n"
     "                 used with the mailer ID (kept in $XDG_STATE_HOME/labels/imb-serials)\n"
     "  -h, --help      show this text\n"
@@ -357,7 +360,7 @@ void ConvertOnPaper(const Options& options, const Paper& paper, JobInput& job, s
 // A labprint job on sheets: as mailing labels (a first pass finds the job's type size), or in
 // the listing style.
 void ConvertOnSheets(const Options& options, const SheetTemplate& sheet, JobInput& job, std::string_view start,
-                     MonoFont& mono, PageOutput& output) {
+                     PieceFilter& filter, MonoFont& mono, PageOutput& output) {
   std::vector<bool> used(sheet.Cells().size(), false);
   for (size_t cell = 0; cell < static_cast<size_t>(options.skip.value_or(0)); ++cell) used[cell] = true;
   for (size_t cell = 0; options.used && cell < used.size(); ++cell)
@@ -374,13 +377,18 @@ void ConvertOnSheets(const Options& options, const SheetTemplate& sheet, JobInpu
     TextFont font;
     MailingStyle style{.tag = options.tag, .outline = options.outline};
     MailingLabels::JobTypeSize size(sheet, style, font);
-    LabelJobReader sizer([&](const PrintedLabel& label) { size.Add(label); });
+    LabelJobReader sizer([&](const PrintedLabel& label) {
+      if (IsAlignmentLabel(label) || filter.Keep(label)) size.Add(label);
+    });
     ReadJob(
         job, start, [&](std::string_view piece) { sizer.Feed(piece); }, [] { return false; });
     sizer.Finish();
+    filter.EndFirstPass();
     job.Rewind();
     MailingLabels labels(sheet, cells, size.size(), style, font, output);
-    LabelJobReader reader([&](const PrintedLabel& label) { labels.Add(label); });
+    LabelJobReader reader([&](const PrintedLabel& label) {
+      if (IsAlignmentLabel(label) || filter.Keep(label)) labels.Add(label);
+    });
     ReadJob(
         job, job.Next(), [&](std::string_view piece) { reader.Feed(piece); }, [] { return false; });
     reader.Finish();
@@ -395,7 +403,8 @@ void ConvertOnSheets(const Options& options, const SheetTemplate& sheet, JobInpu
 // Mailing pieces on sheets as mailing labels, with their barcodes: first the job's type size
 // from the pieces of first, then the labels from the pieces again.
 void PiecesOnSheets(const Options& options, const SheetTemplate& sheet, const PieceFeed& first,
-                    const std::function<PieceFeed()>& again, ImbNumbering* numbering, PageOutput& output) {
+                    const std::function<PieceFeed()>& again, ImbNumbering* numbering, PieceFilter& filter,
+                    PageOutput& output) {
   std::vector<bool> used(sheet.Cells().size(), false);
   for (size_t cell = 0; cell < static_cast<size_t>(options.skip.value_or(0)); ++cell) used[cell] = true;
   for (size_t cell = 0; options.used && cell < used.size(); ++cell)
@@ -404,12 +413,14 @@ void PiecesOnSheets(const Options& options, const SheetTemplate& sheet, const Pi
   MailingStyle style{.tag = options.tag, .outline = options.outline, .barcode = numbering != nullptr};
   MailingLabels::JobTypeSize size(sheet, style, font);
   first([&](const AddressBlock& block, const PrintedLabel&) { size.Add(block); });
+  filter.EndFirstPass();
   MailingLabels labels(sheet, CellSequence(used.size(), used), size.size(), style, font, output);
   again()([&](const AddressBlock& block, const PrintedLabel& label) {
-    if (numbering) {
+    if (numbering && !block.zip.empty()) {
       ImbSymbol symbol = numbering->Next(label, block.zip);
       labels.Add(label, block, &symbol);
     } else {
+      if (numbering) filter.CountNoBarcode();
       labels.Add(label, block, nullptr);
     }
   });
@@ -510,20 +521,26 @@ void ConvertOnStock(JobInput& job, std::string_view start, MonoFont& font, PageO
 // The labels of a job as mailing pieces: on envelopes, or on sheets with their barcodes or as
 // households.
 void ConvertPieces(const Options& options, const SheetTemplate* sheet, JobInput& job, std::string_view start,
-                   ImbNumbering* numbering, Drives& drives, Streams& streams, MonoFont& font, PageOutput& output) {
+                   ImbNumbering* numbering, PieceFilter& filter, Drives& drives, Streams& streams, MonoFont& font,
+                   PageOutput& output) {
   const PieceOptions& pieces = options.pieces;
-  PieceFeed feed = PiecesOfJob(job, start);
+  PieceFeed feed = PiecesOfJob(job, start, filter);
   std::vector<MailingPiece> households;
   if (pieces.households) {
+    std::vector<PrintedLabel> labels;
+    for (PrintedLabel& label : LabelsOfJob(job, start)) {
+      if (IsAlignmentLabel(label) || filter.Keep(label)) labels.push_back(std::move(label));
+    }
+    filter.EndFirstPass();
     std::vector<std::string> notes;
-    households = HouseholdPieces(LabelsOfJob(job, start), drives, *pieces.list, notes);
+    households = HouseholdPieces(labels, drives, *pieces.list, notes);
     for (const std::string& note : notes) streams.Complain("labpdf: note: " + note + "\n");
     feed = [&households](const PieceSink& sink) {
       for (const MailingPiece& piece : households) sink(piece.block, piece.label);
     };
   }
   if (pieces.envelope) {
-    MakeEnvelopes(pieces, feed, numbering, font, output);
+    MakeEnvelopes(pieces, feed, numbering, filter, font, output);
     return;
   }
   // Two passes over the pieces, the first for the job's type size: the job read again, or
@@ -531,9 +548,9 @@ void ConvertPieces(const Options& options, const SheetTemplate* sheet, JobInput&
   auto pass = [&]() -> PieceFeed {
     if (pieces.households) return feed;
     job.Rewind();
-    return PiecesOfJob(job, job.Next());
+    return PiecesOfJob(job, job.Next(), filter);
   };
-  PiecesOnSheets(options, *sheet, feed, pass, numbering, output);
+  PiecesOnSheets(options, *sheet, feed, pass, numbering, filter, output);
 }
 
 // Every letter into the one output.
@@ -631,6 +648,7 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
   bool labels = job && ReadsAsLabels(start);
   std::optional<ImbNumbering> numbering;
   if (pieces.imb && labels) numbering.emplace(*pieces.imb, settings);
+  PieceFilter filter(pieces.include_incomplete);
   // A job that is not labels goes where a document goes.
   if (!labels && (mode == JobMode::kEnvelopes || mode == JobMode::kSheet || mode == JobMode::kAsPrinted))
     mode = JobMode::kPaper;
@@ -646,13 +664,15 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
       MakeReturnLabels(pieces, *sheet, options.skip.value_or(0), font, output);
       break;
     case JobMode::kEnvelopes:
-      ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, streams, font, output);
+      ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, filter, drives, streams, font,
+                    output);
       break;
     case JobMode::kSheet:
       if (numbering || pieces.households) {
-        ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, drives, streams, font, output);
+        ConvertPieces(options, sheet, *job, start, numbering ? &*numbering : nullptr, filter, drives, streams, font,
+                      output);
       } else {
-        ConvertOnSheets(options, *sheet, *job, start, font, output);
+        ConvertOnSheets(options, *sheet, *job, start, filter, font, output);
       }
       break;
     case JobMode::kStock:
@@ -666,6 +686,7 @@ void Convert(const Options& options, JobFiles& files, Settings& settings, Drives
   chain.Finish();
   if (numbering) numbering->Save();
   chain.Commit();
+  streams.Complain(filter.Notes());
 }
 
 }  // namespace

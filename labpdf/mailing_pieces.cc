@@ -152,8 +152,9 @@ void ReadLabels(JobInput& job, std::string_view start, const LabelJobReader::Lab
 }  // namespace
 
 std::vector<OptionSyntax> MailingPieceOptions() {
-  return {{"--envelope", true}, {"--from", true},       {"--return-labels"}, {"--count", true}, {"--imb", true},
-          {"--imb-id", true},   {"--imb-serial", true}, {"--households"},    {"--list", true}};
+  return {{"--envelope", true}, {"--from", true},        {"--return-labels"},    {"--count", true},
+          {"--imb", true},      {"--imb-id", true},      {"--imb-serial", true}, {"--households"},
+          {"--list", true},     {"--include-incomplete"}};
 }
 
 namespace {
@@ -229,6 +230,8 @@ PieceOptions PieceOptionsOf(const CommandLine& line, const ChosenModes& modes, S
     throw UsageError{"--imb-id and --imb-serial go with --imb"};
   }
   ReadHouseholds(line, modes, options);
+  modes.CheckTaken("--include-incomplete");
+  options.include_incomplete = line.Has("--include-incomplete");
   return options;
 }
 
@@ -272,10 +275,10 @@ void ImbNumbering::Save() const {
   settings_.WriteSerials(WithLastSerial(settings_.ReadSerials().value_or(""), options_.mailer_id, *last_));
 }
 
-PieceFeed PiecesOfJob(JobInput& job, std::string_view start) {
-  return [&job, start](const PieceSink& sink) {
+PieceFeed PiecesOfJob(JobInput& job, std::string_view start, PieceFilter& filter) {
+  return [&job, start, &filter](const PieceSink& sink) {
     ReadLabels(job, start, [&](const PrintedLabel& label) {
-      if (!IsAlignmentLabel(label)) sink(AddressBlockOf(label), label);
+      if (!IsAlignmentLabel(label) && filter.Keep(label)) sink(AddressBlockOf(label), label);
     });
   };
 }
@@ -286,14 +289,15 @@ std::vector<PrintedLabel> LabelsOfJob(JobInput& job, std::string_view start) {
   return labels;
 }
 
-void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumbering* numbering, MonoFont& font,
-                   PageOutput& output) {
+void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumbering* numbering, PieceFilter& filter,
+                   MonoFont& font, PageOutput& output) {
   EnvelopePages envelopes(*options.envelope, options.return_address, font, output);
   pieces([&](const AddressBlock& block, const PrintedLabel& label) {
-    if (numbering) {
+    if (numbering && !block.zip.empty()) {
       ImbSymbol symbol = numbering->Next(label, block.zip);
       envelopes.Add(block, &symbol);
     } else {
+      if (numbering) filter.CountNoBarcode();
       envelopes.Add(block, nullptr);
     }
   });

@@ -14,6 +14,11 @@
 //                        past the last serial used with the mailer ID (imb_serials.h)
 //   --households         one piece per household (household_pieces.h), on envelopes or a
 //   --list B:LAB.NNN     sheet: the job's labels read against the list they came from
+//   --include-incomplete a label with no address line or no city line made a piece too
+//                        (else left out with a note, piece_filter.h)
+//
+// A piece whose zip is not a US 5-digit zip (an address abroad, a zip left blank) gets no
+// barcode, and the pieces without one are counted.
 //
 // A barcode is never drawn smaller than the postal service allows: a cell narrower than
 // the barcode with its clear zones is a usage error naming the width needed.
@@ -34,6 +39,7 @@
 #include "labpdf/job_modes.h"
 #include "labpdf/mono_font.h"
 #include "labpdf/page_output.h"
+#include "labpdf/piece_filter.h"
 #include "labpdf/settings.h"
 #include "labpdf/sheet_template.h"
 
@@ -56,6 +62,7 @@ struct PieceOptions {
   std::optional<ImbOptions> imb;
   bool households = false;
   std::optional<std::string> list;  // --list
+  bool include_incomplete = false;
 };
 
 // Throws UsageError. The --from file is read through files.
@@ -92,14 +99,15 @@ class ImbNumbering {
 // another to a sink.
 using PieceSink = std::function<void(const AddressBlock& block, const PrintedLabel& label)>;
 using PieceFeed = std::function<void(const PieceSink& sink)>;
-// The labels of the job (start, then the rest of job) as they come, alignment labels left out.
-PieceFeed PiecesOfJob(JobInput& job, std::string_view start);
+// The labels of the job (start, then the rest of job) as they come, alignment labels and
+// those the filter leaves out left out.
+PieceFeed PiecesOfJob(JobInput& job, std::string_view start, PieceFilter& filter);
 // Every label of the job, alignment labels included.
 std::vector<PrintedLabel> LabelsOfJob(JobInput& job, std::string_view start);
 
 // One envelope per piece.
-void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumbering* numbering, MonoFont& font,
-                   PageOutput& output);
+void MakeEnvelopes(const PieceOptions& options, const PieceFeed& pieces, ImbNumbering* numbering, PieceFilter& filter,
+                   MonoFont& font, PageOutput& output);
 // Throws UsageError when the sheet's cells cannot hold the barcode.
 void CheckBarcodeRoom(const SheetTemplate& sheet);
 // The return address in every cell of one sheet, or in count cells.

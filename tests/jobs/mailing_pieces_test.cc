@@ -356,6 +356,63 @@ TEST_F(MailingPiecesTest, ReturnLabelsFillASheetOrTheCountGiven) {
   EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "ACME"; }), 30);
 }
 
+// No piece for nobody: a label with no address line or no city line is left out of every
+// mailing job with a note, unless --include-incomplete; a barcode only for a US 5-digit zip
+// (counted by the serials used, which "next" keeps).
+TEST_F(MailingPiecesTest, LabelsThatReachNobodyAreLeftOutAndOnlyUsZipsGetABarcode) {
+  records = {
+      MakeRecord({.last = "SMITH", .first = "MARY", .address1 = "12 OAK ST", .city_state = "SALEM OR", .zip = "97301"}),
+      MakeRecord({.last = "NOBODY", .first = "NO"}),  // imported with no address
+      MakeRecord({.last = "CITY", .first = "ONLY", .city_state = "SALEM OR", .zip = "97302"}),
+      MakeRecord({.last = "TREMBLAY",
+                  .first = "LUC",
+                  .address1 = "1200 RUE SAINTE-CATHERINE",
+                  .address2 = "MONTREAL QC H3G 1A1",
+                  .city_state = "CANADA"}),
+  };
+  PrintJob({1, 2, 3, 4});
+  std::string pdf = dir.path() + "/out.pdf", errors = dir.path() + "/errors.txt", state = dir.path() + "/state";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  struct Case {
+    std::string arguments;
+    size_t pages;
+    const char* serials;  // the last serial used: one per barcode
+    std::string said;
+  } cases[] = {
+      {"--envelope 10", 2, nullptr,
+       "labpdf: note: label of record 2 (NO NOBODY) left out: it has no address line or no city line\n"
+       "labpdf: note: label of record 3 (ONLY CITY) left out: it has no address line or no city line\n"
+       "labpdf: 2 labels left out for want of an address (--include-incomplete keeps them)\n"},
+      {"--envelope 10 --imb 040,123456 --imb-serial next", 2, "123456 000000001\n",
+       "labpdf: note: label of record 2 (NO NOBODY) left out: it has no address line or no city line\n"
+       "labpdf: note: label of record 3 (ONLY CITY) left out: it has no address line or no city line\n"
+       "labpdf: 2 labels left out for want of an address (--include-incomplete keeps them)\n"
+       "labpdf: 1 piece has no barcode: the Intelligent Mail barcode needs a US 5-digit zip\n"},
+      {"--envelope 10 --imb 040,123456 --imb-serial next --include-incomplete", 4, "123456 000000002\n",
+       "labpdf: 2 pieces have no barcode: the Intelligent Mail barcode needs a US 5-digit zip\n"},
+      {"--sheet 'avery 5160'", 1, nullptr,
+       "labpdf: note: label of record 2 (NO NOBODY) left out: it has no address line or no city line\n"
+       "labpdf: note: label of record 3 (ONLY CITY) left out: it has no address line or no city line\n"
+       "labpdf: 2 labels left out for want of an address (--include-incomplete keeps them)\n"},
+      {"--sheet 'avery 5160' --style listing", 1, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::system(("rm -rf " + Quoted(state)).c_str());
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " " + c.arguments + " -o " + Quoted(pdf), errors), 0);
+    EXPECT_EQ(testing::ReadWhole(errors), c.said);
+    std::vector<PdfWord> words = PdfWords(pdf);
+    EXPECT_EQ(PageSizes(pdf).size(), c.pages);
+    bool nobody = std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "NOBODY"; });
+    EXPECT_EQ(nobody,
+              c.arguments.find("incomplete") != std::string::npos || c.arguments.find("listing") != std::string::npos);
+    if (c.serials) {
+      EXPECT_EQ(testing::ReadWhole(state + "/labels/imb-serials"), c.serials);
+    }
+  }
+  unsetenv("XDG_STATE_HOME");
+}
+
 TEST_F(MailingPiecesTest, OnePiecePerHouseholdReadAgainstTheList) {
   records = {
       MakeRecord({.last = "SMITH", .first = "JOHN", .address1 = "200 Pine Street", .zip = "97301"}),
@@ -365,8 +422,11 @@ TEST_F(MailingPiecesTest, OnePiecePerHouseholdReadAgainstTheList) {
       MakeRecord({.last = "LOPEZ", .first = "LUIS", .address1 = "31 BIRCH LN", .zip = "85201"}),
       MakeRecord({.last = testing::Cp437Bytes("García"), .first = "ROSA", .address1 = "8 Oak Ct", .zip = "85202"}),
       MakeRecord({.last = testing::Cp437Bytes("GARCíA"), .first = "PEDRO", .address1 = "8 OAK COURT", .zip = "85202"}),
+      // one person twice, as lablist duplicates finds her: no family
+      MakeRecord({.last = "ADAMS", .first = testing::Cp437Bytes("Zoë"), .address1 = "4 Elm St", .zip = "85203"}),
+      MakeRecord({.last = "Adams", .first = "Zoe", .address1 = "4 ELM STREET", .zip = "85203"}),
   };
-  PrintJob({1, 2, 3, 4, 5, 6, 7});
+  PrintJob({1, 2, 3, 4, 5, 6, 7, 8, 9});
   std::string home = dir.path() + "/home", pdf = dir.path() + "/households.pdf";
   ASSERT_EQ(std::system(("mkdir -p " + Quoted(home + "/B")).c_str()), 0);
   testing::WriteWhole(home + "/B/LAB.000", testing::Bytes(records));
@@ -375,13 +435,15 @@ TEST_F(MailingPiecesTest, OnePiecePerHouseholdReadAgainstTheList) {
   std::vector<PdfWord> words = PdfWords(pdf);
   std::string text;
   for (const PdfWord& word : words) text += word.text + " ";
-  // Four pieces: the Smiths and the Garcías by their name (in the capitals a page has), Garcia
-  // and Lopez under the first one's, Doe alone.
-  for (const char* piece : {"THE SMITH FAMILY 200 Pine Street 97301 ", "JO DOE 1 MAIN ST 19901 ",
-                            "ANA GARCIA 31 Birch Lane 85201 ", "THE GARCÍA FAMILY 8 Oak Ct 85202 "}) {
+  // Five pieces: the Smiths and the Garcías by their name (in the capitals a page has), Garcia
+  // and Lopez under the first one's, Doe alone, Zoë Adams once under her own.
+  for (const char* piece :
+       {"THE SMITH FAMILY 200 Pine Street 97301 ", "JO DOE 1 MAIN ST 19901 ", "ANA GARCIA 31 Birch Lane 85201 ",
+        "THE GARCÍA FAMILY 8 Oak Ct 85202 ", "Zoë ADAMS 4 Elm St 85203 "}) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
   }
-  for (const char* gone : {"MARY", "LUIS", "LOPEZ", "PEDRO"}) EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  for (const char* gone : {"MARY", "LUIS", "LOPEZ", "PEDRO", "Zoe", "THE ADAMS FAMILY"})
+    EXPECT_EQ(text.find(gone), std::string::npos) << gone;
 
   // Records deleted since the job was printed (the status is no part of a label) are left
   // out, each with a note, and no longer make a household.
