@@ -57,6 +57,7 @@ constexpr const char* kSummary =
     "  --vcard        export: write vCard 4.0; import: read vCard (also for a .vcf name)\n"
     "  --all          export: deleted records too, with a status column\n"
     "  --dry-run      import: report what would be added, and write nothing\n"
+    "  --truncate     import: the old name of what it does anyway (long values shortened)\n"
     "  --strict       import: refuse what would be read leniently, with a note; check: count\n"
     "                 the warnings as faults\n"
     "  --bom          export: begin CSV with the UTF-8 byte order mark\n"

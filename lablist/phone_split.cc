@@ -52,7 +52,8 @@ std::optional<std::string> ForeignCountryCode(std::string_view text) {
       break;
     }
   }
-  if (code.empty() || code[0] == '1') return std::nullopt;
+  // A country code begins 2 to 9 (1 is the US's); "000 555-0122" is an area code 000.
+  if (code.empty() || code[0] == '0' || code[0] == '1') return std::nullopt;
   return "+" + code.substr(0, std::min<size_t>(3, code.size()));
 }
 

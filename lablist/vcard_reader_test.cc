@@ -71,6 +71,8 @@ TEST(VcardReaderTest, VersionsAndTheirForms) {
        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:011 45 33 12 34 56\r\nEND:VCARD\r\n",
        "1:A||||||||\n~4,5 phone number: \"011 45 33 12 34 56\" is a number abroad (country code +45), which a US area "
        "code and number cannot hold; left out\n"},
+      {"an area code 000, as typed", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:(000) 555-0122\r\nEND:VCARD\r\n",
+       "1:A||||||000|5550122|\n"},
       {"a US number with its country code",
        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;;;;\r\nTEL:+1 (217) 555-0143\r\nEND:VCARD\r\n", "1:A||||||217|5550143|\n"},
   };
