@@ -320,6 +320,24 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
   for (const Dialect& dialect : Dialects()) {
     if (dialect.layout == layout_) dialect_ = &dialect;
   }
+  if (TakeOfficeColumns(names, header_line, problems, notes, choice)) return;
+  if (layout_ == CsvLayout::kLablist) {
+    for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));
+    AddDuplicateColumnProblems(header_->names(), header_line, problems);
+    for (size_t column = 0; column < columns_; ++column) {
+      bool known = std::any_of(kColumnOrder.begin(), kColumnOrder.end(),
+                               [&](Field field) { return header_->names()[column] == ColumnNameOf(field); });
+      if (!known) {
+        problems.push_back({header_line, static_cast<int>(column) + 1,
+                            QuotedValue(names[column]) + " is not a column of lablist's layout"});
+      }
+    }
+  }
+}
+
+bool CsvMapper::TakeOfficeColumns(const std::vector<std::string>& names, int header_line,
+                                  std::vector<Problem>& problems, std::vector<Problem>& notes,
+                                  const ColumnChoice* choice) {
   if (choice) {
     size_t problems_before = problems.size();
     office_ = std::make_unique<OfficeColumns>(*choice, names, header_line, problems);
@@ -328,7 +346,7 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
     } else if (choice->HasHeaderRow()) {
       if (std::optional<Problem> note = office_->UnreadNote(names, header_line)) notes.push_back(*note);
     }
-    return;
+    return true;
   }
   if (layout_ == CsvLayout::kUnknown || (dialect_ && dialect_->book)) {
     auto office = std::make_unique<OfficeColumns>(names);
@@ -342,21 +360,10 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
       } else if (std::optional<Problem> note = office_->UnreadNote(names, header_line)) {
         notes.push_back(*note);
       }
-      return;
+      return true;
     }
   }
-  if (layout_ == CsvLayout::kLablist) {
-    for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));
-    AddDuplicateColumnProblems(header_->names(), header_line, problems);
-    for (size_t column = 0; column < columns_; ++column) {
-      bool known = std::any_of(kColumnOrder.begin(), kColumnOrder.end(),
-                               [&](Field field) { return header_->names()[column] == ColumnNameOf(field); });
-      if (!known) {
-        problems.push_back({header_line, static_cast<int>(column) + 1,
-                            QuotedValue(names[column]) + " is not a column of lablist's layout"});
-      }
-    }
-  }
+  return false;
 }
 
 CsvMapper::~CsvMapper() = default;

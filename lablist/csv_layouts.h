@@ -72,6 +72,11 @@ class CsvMapper {
   struct Dialect;
 
  private:
+  // The columns of an office's header, or those the choice names, when they are to be read:
+  // true then.
+  bool TakeOfficeColumns(const std::vector<std::string>& names, int header_line, std::vector<Problem>& problems,
+                         std::vector<Problem>& notes, const ColumnChoice* choice);
+
   CsvLayout layout_;
   const Dialect* dialect_;
   std::unique_ptr<Header> header_;
