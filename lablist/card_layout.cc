@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/postal/country_formats.h"
+#include "core/postal/postcode_shape.h"
 #include "core/text/cp437.h"
 #include "core/text/cp437_case.h"
 #include "core/text/latin_upper.h"
@@ -115,8 +116,8 @@ void AddTitleAndSuffix(const ContactCard& card, ListEntry& entry, const Sayer& s
     if (CodePointCount(joined) <= part.width) {
       entry[part.field].text = joined;
     } else {
-      say.Lenient(part.value, std::string(part.what) + ": \"" + text + "\" left out: \"" + joined +
-                                  "\" is longer than the " + std::string(FieldTitleOf(part.field)) + "'s " +
+      say.Lenient(part.value, std::string(part.what) + ": " + QuotedValue(text) + " left out: " + QuotedValue(joined) +
+                                  " is longer than the " + std::string(FieldTitleOf(part.field)) + "'s " +
                                   std::to_string(part.width) + " characters");
     }
   }
@@ -166,19 +167,49 @@ void LayOutByFormat(const CountryFormat& country, const PostalAddress& address, 
   }
 }
 
-void LayOutAddress(const PostalAddress& address, const SourceText* company, ListEntry& entry, const Sayer& say) {
+bool AllDigits(std::string_view text, size_t most) {
+  return text.size() <= most && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The country of an address that names none, from a postcode that is no US zip: the one
+// country whose postcodes have its shape (core/postal/postcode_shape.h); else the postcode is
+// left out, with a note (a problem when strict), so that no wrong zip is stored.
+const CountryFormat* CountryOfPostcode(PostalAddress& address, const Sayer& say) {
+  if (!Trimmed(address.country.text).empty()) return nullptr;
+  std::string postcode = Trimmed(address.postcode.text);
+  if (postcode.empty()) return nullptr;
+  ReadZipCode zip = ReadZip(postcode, StateCodeOf(address.region.text));
+  if (AllDigits(zip.zip, 5) && zip.zip.size() == 5) return nullptr;
+  if (const CountryFormat* country = OnlyCountryWithPostcode(postcode)) {
+    say.Note(address.postcode, "zip: " + QuotedValue(postcode) + " is no US zip but a postcode of " +
+                                   std::string(country->name) + " alone: read as an address there");
+    address.country = {std::string(country->name), address.postcode.line, address.postcode.column,
+                       address.postcode.character_column};
+    return country;
+  }
+  say.Lenient(address.postcode, "zip: " + QuotedValue(postcode) +
+                                    " is neither a US zip nor the postcode of one country alone; left out (a "
+                                    "country column tells where it is)");
+  if (!say.strict) address.postcode.text.clear();
+  return nullptr;
+}
+
+void LayOutAddress(const PostalAddress& given, bool country_column, const SourceText* company, ListEntry& entry,
+                   const Sayer& say) {
+  PostalAddress address = given;
+  const CountryFormat* inferred = country_column ? nullptr : CountryOfPostcode(address, say);
   std::vector<SourceText> lines;
   for (const SourceText& line : address.street) {
     if (!Trimmed(line.text).empty()) lines.push_back(line);
   }
-  bool united_states = NamesUnitedStates(address.country.text);
+  bool united_states = !inferred && NamesUnitedStates(address.country.text);
   if (!united_states) {
     if (company) {
       say.Lenient(*company, "company: " + QuotedValue(company->text) +
                                 " left out: the street, the city line and the country of an address abroad "
                                 "take the record's three address lines");
     }
-    if (const CountryFormat* country = FindCountry(address.country.text)) {
+    if (const CountryFormat* country = inferred ? inferred : FindCountry(address.country.text)) {
       LayOutByFormat(*country, address, lines, entry, say);
       return;
     }
@@ -224,8 +255,32 @@ void LayOutPhone(const SourceText& phone, ListEntry& entry, const Sayer& say) {
   entry[Field::kPhoneNumber] = {split.number, phone.line, phone.column, phone.character_column};
 }
 
-bool AllDigits(std::string_view text, size_t most) {
-  return text.size() <= most && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+// A row of lablist's own columns whose zip is too long for its field to be one (a zip that
+// fits is kept as it is, so that an export comes back byte for byte): laid out abroad when
+// one country alone has postcodes of its shape, the city state its city (and region after a
+// comma), else the zip left out.
+void LayOutOwnAbroad(ListEntry& entry, const Sayer& say) {
+  SourceText& zip = entry[Field::kZip];
+  if (Trimmed(zip.text).size() <= WidthOf(Field::kZip)) return;
+  PostalAddress address;
+  for (Field field : {Field::kAddress1, Field::kAddress2}) {
+    if (!Trimmed(entry[field].text).empty()) address.street.push_back(entry[field]);
+  }
+  const std::string& city_state = entry[Field::kCityState].text;
+  size_t comma = city_state.rfind(',');
+  address.city = entry[Field::kCityState];
+  address.city.text = Trimmed(city_state.substr(0, comma));
+  address.region = entry[Field::kCityState];
+  address.region.text = comma == std::string::npos ? "" : Trimmed(city_state.substr(comma + 1));
+  address.postcode = zip;
+  const CountryFormat* country = CountryOfPostcode(address, say);
+  if (!country) {
+    zip.text = address.postcode.text;
+    return;
+  }
+  std::vector<SourceText> street = address.street;
+  LayOutByFormat(*country, address, street, entry, say);
+  zip.text.clear();
 }
 
 }  // namespace
@@ -254,7 +309,7 @@ LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vecto
   }
   if (const PostalAddress* address = Choose(card.addresses, rules.address)) {
     laid.has_address = true;
-    LayOutAddress(*address, has_name && has_company ? &card.company : nullptr, entry, say);
+    LayOutAddress(*address, card.country_column, has_name && has_company ? &card.company : nullptr, entry, say);
     SayOthers(card.addresses, *address, say);
   } else if (has_name && has_company) {
     entry[Field::kAddress1] = card.company;
@@ -277,6 +332,7 @@ void MendOwnEntry(ListEntry& entry, bool strict, std::vector<Problem>& problems,
     say.Lenient(zip, "zip: " + read.note);
     if (!strict) zip.text = read.zip;
   }
+  LayOutOwnAbroad(entry, say);
   SourceText& area = entry[Field::kAreaCode];
   SourceText& number = entry[Field::kPhoneNumber];
   if (AllDigits(area.text, 3) && AllDigits(number.text, 7)) return;

@@ -12,7 +12,12 @@
 //             address 2, "CITY, REGION" and the zip (zip_reading.h). Elsewhere by the
 //             country's format (abroad_layout.h), the country's name in the city state,
 //             the zip blank; a country not known as street, "CITY REGION POSTCODE"
-//             ("MONTREAL QC H3G 1A1"), the country as written
+//             ("MONTREAL QC H3G 1A1"), the country as written. In a file with no country
+//             column a postcode that is no US zip places the address abroad when one
+//             country alone has postcodes of its shape (core/postal/postcode_shape.h:
+//             "L25 7SA", "H3G 1A1"); else it is left out, with a note
+//   name      a title before the first name and a suffix after the last where they fit
+//             ("Dr. Maria", "García Jr."), else left out with a note
 //   phone     the first phone with a value, split (phone_split.h)
 //
 // A contact with no address is laid out with a note.

@@ -25,6 +25,7 @@ struct ContactCard {
   std::vector<PostalAddress> addresses;
   std::vector<SourceText> phones;  // the one to take first
   SourceText status;               // lablist's own X-LABELS-STATUS
+  bool country_column = true;      // false: the file has no place for a country
 };
 
 }  // namespace labels

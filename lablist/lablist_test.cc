@@ -214,7 +214,10 @@ TEST_F(LablistTest, AMessageQuotesAtMostSixtyCharactersOfAValue) {
     std::vector<std::string> options;
     std::string said;
   } cases[] = {
-      {"a last name too long", "last_name\r\n" + huge + "\r\n", {}, "in.csv:2:1: last name: " + shown + " is 1000000"},
+      {"a last name too long",
+       "last_name\r\n" + huge + "\r\n",
+       {},
+       "in.csv:2:1: note: last name: " + shown + " is 1000000"},
       {"cut with --truncate", "last_name\r\n" + huge + "\r\n", {"--truncate"}, "note: last name: " + shown},
       {"a status", "last_name,status\r\nA," + huge + "\r\n", {}, "in.csv:2:2: status: " + shown + " is not a status"},
       {"a header", "last_name," + huge + "\r\nA,B\r\n", {}, "in.csv:1:2: " + shown + " is not a column"},

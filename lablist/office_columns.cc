@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "core/text/quoted_value.h"
 #include "lablist/name_split.h"
 
 namespace labels {
@@ -113,7 +114,7 @@ std::string ColumnsLine(const std::vector<std::string>& header) {
 
 std::string Quoted(const std::vector<std::string>& names) {
   std::string quoted;
-  for (const std::string& name : names) quoted += (quoted.empty() ? "\"" : ", \"") + name + "\"";
+  for (const std::string& name : names) quoted += (quoted.empty() ? "" : ", ") + QuotedValue(name);
   return quoted;
 }
 
@@ -171,9 +172,9 @@ OfficeColumns::OfficeColumns(const ColumnChoice& choice, const std::vector<std::
     if (!at) {
       auto it = std::find(folded.begin(), folded.end(), FoldedHeader(column.header));
       if (it == folded.end()) {
-        problems.push_back(
-            {header_line, 0,
-             "--columns: the header row has no column \"" + column.header + "\" (it has " + Quoted(header) + ")"});
+        problems.push_back({header_line, 0,
+                            "--columns: the header row has no column " + QuotedValue(column.header) + " (it has " +
+                                Quoted(header) + ")"});
         continue;
       }
       at = static_cast<size_t>(it - folded.begin());
@@ -216,6 +217,7 @@ Problem OfficeColumns::Refusal(const std::vector<std::string>& header, int heade
 ContactCard OfficeColumns::CardOf(const CsvRow& row, std::vector<Problem>& notes) const {
   ContactCard card;
   card.line = row.line;
+  card.country_column = std::find(parts_.begin(), parts_.end(), ContactPart::kCountry) != parts_.end();
   PostalAddress address;
   SourceText whole, middle;
   for (size_t column = 0; column < parts_.size() && column < row.values.size(); ++column) {
@@ -280,9 +282,9 @@ ContactCard OfficeColumns::CardOf(const CsvRow& row, std::vector<Problem>& notes
                                {"first name", parts.first},
                                {"last name", parts.last},
                                {"suffix", parts.suffix}}) {
-      if (!text.empty()) read += std::string(read.empty() ? "" : ", ") + title + " \"" + text + "\"";
+      if (!text.empty()) read += std::string(read.empty() ? "" : ", ") + title + " " + QuotedValue(text);
     }
-    notes.push_back({whole.line, whole.column, "name: \"" + Trimmed(whole.text) + "\" read as " + read});
+    notes.push_back({whole.line, whole.column, "name: " + QuotedValue(Trimmed(whole.text)) + " read as " + read});
   }
   if (!address.Empty()) card.addresses.push_back(std::move(address));
   return card;

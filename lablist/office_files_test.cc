@@ -218,6 +218,71 @@ TEST(OfficeFilesTest, WholeNamesAndACityStateZipColumn) {
   EXPECT_EQ(Import("club.csv", "Name\nLudwig van Beethoven III\n", {"--strict"}).status, 84);
 }
 
+// Postcodes abroad in a sheet with no country column, as a person types them: each the
+// postcode of one country alone is read as an address there; one of no country is left out.
+TEST(OfficeFilesTest, PostcodesAbroadWithoutACountryColumn) {
+  Imported imported = Import("friends.csv",
+                             "Name,Address,City,Postcode,Phone\n"
+                             "John Lennon,251 Menlove Avenue,Liverpool,L25 7SA,+44 151 427 7231\n"
+                             "Luc Tremblay,1200 Rue Sainte-Catherine,Montréal,H3G 1A1,\n"
+                             "Anne de Vries,Prinsengracht 263,Amsterdam,1016 GV,\n"
+                             "Mary Smith,12 Oak St,Salem,97301,503-555-0100\n"
+                             "Bo Lee,1 Elm St,Nowhere,XYZ,\n");
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.records,
+            Bytes({MakeRecord({.last = "Lennon",
+                               .first = "John",
+                               .address1 = "251 Menlove Avenue",
+                               .address2 = "LIVERPOOL, L25 7SA",
+                               .city_state = "UNITED KINGDOM"}),
+                   MakeRecord({.last = "Tremblay",
+                               .first = "Luc",
+                               .address1 = "1200 RUE SAINTE-CATHERINE",
+                               .address2 = Cp437Bytes("MONTRÉAL H3G 1A1"),
+                               .city_state = "CANADA"}),
+                   MakeRecord({.last = "de Vries",
+                               .first = "Anne",
+                               .address1 = "Prinsengracht 263",
+                               .address2 = "1016 GV AMSTERDAM",
+                               .city_state = "NETHERLANDS"}),
+                   MakeRecord({.last = "Smith",
+                               .first = "Mary",
+                               .address1 = "12 Oak St",
+                               .city_state = "Salem",
+                               .zip = "97301",
+                               .area_code = "503",
+                               .phone = "5550100"}),
+                   MakeRecord({.last = "Lee", .first = "Bo", .address1 = "1 Elm St", .city_state = "Nowhere"})}));
+  std::string err = imported.err;
+  for (const char* note :
+       {"friends.csv:2:4: note: zip: \"L25 7SA\" is no US zip but a postcode of UNITED KINGDOM alone: read as an "
+        "address there\n",
+        "friends.csv:2:5: note: phone number: \"+44 151 427 7231\" is a number abroad (country code +44), which a "
+        "US area code and number cannot hold; left out\n",
+        "friends.csv:3:4: note: zip: \"H3G 1A1\" is no US zip but a postcode of CANADA alone: read as an address "
+        "there\n",
+        "friends.csv:4:4: note: zip: \"1016 GV\" is no US zip but a postcode of NETHERLANDS alone: read as an "
+        "address there\n",
+        "friends.csv:6:4: note: zip: \"XYZ\" is neither a US zip nor the postcode of one country alone; left out "
+        "(a country column tells where it is)\n"}) {
+    EXPECT_NE(err.find(note), std::string::npos) << note << err;
+  }
+  EXPECT_EQ(imported.out, "added 5 records to B:LAB.001 as records 1 to 5; 10 notes\n");
+
+  // lablist's own columns, whose city state holds the city: the same reading.
+  Imported own = Import("own.csv",
+                        "last_name,address_1,city_state,zip\nLENNON,251 MENLOVE AVENUE,LIVERPOOL,L25 7SA\n"
+                        "NG,9 PIER,\"BOSTON, MA\",2134\n");
+  ASSERT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(own.records,
+            Bytes({MakeRecord({.last = "LENNON",
+                               .address1 = "251 MENLOVE AVENUE",
+                               .address2 = "LIVERPOOL, L25 7SA",
+                               .city_state = "UNITED KINGDOM"}),
+                   MakeRecord({.last = "NG", .address1 = "9 PIER", .city_state = "BOSTON, MA", .zip = "02134"})}));
+  EXPECT_EQ(Import("friends.csv", "Name,City,Postcode\nBo Lee,Nowhere,XYZ\n", {"--strict"}).status, 84);
+}
+
 // --columns: a header lablist does not know, and a file with no header row.
 TEST(OfficeFilesTest, ColumnsNamedOnTheCommandLine) {
   std::string file = "Nom;Prénom;Rue;Code postal;Ville\r\nDupont;Jean;3 Elm St;62704;Springfield\r\n";

@@ -74,14 +74,14 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
     return split;
   }
   if (std::optional<std::string> code = ForeignCountryCode(main)) {
-    split.note = "\"" + std::string(text) + "\" is a number abroad (country code " + *code +
+    split.note = QuotedValue(text) + " is a number abroad (country code " + *code +
                  "), which a US area code and number cannot hold; left out";
     return split;
   }
   if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
   if (digits.size() > 10) {
-    split.note = "\"" + std::string(text) + "\" has " + std::to_string(digits.size()) +
-                 " digits, more than a US number's 10; left out";
+    split.note =
+        QuotedValue(text) + " has " + std::to_string(digits.size()) + " digits, more than a US number's 10; left out";
     return split;
   }
   if (digits.size() == 10) {
