@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include "host/file_size_limit.h"
 #include "host/host_folders.h"
 #include "host/host_settings.h"
+#include "host/pdf_media.h"
 #include "host/stop_signals.h"
 #include "host/temporary_file.h"
 
@@ -206,6 +208,28 @@ std::vector<std::string> PipePrinter::JobCommand() {
   return {"/bin/sh", "sh", "-c", command_};
 }
 
+namespace {
+
+// The environment of a printer's command: this one's, with the suite's own program folder
+// first on PATH, so that "|labpdf | lp" finds the labpdf of this suite, built or installed.
+std::vector<std::string> CommandEnvironment() {
+  std::vector<std::string> environment;
+  const char* path = nullptr;
+  for (char** variable = environ; *variable; ++variable) {
+    if (std::strncmp(*variable, "PATH=", 5) == 0) {
+      path = *variable + 5;
+    } else {
+      environment.emplace_back(*variable);
+    }
+  }
+  std::string own = OwnFolder();
+  std::string searched = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  environment.push_back("PATH=" + (own.empty() ? searched : own + ":" + searched));
+  return environment;
+}
+
+}  // namespace
+
 PipePrinter::~PipePrinter() {
   if (child_ > 0) Wait();
   Reset();
@@ -245,7 +269,11 @@ void PipePrinter::Start() {
   for (size_t i = 1; i < command.size(); ++i) argv.push_back(command[i].data());
   argv.push_back(nullptr);
   pid_t child = -1;
-  int error = posix_spawn(&child, command[0].c_str(), &actions, &attributes, argv.data(), environ);
+  std::vector<std::string> environment = CommandEnvironment();
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  int error = posix_spawn(&child, command[0].c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(ends[0]);
@@ -293,7 +321,7 @@ void PipePrinter::Send(std::string_view bytes) {
     StopIfInterrupted();
     std::string ended = Wait();
     Reset();
-    Fail(ended.empty() ? reason : shown_ + " stopped taking the job: " + ended);
+    Fail(ended.empty() ? reason : ended + " from " + shown_ + ", which stopped taking the job");
   }
 }
 
@@ -306,7 +334,7 @@ void PipePrinter::EndJob() {
   std::string ended = Wait();
   StopIfInterrupted();
   Reset();
-  if (!ended.empty()) Fail(shown_ + ": " + ended);
+  if (!ended.empty()) Fail(ended + " from " + shown_);
   // A command that ends well without reading the whole job has not printed it.
   if (unread > 0) Fail(shown_ + " ended without taking the job (" + std::to_string(unread) + " bytes not read)");
 }
@@ -350,13 +378,28 @@ std::string EndOf(int status) {
   return "";
 }
 
-// The first line the command wrote to its standard error, with control bytes as '?'.
-std::string FirstErrorLine(std::FILE* errors) {
-  char line[160] = "";
-  std::rewind(errors);
-  if (!std::fgets(line, sizeof line, errors)) return "";
-  std::string text = line;
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+// The last line the command wrote to its standard error (where a pipe's failing command
+// says why), but for the usage and "Try '... --help'" lines of a usage error, at most 160 bytes of it, with control
+// bytes as '?'.
+std::string LastErrorLine(std::FILE* errors) {
+  constexpr long kTail = 4096;
+  std::fseek(errors, 0, SEEK_END);
+  long size = std::ftell(errors);
+  std::fseek(errors, size > kTail ? size - kTail : 0, SEEK_SET);
+  std::string tail(static_cast<size_t>(std::min(size, kTail)), '\0');
+  tail.resize(std::fread(tail.data(), 1, tail.size(), errors));
+  // The last line that says something: a usage error's usage and hint ("Try 'labpdf
+  // --help' ...") follow the line that says what is wrong.
+  std::string text;
+  for (;;) {
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
+    size_t start = tail.find_last_of("\r\n");
+    text = tail.substr(start == std::string::npos ? 0 : start + 1);
+    bool hint = text.starts_with("Try '") || text.starts_with("usage: ") || text.starts_with("Usage: ");
+    if (!hint || start == std::string::npos) break;
+    tail.resize(start);
+  }
+  if (text.size() > 160) text.resize(160);
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
   }
@@ -372,8 +415,9 @@ std::string PipePrinter::Wait() {
   child_ = -1;
   if (done < 0) return Reason("cannot wait for the command");
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  // The command's own word first, as the screen's row may hold little more.
   std::string reason = EndOf(status);
-  if (std::string text = errors_ ? FirstErrorLine(errors_) : ""; !text.empty()) reason += " (" + text + ")";
+  if (std::string text = errors_ ? LastErrorLine(errors_) : ""; !text.empty()) reason = text + " (" + reason + ")";
   return reason;
 }
 
@@ -443,6 +487,87 @@ void PdfPrinter::AbandonJob() {
   CloseQuietly(spool_fd_);
 }
 
+namespace {
+
+// A program on PATH, as the shell would find it; empty when none.
+std::string FoundOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (size_t start = 0; start <= folders.size();) {
+    size_t end = std::min(folders.find(':', start), folders.size());
+    std::string candidate = (end > start ? folders.substr(start, end - start) : ".") + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+// CUPS's queue names: printable, without blanks, "/", "#" or "\\", not an option.
+bool IsQueueName(std::string_view queue) {
+  if (!queue.empty() && queue[0] == '-') return false;
+  return std::all_of(queue.begin(), queue.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte > 32 && byte != 127 && c != '/' && c != '#' && c != '\\';
+  });
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::string bytes;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buffer[65536];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+CupsPrinter::CupsPrinter(std::string queue, std::string sheet, std::string skip)
+    : PdfPrinter(SpoolFolder(), std::move(sheet), std::move(skip)), queue_(std::move(queue)) {
+  set_shown("labpdf for cups:" + queue_);
+}
+
+void CupsPrinter::Send(std::string_view bytes) {
+  if (bytes.empty() || testing_) return;
+  if (!IsQueueName(queue_)) Fail("cups:" + queue_ + " names no queue CUPS can have");
+  spooled_ = true;
+  PdfPrinter::Send(bytes);
+}
+
+std::vector<std::string> CupsPrinter::JobCommand() {
+  if (pdf_.empty()) return PdfPrinter::JobCommand();
+  std::string lp = FoundOnPath("lp");
+  if (lp.empty()) Fail("lp not found on PATH (Debian's cups-client)");
+  std::optional<std::string> media = MediaOfPdf(ReadWholeFile(pdf_));
+  std::vector<std::string> command = {lp, "lp"};
+  if (!queue_.empty()) command.insert(command.end(), {"-d", queue_});
+  command.insert(command.end(), {"-o", "print-scaling=none"});
+  if (media) command.insert(command.end(), {"-o", "media=" + *media});
+  command.insert(command.end(), {"--", pdf_});
+  return command;
+}
+
+void CupsPrinter::EndJob() {
+  testing_ = false;
+  if (!spooled_) return;
+  spooled_ = false;
+  set_shown("labpdf for cups:" + queue_);
+  PdfPrinter::EndJob();  // the PDF, whole, at job_path()
+  pdf_ = job_path();
+  set_shown(queue_.empty() ? "lp" : "lp -d " + queue_);
+  try {
+    Start();
+    PipePrinter::EndJob();
+  } catch (...) {
+    unlink(pdf_.c_str());
+    pdf_.clear();
+    throw;
+  }
+  unlink(pdf_.c_str());
+  pdf_.clear();
+}
+
 std::unique_ptr<Printer> MakeHostPrinter() {
   TakeFileSizeLimitAsFailure();
   std::string setting = PrinterSetting();
@@ -450,6 +575,8 @@ std::unique_ptr<Printer> MakeHostPrinter() {
   if (setting[0] == '|') return std::make_unique<PipePrinter>(setting.substr(1));
   if (setting.rfind("pdf:", 0) == 0)
     return std::make_unique<PdfPrinter>(setting.substr(4), SheetSetting(), SheetSkipSetting());
+  if (setting.rfind("cups:", 0) == 0)
+    return std::make_unique<CupsPrinter>(setting.substr(5), SheetSetting(), SheetSkipSetting());
   return std::make_unique<FilePrinter>(setting);
 }
 

@@ -57,9 +57,11 @@ class FilePrinter : public Printer {
   off_t job_start_ = -1;  // the file's size when the job began
 };
 
-// Each job piped into /bin/sh -c command, started on the first byte. The command's output is
-// kept away from the screen; the first line it writes on its error output is shown in the
-// failure when it fails. A stop signal (HUP, TERM, INT) while the printer waits for the
+// Each job piped into /bin/sh -c command, started on the first byte, with the suite's own
+// program folder first on PATH (so "|labpdf | lp" runs this suite's labpdf, built or
+// installed). The command's output is kept away from the screen; the last line it writes on
+// its error output is shown first in the failure when it fails ("sh: 1: lpx: not found
+// (exit status 127)"). A stop signal (HUP, TERM, INT) while the printer waits for the
 // command ends the command (its whole process group) and throws Failure (interrupted).
 class PipePrinter : public Printer {
  public:
@@ -75,6 +77,7 @@ class PipePrinter : public Printer {
  protected:
   // shown names the command in failures ("|lp").
   PipePrinter(std::string command, std::string shown);
+  void set_shown(std::string shown) { shown_ = std::move(shown); }
   void Send(std::string_view bytes) override;
   // The program and its arguments that take the next job; /bin/sh -c command here.
   virtual std::vector<std::string> JobCommand();
@@ -132,9 +135,34 @@ class PdfPrinter : public PipePrinter {
   int jobs_ = 0;
 };
 
+// Each job printed through CUPS on QUEUE (the default queue when empty): made a PDF as
+// PdfPrinter makes it, in the spool folder, then handed to lp -d QUEUE with -o
+// print-scaling=none and -o media= the PDF's own page size (Letter, Legal, A4, A5, or a
+// custom size in inches), so that a sheet or a document lands on the page where the PDF has
+// it whatever paper the queue takes by default; the PDF is removed after. A test job is
+// never sent. A queue that does
+// not exist or refuses the job is a failure with lp's own message. lp is found on PATH.
+class CupsPrinter : public PdfPrinter {
+ public:
+  CupsPrinter(std::string queue, std::string sheet, std::string skip);
+  void EndJob() override;
+  // A test job (alignment rows, a test line) lines up no stock on a page printer: dropped.
+  void StartTestJob() override { testing_ = true; }
+
+ protected:
+  void Send(std::string_view bytes) override;
+  std::vector<std::string> JobCommand() override;
+
+ private:
+  std::string queue_;
+  std::string pdf_;  // the PDF being handed to lp
+  bool spooled_ = false;
+  bool testing_ = false;
+};
+
 // The printer the environment asks for: "|command" a PipePrinter, "pdf:FOLDER" a PdfPrinter
-// (with LABELS_SHEET and LABELS_SHEET_SKIP), another value a FilePrinter, unset a
-// SpoolPrinter in the folder LPT1 of the home.
+// and "cups:QUEUE" a CupsPrinter (both with LABELS_SHEET and LABELS_SHEET_SKIP), another
+// value a FilePrinter, unset a SpoolPrinter in the folder LPT1 of the home.
 std::unique_ptr<Printer> MakeHostPrinter();
 
 }  // namespace labels

@@ -174,7 +174,7 @@ TEST(PipePrinterTest, ACommandThatFailsIsAPrinterFailure) {
           printer.Print("x");
           printer.EndJob();
         },
-        "exit status 3 (no paper)");
+        "no paper (exit status 3)");
   }
   {
     // The command ends at once without reading: the writes fail, or the exit reports it.

@@ -16,8 +16,21 @@ bool StartedByMenu() {
 std::string FailureOnScreen(const std::string& program, const Failure& failure, size_t width) {
   std::string line = FailureLine(program, failure);
   if (line.size() <= width) return line;
-  line = FailureLine(program, Failure(failure.kind(), failure.subject()));  // without the detail
-  return line.substr(0, width);
+  std::string code = " (error " + std::to_string(failure.code()) + ")";
+  if (failure.kind() != FailureKind::kPrinterFailure || failure.detail().empty() || width < code.size() + 16) {
+    line = FailureLine(program, Failure(failure.kind(), failure.subject()));  // without the detail
+    return line.substr(0, width);
+  }
+  // A printer's failure too long: the subject and the detail, which says why (the printer
+  // command's own message), beside the code, cut to fit.
+  const std::string& subject = failure.subject();
+  std::string text = subject.empty() ? "" : subject + (subject.back() == ':' ? " " : ": ");
+  text += failure.detail();
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  if (text.size() + code.size() > width) text = text.substr(0, width - code.size() - 3) + "...";
+  return text + code;
 }
 
 bool ShowFailureUntilKey(Console& console, const std::string& program, const Failure& failure) {

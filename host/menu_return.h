@@ -18,8 +18,10 @@ constexpr const char* kFromMenuVariable = "LABELS_FROM_MENU";
 void MarkStartedByMenu();
 bool StartedByMenu();
 
-// The failure's line as on standard error, without its detail when the whole line is longer
-// than width, and cut to width.
+// The failure's line as on standard error; when it is longer than width, without its detail,
+// but for a printer failure, whose detail says why (the printer command's own message): its
+// subject and detail beside the code, cut to fit ("LPT1: |lpx: sh: 1: lpx: not found (exit
+// status 127) (error 25)").
 std::string FailureOnScreen(const std::string& program, const Failure& failure, size_t width);
 
 // Shows the failure on row 25 followed by "ANY KEY FOR THE MENU", in 79 columns, and

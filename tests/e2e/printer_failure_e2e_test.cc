@@ -10,6 +10,7 @@
 #include "core/files/record_counter.h"
 #include "core/ports/failure.h"
 #include "testing/label_list.h"
+#include "testing/pdf_words.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace labels::e2e {
@@ -92,6 +93,69 @@ TEST(PrinterFailureE2eTest, LabreportEndsWithThePrintersCode) {
     ExpectPrinterFailure(
         "labreport", bad,
         {{"FIRST LINE CORRECT", "Y"}, {"COMPANY NAME", "ACME"}, {"ASSUMED", "LAB.003"}, {"F OR S", "F"}});
+  }
+}
+
+const std::vector<std::pair<std::string, std::string>> kReportDialogue = {
+    {"FIRST LINE CORRECT", "Y"}, {"COMPANY NAME", "ACME"}, {"ASSUMED", "LAB.003"}, {"F OR S", "F"}};
+
+// A pipe runs with the suite's own program folder first on PATH: "|labpdf -o FILE" prints
+// though PATH has no labpdf.
+TEST(PrinterFailureE2eTest, APipeFindsTheSuitesOwnPrograms) {
+  SessionOptions options;
+  TmuxSession probe;
+  std::string pdf = probe.folder() + "/report.pdf";
+  options.environment["LABELS_PRINTER"] = "|labpdf -o '" + pdf + "'";
+  options.environment["PATH"] = "/usr/bin:/bin";
+  TmuxSession session(options);
+  session.WriteFile("B:LAB.003", ListBytes());
+  session.WriteFile("B:003", EncodeCounterRecord(3));
+  ASSERT_TRUE(session.StartFromShell("labreport"));
+  for (const auto& [prompt, answer] : kReportDialogue) {
+    ASSERT_TRUE(session.WaitFor(prompt));
+    Answer(session, answer);
+  }
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8")) << session.Stderr();  // the menu, after the job
+  EXPECT_FALSE(testing::PdfPageSizes(pdf).empty()) << session.Stderr();
+}
+
+// A pipe that fails says why: its command's last line on standard error, and on row 25 of
+// a program the menu started, beside the code.
+TEST(PrinterFailureE2eTest, APipesOwnMessageIsShownBesideTheCode) {
+  for (bool from_menu : {false, true}) {
+    SCOPED_TRACE(from_menu ? "started by the menu" : "run alone");
+    SessionOptions options;
+    options.environment["LABELS_PRINTER"] = "|lpx-none-such -d office";
+    if (from_menu) options.environment["LABELS_FROM_MENU"] = "1";
+    TmuxSession session(options);
+    session.WriteFile("B:LAB.003", ListBytes());
+    session.WriteFile("B:003", EncodeCounterRecord(3));
+    ASSERT_TRUE(session.StartFromShell("labreport"));
+    for (const auto& [prompt, answer] : kReportDialogue) {  // the test line may fail first
+      const std::string& wanted = prompt;
+      ASSERT_TRUE(session.WaitUntil(
+          [&](const std::string& screen) {
+            return screen.find(wanted) != std::string::npos || screen.find("ANY KEY FOR") != std::string::npos ||
+                   screen.find("ENDED") != std::string::npos;
+          },
+          prompt));
+      std::string screen = session.Screen();
+      if (screen.find("ANY KEY FOR") != std::string::npos || screen.find("ENDED") != std::string::npos) break;
+      Answer(session, answer);
+    }
+    if (from_menu) {
+      EXPECT_TRUE(
+          session.WaitForRow(25, "LPT1: sh: 1: lpx-none-such: not found (exit... (error 25)  ANY KEY FOR THE MENU"));
+    } else {
+      ASSERT_TRUE(session.WaitFor("ENDED 25 TTY SAME"));
+      // The command ends before or after it would take the job: either way its word first.
+      std::string err = session.Stderr();
+      EXPECT_TRUE(
+          err.starts_with("labreport: LPT1: printer failure (sh: 1: lpx-none-such: not found (exit status "
+                          "127) from |lpx-none-such -d office"))
+          << err;
+      EXPECT_TRUE(err.ends_with(") (error 25)\n")) << err;
+    }
   }
 }
 
