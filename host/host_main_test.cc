@@ -253,7 +253,7 @@ TEST(RunProgramTest, EveryWayOutRestoresTheTerminal) {
          return 0;
        },
        // Whether the write or the end of the job meets the ended command first is a race.
-       25, "labtest: LPT1: printer failure (|exit 4"},
+       25, "labtest: LPT1: printer failure (exit status 4 from |exit 4"},
       {"signal", printed.c_str(),
        [](Platform& p, const std::vector<std::string>&) {
          p.console.SetCursorShape(7, 0);

@@ -68,9 +68,14 @@ class CupsServer {
     setenv("CUPS_SERVER", socket_.c_str(), 1);
     for (int i = 0; i < 200 && Shell("lpstat -r >/dev/null 2>&1") != 0; ++i) Pause();
     for (const auto& [queue, paper] : {std::pair{"A4Q", "A4"}, {"LetterQ", "Letter"}}) {
-      EXPECT_EQ(Shell(std::string("lpadmin -p ") + queue + " -E -v file://" + Output(queue) + " -P " + kGenericPdf +
-                      " -o PageSize=" + paper + " 2>/dev/null"),
-                0);
+      std::string add = std::string("lpadmin -p ") + queue + " -E -v file://" + Output(queue) + " -P " + kGenericPdf +
+                        " -o PageSize=" + paper + " 2>/dev/null";
+      int status = Shell(add);
+      for (int i = 0; i < 20 && status != 0; ++i) {  // a scheduler still starting may refuse at first
+        Pause();
+        status = Shell(add);
+      }
+      EXPECT_EQ(status, 0) << add;
     }
   }
   ~CupsServer() {
@@ -82,10 +87,11 @@ class CupsServer {
   }
   bool Running() const { return Shell("lpstat -r >/dev/null 2>&1") == 0; }
   std::string Output(const std::string& queue) const { return dir_.path() + "/out/" + queue + ".pdf"; }
-  // The queue's output once CUPS has finished every job.
+  // The queue's output once CUPS has finished every job (within a minute on a loaded machine).
   std::string Printed(const std::string& queue) const {
-    for (int i = 0; i < 300 && (Shell("test -z \"$(lpstat -o 2>/dev/null)\"") != 0 || !Exists(Output(queue))); ++i)
+    for (int i = 0; i < 1200 && (Shell("test -z \"$(lpstat -o 2>/dev/null)\"") != 0 || !Exists(Output(queue))); ++i)
       Pause();
+    EXPECT_TRUE(Exists(Output(queue))) << "CUPS printed nothing on " << queue;
     return Output(queue);
   }
   const std::string& folder() const { return dir_.path(); }
@@ -203,7 +209,8 @@ TEST_F(CupsPrinterTest, AQueueThatDoesNotExistFailsWithCupsOwnMessage) {
     FAIL() << "the job went nowhere without a word";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.kind(), FailureKind::kPrinterFailure);
-    EXPECT_NE(failure.detail().find("lp -d NoSuchQueue: lp: Error - The printer or class does not exist."),
+    EXPECT_NE(failure.detail().find(
+                  "lp: Error - The printer or class does not exist. (exit status 1) from lp -d NoSuchQueue"),
               std::string::npos)
         << failure.detail();
   }
