@@ -327,6 +327,10 @@ void PipePrinter::Send(std::string_view bytes) {
 
 void PipePrinter::EndJob() {
   dropping_ = false;
+  EndCommand();
+}
+
+void PipePrinter::EndCommand() {
   if (child_ < 0) return;
   size_t unread = UnreadWhenEnded();
   StopIfInterrupted();
@@ -558,7 +562,7 @@ void CupsPrinter::EndJob() {
   set_shown(queue_.empty() ? "lp" : "lp -d " + queue_);
   try {
     Start();
-    PipePrinter::EndJob();
+    EndCommand();
   } catch (...) {
     unlink(pdf_.c_str());
     pdf_.clear();

@@ -83,6 +83,8 @@ class PipePrinter : public Printer {
   virtual std::vector<std::string> JobCommand();
   // Starts the command of a job.
   void Start();
+  // Closes the pipe and waits for the command, as EndJob does.
+  void EndCommand();
 
  private:
   // Writes every byte into the pipe; false (errno set) when it will not take them, or when a

@@ -33,6 +33,15 @@ std::vector<int64_t> RecordNumbersOf(const std::string& text) {
   }
 }
 
+// The columns --columns names; throws UsageError when it names them wrong.
+std::optional<ColumnChoice> ColumnsOption(const std::optional<std::string>& value) {
+  if (!value) return std::nullopt;
+  std::string error;
+  std::optional<ColumnChoice> choice = ParseColumnChoice(*value, error);
+  if (!choice) throw UsageError{error};
+  return choice;
+}
+
 constexpr const char* kSummary =
     "Usage: lablist COMMAND ...\n"
     "Lists of the label suite in and out, and found by name.\n"
@@ -195,11 +204,7 @@ const std::map<std::string, Command>& Commands() {
               options.list = operands[1];
               options.vcard = flags.Has("--vcard");
               options.dry_run = flags.Has("--dry-run");
-              if (std::optional<std::string> columns = flags.Value("--columns")) {
-                std::string error;
-                options.columns = ParseColumnChoice(*columns, error);
-                if (!options.columns) throw UsageError{error};
-              }
+              options.columns = ColumnsOption(flags.Value("--columns"));
               options.strict = flags.Has("--strict");
               options.drop_unknown = flags.Has("--drop-unknown");
               options.skip_incomplete = flags.Has("--skip-incomplete");
