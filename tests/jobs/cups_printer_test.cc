@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/ports/failure.h"
+#include "host/cups_queues.h"
 #include "host/host_printers.h"
 #include "labprint/label_row.h"
 #include "testing/faulty_drives.h"
@@ -200,6 +201,13 @@ TEST_F(CupsPrinterTest, AnA4ReportOnALetterQueueLandsWhereItsPdfHasIt) {
   PrintedArea original = AreaOf(Original(report, ""));
   ASSERT_EQ(original.page, "595.276 x 841.89");
   ExpectSamePlace(AreaOf(server_.Printed("LetterQ")), original);
+}
+
+TEST_F(CupsPrinterTest, TheQueuesAreListedAsLpstatNamesThem) {
+  EXPECT_EQ(CupsQueueNames(), (std::vector<std::string>{"A4Q", "LetterQ"}));
+  EXPECT_EQ(CupsDefaultQueue(), "");
+  ASSERT_EQ(Shell("lpadmin -d LetterQ"), 0);
+  EXPECT_EQ(CupsDefaultQueue(), "LetterQ");
 }
 
 TEST_F(CupsPrinterTest, AQueueThatDoesNotExistFailsWithCupsOwnMessage) {
