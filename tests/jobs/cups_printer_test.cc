@@ -13,10 +13,10 @@
 #include <fstream>
 #include <thread>
 
+#include "core/jobs/label_row.h"
 #include "core/ports/failure.h"
 #include "host/cups_queues.h"
 #include "host/host_printers.h"
-#include "labprint/label_row.h"
 #include "testing/faulty_drives.h"
 #include "testing/pdf_words.h"
 
