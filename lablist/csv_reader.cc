@@ -2,6 +2,8 @@
 
 #include <csv.h>
 
+#include <algorithm>
+
 #include "core/text/utf8.h"
 
 namespace labels {
@@ -22,20 +24,35 @@ struct Reader {
   bool in_row = false;
 
   static void OnValue(void* value, size_t size, void* self) {
-    Reader& reader = *static_cast<Reader*>(self);
-    std::vector<std::string>& values = reader.row.values;
-    if (reader.values == values.size()) values.emplace_back();
-    values[reader.values++].assign(static_cast<const char*>(value), size);
+    static_cast<Reader*>(self)->AddValue({static_cast<const char*>(value), size});
   }
-  static void OnRowEnd(int, void* self) {
-    Reader& reader = *static_cast<Reader*>(self);
-    reader.row.values.resize(reader.values);
-    reader.on_row(reader.row);
-    reader.Clear();
+  static void OnRowEnd(int, void* self) { static_cast<Reader*>(self)->EndRow(); }
+  void AddValue(std::string_view value) {
+    if (values == row.values.size()) row.values.emplace_back();
+    row.values[values++].assign(value);
+  }
+  void EndRow() {
+    row.values.resize(values);
+    on_row(row);
+    Clear();
   }
   void Clear() {
     values = 0;
     in_row = false;
+  }
+  // A line that begins a row and has no quote is the whole row, its values between the
+  // separators: read so without libcsv's byte-by-byte machine, as most lines are.
+  void ReadPlainLine(std::string_view text, char separator) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) return;  // a blank line gives no row
+    row.line = line;
+    for (size_t start = 0;;) {
+      size_t end = std::min(text.find(separator, start), text.size());
+      AddValue(text.substr(start, end - start));
+      if (end == text.size()) break;
+      start = end + 1;
+    }
+    EndRow();
   }
 };
 
@@ -76,6 +93,11 @@ void ReadCsvRows(std::string_view text, char separator, const std::function<void
   for (size_t start = 0; start < text.size(); ++reader.line) {
     size_t end = LineEnd(text, start);
     std::string_view line = text.substr(start, end - start);
+    if (!reader.in_row && line.find('"') == std::string_view::npos) {
+      reader.ReadPlainLine(line, separator);
+      start = end;
+      continue;
+    }
     if (!reader.in_row && line.find_first_not_of("\r\n") != std::string_view::npos) {
       reader.in_row = true;
       reader.row.line = reader.line;

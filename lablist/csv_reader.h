@@ -1,8 +1,9 @@
 // Reads CSV text (RFC 4180: quoted values with separators, doubled quotes and line breaks in
 // them; CRLF, LF or CR line ends; a UTF-8 byte order mark at the start) into rows of values,
-// each row with the line it begins on. The parsing is libcsv's (Debian libcsv-dev), in its
-// strict mode: a stray quote is a problem at its line and column, and reading goes on at the
-// next line, so that one pass names every malformed line.
+// each row with the line it begins on. A line with quotes is parsed by libcsv (Debian
+// libcsv-dev), in its strict mode: a stray quote is a problem at its line and column, and
+// reading goes on at the next line, so that one pass names every malformed line. A row on
+// one line with no quote, most rows, is split at its separators.
 #pragma once
 
 #include <functional>

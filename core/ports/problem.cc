@@ -1,6 +1,6 @@
 #include "core/ports/problem.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace labels {
@@ -10,12 +10,15 @@ namespace {
 // control character (C0, DEL, or C1 in its UTF-8 form) is written as \xNN so that it can
 // neither act as a terminal command nor garble the line. Other UTF-8 text stays readable.
 void AppendPrintable(std::string& out, std::string_view text) {
+  // The bytes that need a look, in a table: the notes of a large import run to megabytes.
+  static const std::array<bool, 256> needs_look = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 32; ++byte) table[byte] = true;
+    table[127] = table[0xC2] = true;
+    return table;
+  }();
   size_t plain = 0;  // the bytes before the first that needs a look
-  while (plain < text.size()) {
-    auto byte = static_cast<unsigned char>(text[plain]);
-    if (byte < 32 || byte == 127 || byte == 0xC2) break;
-    ++plain;
-  }
+  while (plain < text.size() && !needs_look[static_cast<unsigned char>(text[plain])]) ++plain;
   out.append(text.substr(0, plain));  // most lines whole
   for (size_t i = plain; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
