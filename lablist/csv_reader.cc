@@ -58,8 +58,8 @@ struct Reader {
 
 // The end of the line that begins at start: just past its LF, CR or CR LF.
 size_t LineEnd(std::string_view text, size_t start) {
-  size_t end = start;
-  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  size_t feed = std::min(text.find('\n', start), text.size());
+  size_t end = std::min(text.substr(0, feed).find('\r', start), feed);  // a CR alone ends a line too
   if (end == text.size()) return end;
   if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
   return end + 1;
