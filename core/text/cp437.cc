@@ -1,6 +1,9 @@
 #include "core/text/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace labels {
 namespace {
@@ -176,15 +179,23 @@ char32_t GlyphOf(uint8_t byte) {
 
 std::optional<uint8_t> ByteOf(char32_t code_point) {
   if (code_point >= 32 && code_point < 127) return static_cast<uint8_t>(code_point);
-  for (int byte = 1; byte < 256; ++byte) {
-    if ((byte < 32 || byte >= 127) && GlyphOf(static_cast<uint8_t>(byte)) == code_point) {
-      return static_cast<uint8_t>(byte);
+  // Every other character with a byte, sorted, made once: the lowest byte of a glyph, then
+  // the look-alikes.
+  static const std::vector<std::pair<char32_t, uint8_t>> bytes = [] {
+    std::vector<std::pair<char32_t, uint8_t>> table;
+    auto add = [&](char32_t glyph, uint8_t byte) {
+      auto at = std::lower_bound(table.begin(), table.end(), std::make_pair(glyph, uint8_t{0}));
+      if (at == table.end() || at->first != glyph) table.insert(at, {glyph, byte});
+    };
+    for (int byte = 1; byte < 256; ++byte) {
+      if (byte < 32 || byte >= 127) add(GlyphOf(static_cast<uint8_t>(byte)), static_cast<uint8_t>(byte));
     }
-  }
-  for (const LookAlike& look_alike : kLookAlikes) {
-    if (look_alike.code_point == code_point) return look_alike.byte;
-  }
-  return std::nullopt;
+    for (const LookAlike& look_alike : kLookAlikes) add(look_alike.code_point, look_alike.byte);
+    return table;
+  }();
+  auto at = std::lower_bound(bytes.begin(), bytes.end(), std::make_pair(code_point, uint8_t{0}));
+  if (at == bytes.end() || at->first != code_point) return std::nullopt;
+  return at->second;
 }
 
 std::string Utf8Of(uint8_t byte) {
