@@ -75,6 +75,9 @@ std::optional<int> Report(Outside& outside, const ImportOptions& options, const 
       std::stable_sort(found->begin(), found->end(), by_place);
   }
   std::string said;
+  size_t room = 0;  // the notes of a large import run to megabytes: made in one piece
+  for (const Problem& note : imported.notes) room += options.file.size() + note.message.size() + 40;
+  said.reserve(room);
   for (const Problem& note : imported.notes) {
     said += "lablist: ";
     AppendProblemLine(said, options.file, note, "note: ");
