@@ -117,6 +117,11 @@ ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& o
     for (const ContactCard& card : ReadVcardContacts(decoded.text, imported.problems))
       collector.Add(LayOutCard(card, rules.layout, imported.problems, imported.notes));
   } else {
+    // A record a line at most, its room made once: a large import's records run to megabytes.
+    // No list holds more than its counter's 32766 records.
+    auto lines = static_cast<int64_t>(std::count(decoded.text.begin(), decoded.text.end(), '\n')) + 1;
+    int64_t room = std::min({lines, rules.most_records, int64_t{32767}});
+    imported.records.reserve(static_cast<size_t>(room) * kRecordLength);
     ReadCsvRows(decoded.text, SeparatorOf(decoded.text), std::ref(rows), imported.problems);
   }
   return imported;
