@@ -41,6 +41,9 @@ TEST(CsvReaderTest, Rfc4180Cases) {
       {"semicolons, as European spreadsheets write", "a;b,c;d\r\n1;2,5;3\r\n", "1:[a][b,c][d] 2:[1][2,5][3] "},
       {"tabs", "a\tb;c\r\n1\t2\r\n", "1:[a][b;c] 2:[1][2] "},
       {"quoted separators do not count", "\"a;b;c\",d\r\n", "1:[a;b;c][d] "},
+      {"rows of fewer values, then more", "a,b,c\nd\n,\ne,f,g,h\n", "1:[a][b][c] 2:[d] 3:[][] 4:[e][f][g][h] "},
+      {"plain lines after a quoted row across lines", "\"x\ny\"\nb,c\r\n\"z\"\rd", "1:[x\ny] 3:[b][c] 4:[z] 5:[d] "},
+      {"a row of blanks is a row", "  \n\t\n", "1:[  ] 2:[\t] "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(ReadCsv(c.text)), c.rows) << c.name;
