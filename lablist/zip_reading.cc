@@ -50,8 +50,10 @@ std::string StateCodeOf(std::string_view region) {
 
 bool NamesUnitedStates(std::string_view country) {
   std::string letters;
+  letters.reserve(country.size());
   for (char c : country) {
-    if (std::isalpha(static_cast<unsigned char>(c))) letters += Upper(c);
+    if (c >= 'a' && c <= 'z') letters += static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') letters += c;
   }
   return letters.empty() || letters == "US" || letters == "USA" || letters == "UNITEDSTATES" ||
          letters == "UNITEDSTATESOFAMERICA" || letters == "AMERICA";

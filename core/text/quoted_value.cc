@@ -6,11 +6,17 @@ namespace labels {
 
 std::string QuotedValue(std::string_view value) {
   size_t at = 0;
-  for (size_t characters = 0; characters < kLongestQuote && at < value.size(); ++characters) NextCodePoint(value, at);
-  std::string quoted = "\"";
-  quoted.append(value.substr(0, at));
+  if (value.size() <= kLongestQuote) {
+    at = value.size();  // no more characters than bytes: all of it, as most values
+  } else {
+    for (size_t characters = 0; characters < kLongestQuote && at < value.size(); ++characters) NextCodePoint(value, at);
+  }
+  std::string quoted;
+  quoted.reserve(at + 5);
+  quoted.append("\"").append(value.substr(0, at));
   if (at < value.size()) quoted += "...";
-  return quoted + "\"";
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace labels
