@@ -57,6 +57,18 @@ TEST_F(ListScreensTest, ARefusedDryRunOrANoImportsNothing) {
   }
 }
 
+TEST_F(ListScreensTest, AReportLineLongerThanTheRowBreaksBetweenWords) {
+  host.runs_ = {{84,
+                 "lablist: a.csv:1: the header row is none that lablist knows: it needs the columns "
+                 "last_name and may have last_name, first_name, address_1\n"}};
+  t.console.Keys("ac<Enter>nn<Enter>n<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(3), "lablist: a.csv:1: the header row is none that lablist knows: it needs the");
+    EXPECT_EQ(t.console.Row(4), "columns last_name and may have last_name, first_name, address_1");
+  });
+  t.console.Keys(" ");
+  ShowImportScreen(t.platform, host);
+}
+
 TEST_F(ListScreensTest, EscapeOutOfEveryQuestionRunsNothingThatWrites) {
   const std::string escapes[] = {
       "<Esc>", "b<Esc>", "b<Esc>", "ab<Esc>", "ab<Enter><Esc>", "ab<Enter>n<Enter><Esc>", "c<Esc>", "c<Enter><Esc>",

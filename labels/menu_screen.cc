@@ -32,8 +32,13 @@ std::vector<std::string> RowsOf(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     do {
-      rows.push_back(line.substr(0, kRowWidth));
-      line.erase(0, std::min(line.size(), kRowWidth));
+      // A line longer than the row breaks at its last blank that fits, so words stay whole.
+      size_t cut = std::min(line.size(), kRowWidth);
+      size_t blank = cut < line.size() ? line.rfind(' ', kRowWidth) : std::string::npos;
+      bool at_blank = blank != std::string::npos && blank > line.find_first_not_of(' ');
+      if (at_blank) cut = blank;
+      rows.push_back(line.substr(0, cut));
+      line.erase(0, at_blank ? cut + 1 : cut);
     } while (!line.empty());
   }
   return rows;
