@@ -56,7 +56,8 @@ ChosenModes::ChosenModes(const CommandLine& line, Settings& settings) {
     if (given_.contains(row.option)) chosen_.insert(row.mode);
   }
   bool other_stock = Has(JobMode::kSheet) || Has(JobMode::kPaper) || Has(JobMode::kStock) || Has(JobMode::kLetters);
-  if (!other_stock && settings.Variable("LABELS_SHEET")) chosen_.insert(JobMode::kSheet);
+  // An envelope asked for on the command line leaves the sheet of the settings aside.
+  if (!other_stock && !Has(JobMode::kEnvelopes) && settings.Variable("LABELS_SHEET")) chosen_.insert(JobMode::kSheet);
   if (!other_stock && !Has(JobMode::kReturnLabels) && settings.Variable("LABELS_ENVELOPE"))
     chosen_.insert(JobMode::kEnvelopes);
 }

@@ -337,6 +337,22 @@ TEST_F(MailingPiecesTest, NextSerialGoesOnFromTheLastOneUsed) {
   unsetenv("XDG_STATE_HOME");
 }
 
+TEST_F(MailingPiecesTest, AnEnvelopeAskedForLeavesTheSheetOfTheSettingsAside) {
+  PrintJob({1, 2});
+  std::string pdf = dir.path() + "/out.pdf", errors = dir.path() + "/errors.txt";
+  setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
+  setenv("LABELS_SHEET", "avery 5160", 1);
+  EXPECT_EQ(RunLabpdf(Quoted(job) + " --envelope 10 --imb 040,123456 -o " + Quoted(pdf), errors), 0)
+      << testing::ReadWhole(errors);
+  unsetenv("LABELS_SHEET");
+  unsetenv("XDG_STATE_HOME");
+  PdfWords(pdf);  // also writes the page sizes read below
+  std::vector<PageSize> sizes = PageSizes(pdf);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_NEAR(sizes[0].width, 9.5 * 72, 0.5);
+  EXPECT_NEAR(sizes[0].height, 4.125 * 72, 0.5);
+}
+
 TEST_F(MailingPiecesTest, ReturnLabelsFillASheetOrTheCountGiven) {
   std::string pdf = dir.path() + "/return.pdf";
   ASSERT_EQ(RunLabpdf("--return-labels --sheet 'avery 5160' --from " + Quoted(from) + " -o " + Quoted(pdf)), 0);
