@@ -166,6 +166,7 @@ std::string MakeJob(Platform& platform, const std::string& list, LabelFileReader
   run.label_file_name = list;
   run.label_file = &file;
   ExpectRunRecords(run, file);
+  for (int row = kFirstScreenRow + 1; row < kScreenMessageRow; ++row) WriteRow(platform.console, row, "");
   platform.console.Locate(kFirstScreenRow + 2, 1);
   RunPrintLoop(into_job, run);
   return job.bytes;

@@ -60,7 +60,12 @@ TEST_F(MailingScreenTest, EachKindOfPieceIsItsLabpdfCommandLine) {
 
 TEST_F(MailingScreenTest, TheRangeAndTheZipOrderGoIntoTheJob) {
   t.drives.WriteAll("A:SRTLAB.KEY", " 2 \r\n 3 \r\n 1 \r\n");
-  t.console.Keys("be<Enter>y<Enter>a<Enter>3<Enter>1<Enter>n<Enter>v<Enter> ");
+  t.console.Keys("be<Enter>y<Enter>a<Enter>3<Enter>1<Enter>").Then([&] {
+    // The run's count stands alone: the list of pieces is gone from under it.
+    EXPECT_TRUE(t.console.Row(5).ends_with(" LABELS PRINTED")) << t.console.Row(5);
+    EXPECT_EQ(t.console.Row(6), "");
+  });
+  t.console.Keys("n<Enter>v<Enter> ");
   ShowMailingScreen(t.platform, host);
   const std::string& job = host.home_files_["MAILING.PRN"];
   EXPECT_EQ(job.find("TWO"), std::string::npos);  // before the first, in zip order
