@@ -178,6 +178,7 @@ struct Options {
   std::optional<int> skip = {};
   std::optional<std::vector<NumberRange>> used = {}, pages = {};
   bool listing = false, tag = false, outline = false;
+  bool sheet_of_settings = false;  // the sheet came from LABELS_SHEET or settings.conf
   bool landscape = false;
   Calibration calibration = {};
   std::optional<std::string> save_calibration = {};
@@ -233,7 +234,10 @@ Options OptionsOf(const CommandLine& line, Settings& settings) {
   options.landscape = line.Has("--landscape");
   modes.CheckRefused(JobMode::kPaper);
   modes.CheckRefused(JobMode::kStock);
-  if (!options.sheet && modes.Has(JobMode::kSheet)) options.sheet = settings.Variable("LABELS_SHEET");
+  if (!options.sheet && modes.Has(JobMode::kSheet)) {
+    options.sheet = settings.Variable("LABELS_SHEET");
+    options.sheet_of_settings = options.sheet.has_value();
+  }
 
   if (std::optional<std::string> skip = line.Value("--skip")) {
     modes.CheckTaken("--skip");
@@ -452,6 +456,7 @@ const SheetTemplate* ChosenSheet(const Options& options, JobFiles& files, std::v
     if (!sheet) {
       const SheetTemplate* nearest = NearestTemplate(templates, *options.sheet);
       throw UsageError{"no sheet named \"" + *options.sheet + "\"" +
+                       (options.sheet_of_settings ? " (the sheet setting: LABELS_SHEET or settings.conf)" : "") +
                        (nearest ? " (did you mean: " + nearest->Name() + "?)" : "") +
                        "; labpdf --list-sheets lists them"};
     }

@@ -398,6 +398,14 @@ TEST(LabpdfTest, FailuresGiveTheirCodesAndLeaveNoOutput) {
     struct stat info;
     EXPECT_NE(stat(out.c_str(), &info), 0) << c.arguments;
   }
+  // A sheet nobody typed is named as the setting it came from.
+  setenv("LABELS_SHEET", "avery 9999", 1);
+  EXPECT_EQ(RunLabpdf(Quoted(job) + " -o " + Quoted(out), dir.path() + "/errors"), 2);
+  unsetenv("LABELS_SHEET");
+  EXPECT_NE(testing::ReadWhole(dir.path() + "/errors")
+                .find("no sheet named \"avery 9999\" (the sheet setting: LABELS_SHEET or settings.conf)"),
+            std::string::npos)
+      << testing::ReadWhole(dir.path() + "/errors");
   EXPECT_EQ(RunLabpdf("--help >" + Quoted(dir.path() + "/help")), 0);
   EXPECT_NE(testing::ReadWhole(dir.path() + "/help").find("Usage: labpdf [JOB] [-o OUT]"), std::string::npos);
   EXPECT_EQ(RunLabpdf("--version >" + Quoted(dir.path() + "/version")), 0);
