@@ -141,7 +141,8 @@ std::vector<std::string> TmuxSession::Environment() const {
       // Read only by a program built with the sanitizers; a leak is reported, not ignored.
       {"ASAN_OPTIONS", "log_path=" + sanitizer_log_ + ":detect_leaks=1"},
       {"UBSAN_OPTIONS", "log_path=" + sanitizer_log_ + ":print_stacktrace=1"},
-      {"TSAN_OPTIONS", "log_path=" + sanitizer_log_ + " second_deadlock_stack=1"},
+      {"TSAN_OPTIONS",
+       "log_path=" + sanitizer_log_ + " second_deadlock_stack=1 suppressions=" LABELS_TSAN_SUPPRESSIONS},
   };
   if (const char* tmpdir = std::getenv("TMUX_TMPDIR")) values["TMUX_TMPDIR"] = tmpdir;
   for (const auto& [name, value] : options_.environment) values[name] = value;
