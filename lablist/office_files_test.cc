@@ -294,9 +294,10 @@ TEST(OfficeFilesTest, ColumnsNamedOnTheCommandLine) {
             "'last=Nom,first=Prénom,address=Rue,city=Code postal,state=Ville'\n"
             "lablist: clients.csv: nothing imported (1 problem); B:LAB.001 and B:001 are as they were\n");
   auto dupont = [](const char* city_state) {
-    return MakeRecord(
-               {.last = "Dupont", .first = "Jean", .address1 = "3 Elm St", .city_state = city_state, .zip = "62704"})
-        .bytes();
+    return std::string(
+        MakeRecord(
+            {.last = "Dupont", .first = "Jean", .address1 = "3 Elm St", .city_state = city_state, .zip = "62704"})
+            .bytes());
   };
   Imported named =
       Import("clients.csv", file, {"--columns", "last=Nom,first=Prénom,address=Rue,zip=code postal,city=Ville"});
