@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/postal/country_formats.h"
+#include "lablist/import_fixture.h"
 #include "lablist/lablist.h"
 #include "lablist/outside_fixture.h"
 #include "testing/label_list.h"
@@ -13,25 +14,10 @@ namespace {
 
 using testing::Bytes;
 using testing::FakeOutside;
+using testing::Import;
+using testing::Imported;
 using testing::MakeRecord;
 using testing::TestPlatform;
-
-struct Imported {
-  int status;
-  std::string records;
-  std::string err;
-  std::string out;
-};
-
-Imported Import(const std::string& name, const std::string& bytes, std::vector<std::string> options = {}) {
-  TestPlatform test;
-  FakeOutside outside;
-  outside.files[name] = bytes;
-  std::vector<std::string> args = {"import", name, "B:LAB.001"};
-  args.insert(args.end(), options.begin(), options.end());
-  int status = RunLablist(test.drives, outside, args);
-  return {status, test.drives.Exists("B:LAB.001") ? test.drives.ReadAll("B:LAB.001") : "", outside.err, outside.out};
-}
 
 // UTF-8 text as UTF-16 little endian with its mark, as Outlook's "Unicode" export.
 std::string Utf16Le(std::string_view utf8) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "lablist/import_fixture.h"
 #include "lablist/lablist.h"
 #include "lablist/outside_fixture.h"
 #include "testing/host_files.h"
@@ -19,25 +20,10 @@ namespace {
 using testing::Bytes;
 using testing::Cp437Bytes;
 using testing::FakeOutside;
+using testing::Import;
+using testing::Imported;
 using testing::MakeRecord;
 using testing::TestPlatform;
-
-struct Imported {
-  int status;
-  std::string records;
-  std::string err;
-  std::string out;
-};
-
-Imported Import(const std::string& name, const std::string& bytes, std::vector<std::string> options = {}) {
-  TestPlatform test;
-  FakeOutside outside;
-  outside.files[name] = bytes;
-  std::vector<std::string> args = {"import", name, "B:LAB.001"};
-  args.insert(args.end(), options.begin(), options.end());
-  int status = RunLablist(test.drives, outside, args);
-  return {status, test.drives.Exists("B:LAB.001") ? test.drives.ReadAll("B:LAB.001") : "", outside.err, outside.out};
-}
 
 // Excel's "CSV UTF-8": the byte order mark, CRLF, a value quoted only when it must be.
 std::string ExcelCsv(const std::string& rows) { return "\xEF\xBB\xBF" + rows; }
