@@ -9,6 +9,13 @@ namespace {
 constexpr std::string_view kNotBesideEnvelope = "--envelope goes with neither --sheet, --paper nor --stock";
 constexpr std::string_view kNotBesideStock = "--stock goes with neither --paper nor --sheet";
 
+struct StockSetting {
+  JobMode mode;
+  std::string_view variable;
+};
+// In order of precedence, as the modes are.
+constexpr StockSetting kStockSettings[] = {{JobMode::kEnvelopes, "LABELS_ENVELOPE"}, {JobMode::kSheet, "LABELS_SHEET"}};
+
 }  // namespace
 
 const std::vector<JobModeRow>& JobModeTable() {
@@ -55,11 +62,24 @@ ChosenModes::ChosenModes(const CommandLine& line, Settings& settings) {
   for (const JobModeRow& row : JobModeTable()) {
     if (given_.contains(row.option)) chosen_.insert(row.mode);
   }
-  bool other_stock = Has(JobMode::kSheet) || Has(JobMode::kPaper) || Has(JobMode::kStock) || Has(JobMode::kLetters);
-  // An envelope asked for on the command line leaves the sheet of the settings aside.
-  if (!other_stock && !Has(JobMode::kEnvelopes) && settings.Variable("LABELS_SHEET")) chosen_.insert(JobMode::kSheet);
-  if (!other_stock && !Has(JobMode::kReturnLabels) && settings.Variable("LABELS_ENVELOPE"))
-    chosen_.insert(JobMode::kEnvelopes);
+  // A stock setting stands for its option only where the command line leaves the stock open:
+  // with no mode given, the first stock set up makes the job; beside a mode given, only the
+  // stock that mode needs.
+  if (chosen_.empty()) {
+    for (const StockSetting& stock : kStockSettings) {
+      if (settings.Variable(std::string(stock.variable))) {
+        chosen_.insert(stock.mode);
+        break;
+      }
+    }
+    return;
+  }
+  for (const JobModeRow& row : JobModeTable()) {
+    if (!Has(row.mode) || !row.needs) continue;
+    for (const StockSetting& stock : kStockSettings) {
+      if (stock.mode == row.needs->mode && settings.Variable(std::string(stock.variable))) chosen_.insert(stock.mode);
+    }
+  }
 }
 
 namespace {

@@ -1,5 +1,7 @@
-// What labpdf makes of a job: one mode, chosen by its option, the sheet and the envelope also
-// by their settings (LABELS_SHEET, LABELS_ENVELOPE) where no option chooses another stock. The
+// What labpdf makes of a job: one mode, chosen by its option, the envelope and the sheet also
+// by their settings (LABELS_ENVELOPE, LABELS_SHEET): a command line that chooses no mode
+// takes the first of them set up, the envelope before the sheet, and one that chooses a mode
+// takes only the stock that mode needs (the sheet of --calibration and --return-labels). The
 // table of the modes says, for each, the mode it needs beside it, the options it refuses beside
 // its own (each a usage error with its message) and the options that go with it and with no
 // mode but those that take them. The option reader checks a command line against it; the
@@ -8,6 +10,8 @@
 //   labpdf JOB --sheet 'avery 5160' --skip 3      on sheets of labels, three cells left empty
 //   labpdf JOB --stock --paper a4                 "--stock goes with neither --paper nor --sheet"
 //   labpdf JOB --skip 3                           "--skip goes with --sheet" (no LABELS_SHEET)
+//   labpdf JOB --imb 040,123456                   on envelopes when LABELS_ENVELOPE is set, with
+//                                                 LABELS_SHEET set or not
 #pragma once
 
 #include <optional>

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "core/jobs/label_job_format.h"
@@ -351,6 +352,72 @@ TEST_F(MailingPiecesTest, AnEnvelopeAskedForLeavesTheSheetOfTheSettingsAside) {
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_NEAR(sizes[0].width, 9.5 * 72, 0.5);
   EXPECT_NEAR(sizes[0].height, 4.125 * 72, 0.5);
+}
+
+// The sheet and the envelope of settings.conf stand for --sheet and --envelope only where the
+// command line leaves the stock open: with neither option and no other mode the envelope
+// comes first; a mode given takes only the stock it needs; an option given beats its setting.
+TEST_F(MailingPiecesTest, TheStockOfTheSettingsStandsOnlyWhereTheCommandLineLeavesItOpen) {
+  PrintJob({1, 2});
+  std::string pdf = dir.path() + "/out.pdf", errors = dir.path() + "/errors.txt", config = dir.path() + "/config";
+  ASSERT_EQ(std::system(("mkdir -p " + Quoted(config + "/labels")).c_str()), 0);
+  const char* set_config = std::getenv("XDG_CONFIG_HOME");
+  std::optional<std::string> old_config = set_config ? std::optional<std::string>(set_config) : std::nullopt;
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
+  const std::string sheet = "sheet = avery 5160\n", envelope = "envelope = 10\n", both = sheet + envelope;
+  const std::string imb = " --imb 040,123456";
+  const std::string kEnvelope10 = "684 x 297", kLetter = "612 x 792";
+  struct Case {
+    std::string settings, arguments;
+    int status;
+    std::string page_size, shown;  // the first page's size, a text on it; or the usage error
+  } cases[] = {
+      {sheet, imb, 2, "", "the labels of Avery 5160 are 2.62 in wide"},
+      {sheet, "", 0, kLetter, "MARY SMITH"},
+      {sheet, "--envelope 10" + imb, 0, kEnvelope10, "MARY SMITH"},
+      {envelope, imb, 0, kEnvelope10, "MARY SMITH"},
+      {envelope, "--sheet 'avery 5163'" + imb, 0, kLetter, "MARY SMITH"},
+      {envelope, "--calibration", 2, "", "--calibration needs a sheet (--sheet NAME)"},
+      {both, imb, 0, kEnvelope10, "MARY SMITH"},
+      {both, "--households --list B:LAB.001", 0, kEnvelope10, "MARY SMITH"},
+      {both, "", 0, kEnvelope10, "MARY SMITH"},
+      {both, "--envelope dl" + imb, 0, "623.622 x 311.811", "MARY SMITH"},
+      {both, "--sheet 'avery 5163'" + imb, 0, kLetter, "MARY SMITH"},
+      {both, "--sheet 'avery 5160'" + imb, 2, "", "the labels of Avery 5160 are 2.62 in wide"},
+      {both, "--paper a4", 0, "595.276 x 841.89", "MARY SMITH"},
+      {both, "--calibration", 0, kLetter, "Calibration page for Avery 5160"},
+      {both, "--return-labels --from " + Quoted(from), 0, kLetter, "ACME CLUB"},
+      {both, "--skip 3", 2, "", "--skip goes with --sheet"},
+  };
+  std::string home = dir.path() + "/home";
+  ASSERT_EQ(std::system(("mkdir -p " + Quoted(home + "/B")).c_str()), 0);
+  testing::WriteWhole(home + "/B/LAB.001", testing::Bytes(records));
+  setenv("LABELS_HOME", home.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings + c.arguments);
+    testing::WriteWhole(config + "/labels/settings.conf", c.settings);
+    std::remove(pdf.c_str());
+    ASSERT_EQ(RunLabpdf(Quoted(job) + " " + c.arguments + " -o " + Quoted(pdf), errors), c.status)
+        << testing::ReadWhole(errors);
+    if (c.status != 0) {
+      EXPECT_NE(testing::ReadWhole(errors).find(c.shown), std::string::npos) << testing::ReadWhole(errors);
+      continue;
+    }
+    std::vector<std::string> sizes = testing::PdfPageSizes(pdf);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes[0], c.page_size);
+    std::string text;
+    for (const PdfWord& word : PdfWords(pdf)) text += (text.empty() ? "" : " ") + word.text;
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+  }
+  unsetenv("LABELS_HOME");
+  unsetenv("XDG_STATE_HOME");
+  if (old_config) {
+    setenv("XDG_CONFIG_HOME", old_config->c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 TEST_F(MailingPiecesTest, ReturnLabelsFillASheetOrTheCountGiven) {
