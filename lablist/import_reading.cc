@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "core/files/label_record.h"
 #include "core/postal/contact_match.h"
@@ -20,6 +22,26 @@ namespace {
 bool EndsWith(std::string_view text, std::string_view end) {
   std::string lower = Lower(text);
   return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+}
+
+// The notes from `from` on, a row's, put in the order of their places (stable): the rows come
+// in the order of their lines, so the import's notes need no sort of their own.
+void SortByPlace(std::vector<Problem>& notes, size_t from) {
+  auto before = [](const Problem& a, const Problem& b) {
+    return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+  };
+  auto first = notes.begin() + static_cast<std::ptrdiff_t>(from);
+  for (auto next = first + (first == notes.end() ? 0 : 1); next != notes.end(); ++next)
+    std::rotate(std::upper_bound(first, next, *next, before), next, next + 1);
+}
+
+// Counts the line feeds a memchr at a time.
+int64_t LineFeeds(std::string_view text) {
+  int64_t count = 0;
+  for (const char* at = text.data();
+       (at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at))); ++at)
+    ++count;
+  return count;
 }
 
 // Stores each laid-out contact, or leaves out one with no address when asked.
@@ -57,6 +79,7 @@ class RowReader {
   // Whether more rows are wanted.
   bool operator()(CsvRow& row) {
     if (imported_.cut_short) return false;
+    size_t notes_before = imported_.notes.size();
     const ColumnChoice* choice = rules_.columns ? &*rules_.columns : nullptr;
     if (!mapper_) {
       bool header_row = !choice || choice->HasHeaderRow();
@@ -71,6 +94,7 @@ class RowReader {
       }
       collector_.Add(LayOutContact(contact_, rules_.layout, imported_.problems, imported_.notes));
     }
+    SortByPlace(imported_.notes, notes_before);
     int64_t problems = static_cast<int64_t>(imported_.problems.size());
     imported_.cut_short = imported_.count() > rules_.most_records || problems > rules_.most_records;
     return !imported_.cut_short;
@@ -119,7 +143,7 @@ ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& o
   } else {
     // A record a line at most, its room made once: a large import's records run to megabytes.
     // No list holds more than its counter's 32766 records.
-    auto lines = static_cast<int64_t>(std::count(decoded.text.begin(), decoded.text.end(), '\n')) + 1;
+    int64_t lines = LineFeeds(decoded.text) + 1;
     int64_t room = std::min({lines, rules.most_records, int64_t{32767}});
     imported.records.reserve(static_cast<size_t>(room) * kRecordLength);
     ReadCsvRows(decoded.text, SeparatorOf(decoded.text), std::ref(rows), imported.problems);

@@ -17,7 +17,9 @@ std::string_view LabelRecord::Get(Field field) const {
 
 void LabelRecord::Set(Field field, std::string_view value) {
   FieldLayout layout = LayoutOf(field);
-  for (size_t i = 0; i < layout.width; ++i) bytes_[layout.offset + i] = i < value.size() ? value[i] : ' ';
+  size_t kept = std::min(value.size(), layout.width);
+  std::copy_n(value.data(), kept, bytes_.data() + layout.offset);
+  std::fill_n(bytes_.data() + layout.offset + kept, layout.width - kept, ' ');
 }
 
 void LabelRecord::SetText(Field field, std::string_view text) {

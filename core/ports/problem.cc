@@ -1,10 +1,26 @@
 #include "core/ports/problem.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace labels {
 namespace {
+
+uint64_t Word(std::string_view text, size_t at) {
+  uint64_t word;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
+// Whether any of the word's bytes is below 32, 127 or 0xC2 (which begins a C1 control's UTF-8).
+bool NeedsLook(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  auto has_zero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  bool below_32 = ((word - kOnes * 32) & ~word & kHighs) != 0;
+  return below_32 || has_zero(word ^ (kOnes * 127)) || has_zero(word ^ (kOnes * 0xC2));
+}
 
 // The line goes to a terminal, and the texts in it come from a file of someone else's: a
 // control character (C0, DEL, or C1 in its UTF-8 form) is written as \xNN so that it can
@@ -17,7 +33,8 @@ void AppendPrintable(std::string& out, std::string_view text) {
     table[127] = table[0xC2] = true;
     return table;
   }();
-  size_t plain = 0;  // the bytes before the first that needs a look
+  size_t plain = 0;  // the bytes before the first that needs a look, eight at a time
+  while (plain + 8 <= text.size() && !NeedsLook(Word(text, plain))) plain += 8;
   while (plain < text.size() && !needs_look[static_cast<unsigned char>(text[plain])]) ++plain;
   out.append(text.substr(0, plain));  // most lines whole
   for (size_t i = plain; i < text.size(); ++i) {
