@@ -83,11 +83,13 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const EntryFuncti
     console = std::make_unique<TerminalConsole>();
     LocalClock clock;
     HostDrives drives;
-    printer = MakeHostPrinter();
+    // Made before the printer, so that a printer setting that cannot be read (settings.conf
+    // a folder) still goes back to the menu that started the program.
     launcher = std::make_unique<ExecLauncher>([&] {
-      printer->EndJob();
+      if (printer) printer->EndJob();
       restore();
     });
+    printer = MakeHostPrinter();
     Platform platform{*console, clock, drives, *printer, *launcher};
     int status = entry(platform, line.operands);  // without the "--" that may stand before them
     printer->EndJob();

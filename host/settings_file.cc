@@ -100,4 +100,14 @@ std::string Setting(const std::string& variable) {
 
 void ForgetSettings() { CachedSettings().reset(); }
 
+std::optional<Failure> ReadSettingsOrEnvironmentOnly() {
+  try {
+    CachedSettings() = SettingsText(ReadSettingsFile().value_or(""));
+  } catch (const Failure& failure) {
+    CachedSettings() = SettingsText("");
+    return failure;
+  }
+  return std::nullopt;
+}
+
 }  // namespace labels

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/ports/failure.h"
+
 namespace labels {
 
 // Empty when there is no place for the file.
@@ -27,5 +29,10 @@ void WriteSettingsFile(const std::string& text);
 std::string Setting(const std::string& variable);
 // Reads the file again at the next Setting (a test that changes it between runs).
 void ForgetSettings();
+
+// Reads the file for Setting now. When it cannot be read (a failure as ReadSettingsFile
+// throws), the failure is returned and Setting gives the environment's values alone for the
+// rest of the run: the menu starts so, shows the failure and writes nothing over the file.
+std::optional<Failure> ReadSettingsOrEnvironmentOnly();
 
 }  // namespace labels

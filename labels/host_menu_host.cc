@@ -49,6 +49,8 @@ void HostMenuHost::WriteSettings(const std::string& text) { WriteSettingsFile(te
 
 std::string HostMenuHost::Setting(const std::string& variable) { return labels::Setting(variable); }
 
+std::optional<Failure> HostMenuHost::SettingsFailure() { return ReadSettingsOrEnvironmentOnly(); }
+
 std::vector<std::string> HostMenuHost::ImportableFiles() {
   std::vector<std::string> folders;
   if (std::string home = Environment("HOME"); !home.empty()) folders = {home, home + "/Downloads"};

@@ -13,6 +13,7 @@ class HostMenuHost : public MenuHost {
   std::optional<std::string> ReadSettings() override;
   void WriteSettings(const std::string& text) override;
   std::string Setting(const std::string& variable) override;
+  std::optional<Failure> SettingsFailure() override;
   std::vector<std::string> ImportableFiles() override;
   std::string UserHome() override;
   bool FileExists(const std::string& path) override;

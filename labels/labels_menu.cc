@@ -14,6 +14,7 @@
 #include "labels/list_screens.h"
 #include "labels/mailing_screen.h"
 #include "labels/menu_key_wait.h"
+#include "labels/menu_screen.h"
 #include "labels/setup_screen.h"
 
 namespace labels {
@@ -97,7 +98,7 @@ std::string ViewMessage(const JobView& view) {
 }
 
 // Each line of the message on a row of its own, from the message row down.
-void ShowMessage(Console& console, std::string_view message) {
+void ShowMenuMessage(Console& console, std::string_view message) {
   console.SetColours(kBrightWhite, kBlue);
   for (int row = kMessageRow; !message.empty(); ++row) {
     std::string_view line = message.substr(0, message.find('\n'));
@@ -110,7 +111,7 @@ void ShowMessage(Console& console, std::string_view message) {
   console.SetColours(kYellow, kBlue);
 }
 
-void ShowMenu(Platform& platform, PrintJobs& jobs, const std::string& message) {
+void ShowMenu(Platform& platform, PrintJobs& jobs, MenuHost& host, const std::string& message) {
   Console& console = platform.console;
   StartScreen(console);
   ShowBanner(console, platform.clock, kMenuTitle);
@@ -125,11 +126,14 @@ void ShowMenu(Platform& platform, PrintJobs& jobs, const std::string& message) {
     console.SetColours(kYellow, kBlue);
     console.Write("   " + std::string(choice.text));
   }
-  if (std::string where = jobs.LastJob(); !where.empty()) {
+  if (std::optional<Failure> failure = host.SettingsFailure()) {
+    // The menu goes on with the environment's settings; the file is left as it is.
+    ShowFailureRow(console, *failure);
+  } else if (std::string where = jobs.LastJob(); !where.empty()) {
     console.Locate(kLastJobRow, 1);
     console.Write(LastJobLine(where));
   }
-  if (!message.empty()) ShowMessage(console, message);
+  if (!message.empty()) ShowMenuMessage(console, message);
   console.Locate(kPromptRow, kChoiceColumn);
   console.Write("PRESS 1 TO 8, OR THE LETTER OF YOUR CHOICE ");
 }
@@ -177,7 +181,7 @@ std::optional<std::string> RunScreen(Platform& platform, MenuHost& host, std::st
 int RunLabels(Platform& platform, PrintJobs& jobs, MenuHost& host, const std::vector<std::string>&) {
   std::string message;
   for (;;) {
-    ShowMenu(platform, jobs, message);
+    ShowMenu(platform, jobs, host, message);
     message.clear();
     const MenuChoice* choice = nullptr;
     while (!(choice = ChoiceOf(WaitMenuKey(platform.console, platform.clock)))) platform.console.Beep();
@@ -185,7 +189,8 @@ int RunLabels(Platform& platform, PrintJobs& jobs, MenuHost& host, const std::ve
     if (choice->program == kViewLastJob) {
       // labpdf puts label jobs on the sheet of LABELS_SHEET and the report on the paper of
       // LABELS_PAPER, as they will print.
-      ShowMessage(platform.console, "MAKING THE PDF OF THE LAST JOB: LABELS ON LABELS_SHEET, REPORTS ON LABELS_PAPER");
+      ShowMenuMessage(platform.console,
+                      "MAKING THE PDF OF THE LAST JOB: LABELS ON LABELS_SHEET, REPORTS ON LABELS_PAPER");
       message = ViewMessage(jobs.ViewLastJob());
       continue;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/failure.h"
+
 namespace labels {
 
 struct ProgramRun {
@@ -32,6 +34,9 @@ class MenuHost {
   virtual void WriteSettings(const std::string& text) = 0;
   // A variable's value as the programs see it: the environment's, else the file's.
   virtual std::string Setting(const std::string& variable) = 0;
+  // Reads the settings file again for the menu's own settings; when it cannot be read, the
+  // failure, and the menu's settings are the environment's alone until it can.
+  virtual std::optional<Failure> SettingsFailure() = 0;
 
   // The files a user may import (.csv, .tsv, .vcf, .xlsx, .ods) in the home folder, the
   // folders of drives A to Z and ~/Downloads, sorted by path.

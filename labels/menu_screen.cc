@@ -120,9 +120,14 @@ void ShowCommand(Console& console, std::string_view command) {
 }
 
 void ShowFailureRow(Console& console, const Failure& failure) {
-  std::string line = Upper(DescriptionOf(failure.kind())) + ": " + failure.subject();
-  if (!failure.detail().empty()) line += ": " + failure.detail();
-  line += " (ERROR " + std::to_string(failure.code()) + ")";
+  std::string kind = Upper(DescriptionOf(failure.kind())) + ": ";
+  std::string rest = failure.detail().empty() ? "" : ": " + failure.detail();
+  rest += " (ERROR " + std::to_string(failure.code()) + ")";
+  // A subject too long loses its start (a path keeps its file's name), so the reason stays.
+  std::string subject = failure.subject();
+  if (size_t room = kRowWidth - std::min(kRowWidth, kind.size() + rest.size()); subject.size() > room && room > 3)
+    subject = "..." + subject.substr(subject.size() - (room - 3));
+  std::string line = kind + subject + rest;
   if (line.size() > kRowWidth) line = "..." + line.substr(line.size() - (kRowWidth - 3));
   line.resize(kRowWidth, ' ');
   console.SetColours(kBrightWhite, kRed);

@@ -50,6 +50,8 @@ std::string CommandText(const std::vector<std::string>& argv);
 // The command on the last row; one too long for it starts on the row above, and one too long
 // for both has its end cut off with "...".
 void ShowCommand(Console& console, std::string_view command);
+// The failure on the last row, bright white on red: its kind, subject, reason and code; a
+// subject too long for the row loses its start.
 void ShowFailureRow(Console& console, const Failure& failure);
 void ShowMessage(Console& console, std::string_view message);
 

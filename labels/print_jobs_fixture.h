@@ -50,6 +50,7 @@ struct FakeMenuHost : MenuHost {
     if (auto found = environment_.find(variable); found != environment_.end()) return found->second;
     return SettingsText(settings_.value_or("")).Get(variable).value_or("");
   }
+  std::optional<Failure> SettingsFailure() override { return settings_failure_; }
   std::vector<std::string> ImportableFiles() override { return importable_; }
   std::string UserHome() override { return "/home/op"; }
   bool FileExists(const std::string& path) override { return existing_.count(path) > 0; }

@@ -3,11 +3,14 @@
 // finds records on; an environment setting beats the file; a file that cannot be read fails
 // clearly and is not written over.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "testing/host_files.h"
 #include "testing/label_list.h"
@@ -141,29 +144,72 @@ TEST(SetupE2eTest, TheCalibrationPageIsMadeTheOffsetsSavedAndTheCheckPageMadeWit
   EXPECT_NE(profiles.find("offset = 0.1,-2mm"), std::string::npos) << profiles;
 }
 
-TEST(SetupE2eTest, ASettingsFileThatCannotBeReadFailsOnTheLastRowAndStaysAsItWas) {
-  for (const char* kind : {"folder", "dangling link"}) {
-    SCOPED_TRACE(kind);
-    TmuxSession session;
+// The printer is the file's, so the menu reads the file as it starts.
+SessionOptions SettingsFromTheFile() { return SessionOptions{.environment = {{"LABELS_PRINTER", ""}}}; }
+
+std::map<std::string, std::string> ConfigFolder(const TmuxSession& session) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::directory_iterator(session.folder() + "/config/labels")) {
+    fs::file_status status = entry.symlink_status();
+    entries[entry.path().filename().string()] =
+        std::to_string(static_cast<int>(status.type())) +
+        (fs::is_symlink(status) ? " -> " + fs::read_symlink(entry.path()).string() : "");
+  }
+  return entries;
+}
+
+TEST(SetupE2eTest, ASettingsFileThatIsUnreadableALinkOrAFolderFailsOnRow25AndChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    std::string_view kind;
+    std::string_view end;  // of row 25
+  };
+  const Case cases[] = {
+      {"folder", [](const std::string& path) { fs::create_directory(path); },
+       "BAD FILE NAME: ", "settings.conf: not a plain file (ERROR 64)"},
+      {"dangling link", [](const std::string& path) { fs::create_symlink("gone.conf", path); },
+       "FILE NOT FOUND: ", "settings.conf: a dangling link (ERROR 53)"},
+      {"link to itself", [](const std::string& path) { fs::create_symlink("settings.conf", path); },
+       "BAD FILE NAME: ", "settings.conf: cannot read (ERROR 64)"},
+      {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "BAD FILE NAME: ", "settings.conf: not a plain file (ERROR 64)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TmuxSession session(SettingsFromTheFile());
     fs::create_directories(session.folder() + "/config/labels");
-    if (std::string(kind) == "folder") {
-      fs::create_directory(SettingsFile(session));
-    } else {
-      fs::create_symlink("gone.conf", SettingsFile(session));
-    }
+    c.make(SettingsFile(session));
+    std::map<std::string, std::string> before = ConfigFolder(session);
     ASSERT_TRUE(session.Start("labels"));
-    ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+    ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8")) << session.Stderr();
+    std::string row = session.Row(25);
+    EXPECT_EQ(row.rfind(c.kind, 0), 0u) << row;
+    EXPECT_TRUE(row.ends_with(c.end)) << row;
+    EXPECT_EQ(session.CellAt(25, 1).bg, 4);
     session.Type("u");
     ASSERT_TRUE(session.WaitFor("THE SETTINGS CANNOT BE READ"));
-    EXPECT_NE(session.Row(25).find("settings.conf"), std::string::npos) << session.Row(25);
-    EXPECT_EQ(session.CellAt(25, 1).bg, 4);
+    EXPECT_TRUE(session.Row(25).ends_with(c.end)) << session.Row(25);
     session.Type("x");
     ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
     session.Type("x");
     ASSERT_TRUE(session.WaitForExit());
-    EXPECT_EQ(fs::is_directory(SettingsFile(session)), std::string(kind) == "folder");
-    EXPECT_EQ(fs::is_symlink(SettingsFile(session)), std::string(kind) != "folder");
+    EXPECT_EQ(session.Exit().status, 0);
+    EXPECT_EQ(ConfigFolder(session), before);
   }
+}
+
+TEST(SetupE2eTest, ASettingsFileThatIsALinkToAPlainFileIsFollowed) {
+  TmuxSession session(SettingsFromTheFile());
+  fs::create_directories(session.folder() + "/config/labels");
+  std::ofstream(session.folder() + "/office.conf") << "printer = " << session.folder() << "/office.prn\n";
+  fs::create_symlink("../../office.conf", SettingsFile(session));
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8")) << session.Stderr();
+  EXPECT_EQ(session.Row(25), "");
+  session.Type("u");
+  ASSERT_TRUE(session.WaitFor("PRESS THE LETTER OF A SETTING TO CHANGE IT"));
+  EXPECT_EQ(session.Row(5), "  P   PRINTER         " + session.folder() + "/office.prn");
 }
 
 }  // namespace
