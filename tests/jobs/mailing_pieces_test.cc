@@ -6,8 +6,11 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 
+#include "core/files/label_record.h"
 #include "core/jobs/label_job_format.h"
+#include "core/text/cp437.h"
 #include "labpdf/address_block.h"
 #include "labpdf/intelligent_mail.h"
 #include "labprint/labprint_fixture.h"
@@ -139,13 +142,13 @@ TEST_F(MailingPiecesTest, EnvelopesHoldTheAddressInTheReadAreaAndTheReturnAddres
   }
 }
 
-// The bars of a 1200 dpi rendering of the top left of a page: each bar's left, right, top
-// and bottom in dots, found from a row through the trackers (the one row that crosses 65
-// dark runs of a bar's width).
+// The bars of a rendering of part of a page at dots_per_inch: each bar's left, right, top and
+// bottom in dots, found from a row through the trackers (the one row that crosses 65 dark
+// runs of a bar's width).
 struct Bar {
   int left, right, top, bottom;
 };
-std::vector<Bar> BarsOf(const std::string& pgm) {
+std::vector<Bar> BarsOf(const std::string& pgm, int dots_per_inch = 1200) {
   std::ifstream in(pgm, std::ios::binary);
   std::string magic;
   int width = 0, height = 0, maximum = 0;
@@ -164,7 +167,9 @@ std::vector<Bar> BarsOf(const std::string& pgm) {
     }
     if (bars.size() != 65) continue;
     bool bar_like = true;
-    for (const Bar& bar : bars) bar_like = bar_like && bar.right - bar.left >= 15 && bar.right - bar.left <= 32;
+    int narrowest = 15 * dots_per_inch / 1200, widest = 32 * dots_per_inch / 1200;
+    for (const Bar& bar : bars)
+      bar_like = bar_like && bar.right - bar.left >= narrowest && bar.right - bar.left <= widest;
     if (!bar_like) continue;
     for (Bar& bar : bars) {
       int middle = (bar.left + bar.right) / 2;
@@ -213,6 +218,145 @@ TEST_F(MailingPiecesTest, TheBarcodeReadsBackAsPublishedAtItsSpecifiedSize) {
   double full = (bottom - top + 1) / kDots;
   EXPECT_GE(full, 0.125);
   EXPECT_LE(full, 0.165);
+}
+
+// The bar states of the barcode drawn inside a part of a page (in points from its top left),
+// read from a rendering at 600 dpi; empty when there is none.
+std::string BarcodeIn(const std::string& pdf, int page, double x, double y, double width, double height,
+                      const std::string& png) {
+  constexpr int kDots = 600;
+  auto dots = [](double points) { return std::to_string(static_cast<int>(points / kInch * kDots)); };
+  std::string render = "pdftoppm -r " + std::to_string(kDots) + " -gray -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " -x " + dots(x) + " -y " + dots(y) + " -W " + dots(width) + " -H " +
+                       dots(height) + " -singlefile " + Quoted(pdf) + " " + Quoted(png);
+  if (std::system(render.c_str()) != 0) return "(not rendered)";
+  std::vector<Bar> bars = BarsOf(png + ".pgm", kDots);
+  if (bars.empty()) return "";
+  int top = bars[0].top, bottom = bars[0].bottom;
+  for (const Bar& bar : bars) {
+    top = std::min(top, bar.top);
+    bottom = std::max(bottom, bar.bottom);
+  }
+  std::string states;
+  for (const Bar& bar : bars) {
+    bool up = bar.top - top < 3, down = bottom - bar.bottom < 3;
+    states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+  }
+  return states;
+}
+
+// The lines of text inside a part of a page, as pdftotext -layout lays them out, each without
+// the blanks at its ends, empty ones left out.
+std::vector<std::string> LinesIn(const std::string& pdf, int page, double x, double y, double width, double height) {
+  std::string text = pdf + ".txt";
+  auto points = [](double at) { return std::to_string(static_cast<int>(at)); };
+  std::string run = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " -x " +
+                    points(x) + " -y " + points(y) + " -W " + points(width) + " -H " + points(height) + " " +
+                    Quoted(pdf) + " " + Quoted(text);
+  if (std::system(run.c_str()) != 0) return {"(not read)"};
+  std::vector<std::string> lines;
+  std::istringstream in(testing::ReadWhole(text));
+  for (std::string line; std::getline(in, line, '\n');) {
+    size_t first = line.find_first_not_of(" \f"), last = line.find_last_not_of(" \f");
+    if (first != std::string::npos) lines.push_back(line.substr(first, last - first + 1));
+  }
+  return lines;
+}
+
+// A stored text field as UTF-8: its bytes up to the end marker, as code page 437.
+std::string StoredText(const LabelRecord& record, Field field) {
+  std::string text;
+  for (char byte : TextOf(record.Get(field))) text += Utf8Of(static_cast<uint8_t>(byte));
+  return text;
+}
+
+// A list imported with lablist import, records at home and abroad: each piece made of it on
+// envelopes and on sheets prints the lines as stored (an address abroad: the street, the
+// postcode and city in its country's order, the country), and only those at home carry a
+// barcode, the one of their own zip; an address abroad has none, even with a postcode of
+// five digits.
+TEST_F(MailingPiecesTest, PiecesAbroadPrintTheirLinesAsStoredWithNoBarcode) {
+  std::string home = dir.path() + "/home", csv = dir.path() + "/contacts.csv";
+  ASSERT_EQ(std::system(("mkdir -p " + Quoted(home + "/B")).c_str()), 0);
+  testing::WriteWhole(csv,
+                      "First Name,Last Name,Address 1 - Street,Address 1 - City,Address 1 - Region,"
+                      "Address 1 - Postal Code,Address 1 - Country\r\n"
+                      "Erika,Mustermann,Musterstra\xc3\x9f"
+                      "e 12,Berlin,,10115,Germany\r\n"
+                      "Mary,Smith,12 Oak St,Springfield,IL,62704,\r\n"
+                      "Sherlock,Holmes,221B Baker Street,London,,NW1 6XE,United Kingdom\r\n"
+                      "Marie,Curie,8 Rue de la Paix,Paris,,75002,France\r\n"
+                      "Luc,Tremblay,1200 Rue Sainte-Catherine,Montreal,QC,H3G 1A1,Canada\r\n"
+                      "Jo,Doe,1 Main St,Dover,DE,19901,United States\r\n"
+                      "Soren,Hansen,Vesterbrogade 3,K\xc3\xb8"
+                      "benhavn,,1620,Denmark\r\n");
+  std::string import = "LABELS_HOME=" + Quoted(home) + " " +
+                       Quoted(std::string(std::getenv("LABELS_BIN")) + "/lablist") + " import " + Quoted(csv) +
+                       " B:LAB.001 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(import.c_str()), 0);
+  std::string list = testing::ReadWhole(home + "/B/LAB.001");
+  ASSERT_EQ(list.size(), 7 * kRecordLength);
+  records.clear();
+  for (size_t at = 0; at < list.size(); at += kRecordLength) records.emplace_back(list.substr(at, kRecordLength));
+  // As import stores an address abroad: the postcode where its country puts it, the country
+  // last, no zip.
+  EXPECT_EQ(StoredText(records[0], Field::kAddress2), "10115 BERLIN");
+  EXPECT_EQ(StoredText(records[0], Field::kCityState), "GERMANY");
+  EXPECT_EQ(records[0].Get(Field::kZip), "     ");
+  PrintJob({1, 2, 3, 4, 5, 6, 7});
+
+  struct Piece {
+    std::vector<std::string> lines;  // at home the zip one blank after the city state
+    std::string states;              // of its barcode; empty abroad
+    // The lines read back: abroad exactly; at home the gap before the zip, which the page's
+    // text gives as one blank or more, as one.
+    std::vector<std::string> Read(std::vector<std::string> shown) const {
+      if (states.empty()) return shown;
+      for (std::string& line : shown) line = std::regex_replace(line, std::regex(" +"), " ");
+      return shown;
+    }
+  };
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const LabelRecord& record = records[i];
+    std::string zip(record.Get(Field::kZip));
+    std::vector<std::string> lines = {
+        StoredText(record, Field::kFirstName) + " " + StoredText(record, Field::kLastName),
+        StoredText(record, Field::kAddress1)};
+    if (!StoredText(record, Field::kAddress2).empty()) lines.push_back(StoredText(record, Field::kAddress2));
+    bool abroad = zip == "     ";
+    lines.push_back(StoredText(record, Field::kCityState) + (abroad ? "" : " " + zip));
+    std::string states =
+        abroad ? ""
+               : EncodeImb({"00", "040", "123456", *SerialField(static_cast<long long>(i) + 1, "123456"), zip}).states;
+    pieces.push_back({lines, states});
+  }
+  ASSERT_EQ(std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.states.empty(); }), 5);
+
+  std::string errors = dir.path() + "/errors.txt", png = dir.path() + "/part";
+  const char* kNoBarcodeAbroad =
+      "labpdf: 5 pieces have no barcode: the Intelligent Mail barcode needs a US 5-digit zip\n";
+  std::string envelopes = dir.path() + "/envelopes.pdf";
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --envelope 10 --imb 040,123456 -o " + Quoted(envelopes), errors), 0);
+  EXPECT_EQ(testing::ReadWhole(errors), kNoBarcodeAbroad);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE("envelope " + std::to_string(i + 1));
+    int page = static_cast<int>(i) + 1;
+    EXPECT_EQ(pieces[i].Read(LinesIn(envelopes, page, 0, 0, 9.5 * kInch, 4.125 * kInch)), pieces[i].lines);
+    EXPECT_EQ(BarcodeIn(envelopes, page, 0, 0, 9.5 * kInch, 4.125 * kInch, png), pieces[i].states);
+  }
+
+  // Avery 5163: two columns of 4 by 2 in labels, five rows from 1/2 in, on Letter.
+  std::string sheet = dir.path() + "/sheet.pdf";
+  ASSERT_EQ(RunLabpdf(Quoted(job) + " --sheet 'avery 5163' --imb 040,123456 -o " + Quoted(sheet), errors), 0);
+  EXPECT_EQ(testing::ReadWhole(errors), kNoBarcodeAbroad);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE("label " + std::to_string(i + 1));
+    size_t row = i / 2, column = i % 2;
+    double x = static_cast<double>(column) * 4.25 * kInch, y = 0.5 * kInch + static_cast<double>(row) * 2 * kInch;
+    EXPECT_EQ(pieces[i].Read(LinesIn(sheet, 1, x, y, 4.25 * kInch, 2 * kInch)), pieces[i].lines);
+    EXPECT_EQ(BarcodeIn(sheet, 1, x, y, 4.25 * kInch, 2 * kInch, png), pieces[i].states);
+  }
 }
 
 TEST_F(MailingPiecesTest, TheBarcodeAddsNoWordsToTheTextOfThePage) {
