@@ -73,6 +73,28 @@ struct CsvMapper::Dialect {
 
 namespace {
 
+using Column = std::optional<size_t>;
+
+// The columns of one address in the header, found once.
+struct AddressPlan {
+  std::string fixed_kind;  // the dialect's kind of the address, or empty when a column tells it
+  Column kind, type;       // the column that tells the kind, and the older header's "Type" after it
+  std::vector<size_t> street;
+  Column city, region, postcode;
+  std::vector<size_t> country;
+};
+
+}  // namespace
+
+// A dialect's columns as the header has them, found once: each list the columns of its names
+// that are there, in the names' order.
+struct CsvMapper::BookPlan {
+  std::vector<size_t> last, first, middle, title, suffix, company, phones;
+  std::vector<AddressPlan> addresses;
+};
+
+namespace {
+
 const std::vector<CsvMapper::Dialect>& Dialects() {
   static const std::vector<CsvMapper::Dialect> dialects = {
       {CsvLayout::kLablist, "lablist", {"last_name"}, std::nullopt},
@@ -162,109 +184,153 @@ class CsvMapper::Header {
 namespace {
 
 using Header = CsvMapper::Header;
+using BookPlan = CsvMapper::BookPlan;
 
-// A row's values looked up by column name.
+std::vector<size_t> ColumnsOf(const Header& header, const std::vector<const char*>& names) {
+  std::vector<size_t> columns;
+  for (const char* name : names) {
+    if (Column column = header.FindKept(name)) columns.push_back(*column);
+  }
+  return columns;
+}
+
+BookPlan PlanOf(const BookColumns& book, const Header& header) {
+  BookPlan plan{ColumnsOf(header, book.last),   ColumnsOf(header, book.first),
+                ColumnsOf(header, book.middle), ColumnsOf(header, book.title),
+                ColumnsOf(header, book.suffix), ColumnsOf(header, book.company),
+                ColumnsOf(header, book.phones), {}};
+  for (const AddressColumns& columns : book.addresses) {
+    AddressPlan address;
+    std::string_view kind = columns.kind;
+    if (kind.starts_with('=')) {
+      address.fixed_kind = kind.substr(1);
+    } else {
+      address.kind = header.FindKept(columns.kind);
+      if (kind.ends_with("Label")) address.type = header.Find(std::string(kind.substr(0, kind.size() - 5)) + "Type");
+    }
+    address.street = ColumnsOf(header, columns.street);
+    address.city = header.FindKept(columns.city);
+    address.region = header.FindKept(columns.region);
+    address.postcode = header.FindKept(columns.postal_code);
+    address.country = ColumnsOf(header, columns.country);
+    plan.addresses.push_back(std::move(address));
+  }
+  return plan;
+}
+
+// A row's values by their columns.
 class RowValues {
  public:
-  RowValues(const Header& header, const CsvRow& row, bool first_of_list)
-      : header_(header), row_(row), first_of_list_(first_of_list) {}
+  RowValues(const CsvRow& row, bool first_of_list) : row_(row), first_of_list_(first_of_list) {}
 
-  SourceText Get(const char* name) const { return At(header_.FindKept(name)); }
-  SourceText At(std::optional<size_t> column) const {
-    if (!column || *column >= row_.values.size()) return {"", row_.line, 0};
-    return {std::string(TextAt(column)), row_.line, static_cast<int>(*column) + 1};
-  }
-  // The same text, looked at in the row without a copy.
-  std::string_view Text(const char* name) const { return TextAt(header_.FindKept(name)); }
-  std::string_view Text(std::string_view name) const { return TextAt(header_.Find(name)); }
-  std::string_view TextAt(std::optional<size_t> column) const {
+  std::string_view TextAt(Column column) const {
     if (!column || *column >= row_.values.size()) return {};
     std::string_view value = row_.values[*column];
     return first_of_list_ ? value.substr(0, value.find(" ::: ")) : value;
   }
-  std::optional<size_t> ColumnOf(const char* name) const { return header_.FindKept(name); }
-  int line() const { return row_.line; }
-  SourceText FirstOf(const std::vector<const char*>& names) const {
-    for (const char* name : names) {
-      std::optional<size_t> column = header_.FindKept(name);
-      if (column && *column < row_.values.size() && !row_.values[*column].empty()) return At(column);
-    }
-    return {"", row_.line, 0};
+  // The text into value with its place; an empty value has none.
+  void Take(Column column, SourceText& value) const {
+    std::string_view text = TextAt(column);
+    value.text.assign(text);
+    value.line = row_.line;
+    value.column = column && *column < row_.values.size() ? static_cast<int>(*column) + 1 : 0;
+    value.character_column = false;
   }
+  // The first of the columns whose value is not empty.
+  void TakeFirst(const std::vector<size_t>& columns, SourceText& value) const {
+    for (size_t column : columns) {
+      if (column < row_.values.size() && !row_.values[column].empty()) return Take(column, value);
+    }
+    Take(std::nullopt, value);
+  }
+  int line() const { return row_.line; }
 
  private:
-  const Header& header_;
   const CsvRow& row_;
   bool first_of_list_;
 };
 
-SourceText Joined(SourceText first, const SourceText& second, std::string_view separator) {
-  if (second.text.empty()) return first;
-  if (first.text.empty()) return second;
-  first.text += std::string(separator) + second.text;
-  return first;
+// The next of the values in use, kept with its room from an earlier row.
+SourceText& NextValue(std::vector<SourceText>& values, size_t& used) {
+  if (used == values.size()) values.emplace_back();
+  return values[used++];
 }
 
 // A column's lines, each with the value's place.
-void AddLines(const RowValues& row, const char* name, std::vector<SourceText>& lines) {
-  std::optional<size_t> column = row.ColumnOf(name);
+void AddLines(const RowValues& row, size_t column, std::vector<SourceText>& lines, size_t& used) {
   std::string_view text = row.TextAt(column);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    if (end > start)
-      lines.push_back({std::string(text.substr(start, end - start)), row.line(), static_cast<int>(*column) + 1});
+    if (end > start) {
+      SourceText& line = NextValue(lines, used);
+      line.text.assign(text.substr(start, end - start));
+      line.line = row.line();
+      line.column = static_cast<int>(column) + 1;
+      line.character_column = false;
+    }
     start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
 }
 
-std::string KindOf(const RowValues& row, const AddressColumns& columns) {
-  if (columns.kind[0] == '=') return columns.kind + 1;
-  std::string_view label = row.Text(columns.kind);
-  std::string type;
-  if (label.empty() && std::string_view(columns.kind).ends_with("Label")) {
-    type = columns.kind;
-    label = row.Text(std::string_view(type.replace(type.size() - 5, 5, "Type")));
+void TakeKind(const RowValues& row, const AddressPlan& plan, std::string& kind) {
+  kind.clear();
+  if (!plan.fixed_kind.empty()) {
+    kind = plan.fixed_kind;
+    return;
   }
-  std::string kind;
+  std::string_view label = row.TextAt(plan.kind);
+  if (label.empty()) label = row.TextAt(plan.type);
   for (char c : label) {
     if (std::isalpha(static_cast<unsigned char>(c))) kind += Lower(c);
   }
-  return kind;
 }
 
-bool HasAny(const RowValues& row, const AddressColumns& columns) {
-  auto given = [&](const char* name) { return !row.Text(name).empty(); };
-  return std::any_of(columns.street.begin(), columns.street.end(), given) || given(columns.city) ||
-         given(columns.region) || given(columns.postal_code) ||
-         std::any_of(columns.country.begin(), columns.country.end(), given);
+bool HasAny(const RowValues& row, const AddressPlan& plan) {
+  auto given = [&](Column column) { return !row.TextAt(column).empty(); };
+  return std::any_of(plan.street.begin(), plan.street.end(), given) || given(plan.city) || given(plan.region) ||
+         given(plan.postcode) || std::any_of(plan.country.begin(), plan.country.end(), given);
 }
 
-ContactCard CardOfBook(const BookColumns& book, const RowValues& row, int line) {
-  ContactCard card;
-  card.line = line;
-  card.last = row.FirstOf(book.last);
-  card.first = Joined(row.FirstOf(book.first), row.FirstOf(book.middle), " ");
-  card.title = row.FirstOf(book.title);
-  card.suffix = row.FirstOf(book.suffix);
-  card.company = row.FirstOf(book.company);
-  for (const AddressColumns& columns : book.addresses) {
+// The card of a row, made in the room of the one before.
+void FillCard(const BookPlan& plan, const RowValues& row, ContactCard& card) {
+  card.line = row.line();
+  row.TakeFirst(plan.last, card.last);
+  row.TakeFirst(plan.first, card.first);
+  row.TakeFirst(plan.middle, card.title);  // the middle name, for a moment
+  if (card.first.text.empty() && !card.title.text.empty()) {
+    std::swap(card.first, card.title);
+  } else if (!card.title.text.empty()) {
+    card.first.text.append(" ").append(card.title.text);
+  }
+  row.TakeFirst(plan.title, card.title);
+  row.TakeFirst(plan.suffix, card.suffix);
+  row.TakeFirst(plan.company, card.company);
+  size_t addresses = 0;
+  for (const AddressPlan& columns : plan.addresses) {
     if (!HasAny(row, columns)) continue;  // most rows fill one address of the three
-    PostalAddress address;
-    address.kind = KindOf(row, columns);
-    for (const char* street : columns.street) AddLines(row, street, address.street);
-    address.city = row.Get(columns.city);
-    address.region = row.Get(columns.region);
-    address.postcode = row.Get(columns.postal_code);
-    address.country = row.FirstOf(columns.country);
-    card.addresses.push_back(std::move(address));
+    if (addresses == card.addresses.size()) card.addresses.emplace_back();
+    PostalAddress& address = card.addresses[addresses++];
+    TakeKind(row, columns, address.kind);
+    address.preferred = false;
+    size_t lines = 0;
+    for (size_t street : columns.street) AddLines(row, street, address.street, lines);
+    address.street.resize(lines);
+    row.Take(columns.city, address.city);
+    row.Take(columns.region, address.region);
+    row.Take(columns.postcode, address.postcode);
+    row.TakeFirst(columns.country, address.country);
   }
-  for (const char* phone : book.phones) {
-    SourceText value = row.Get(phone);
-    if (!value.text.empty()) card.phones.push_back(std::move(value));
+  card.addresses.resize(addresses);
+  size_t phones = 0;
+  for (size_t phone : plan.phones) {
+    if (row.TextAt(phone).empty()) continue;
+    row.Take(phone, NextValue(card.phones, phones));
   }
-  return card;
+  card.phones.resize(phones);
+  card.status = {};
+  card.country_column = true;
 }
 
 bool IsBlankRow(const CsvRow& row) {
@@ -321,6 +387,7 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
     if (dialect.layout == layout_) dialect_ = &dialect;
   }
   if (TakeOfficeColumns(names, header_line, problems, notes, choice)) return;
+  if (dialect_ && dialect_->book) plan_ = std::make_unique<BookPlan>(PlanOf(*dialect_->book, *header_));
   if (layout_ == CsvLayout::kLablist) {
     for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));
     AddDuplicateColumnProblems(header_->names(), header_line, problems);
@@ -384,7 +451,7 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
   }
   contact.own = !dialect_->book;
   if (dialect_->book) {
-    contact.card = CardOfBook(*dialect_->book, RowValues(*header_, row, dialect_->first_of_list), row.line);
+    FillCard(*plan_, RowValues(row, dialect_->first_of_list), contact.card);
     return true;
   }
   ListEntry& entry = contact.entry;

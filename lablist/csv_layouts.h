@@ -70,6 +70,7 @@ class CsvMapper {
 
   class Header;  // the column names, found without regard to case
   struct Dialect;
+  struct BookPlan;  // where a dialect's values are in the header
 
  private:
   // The columns of an office's header, or those the choice names, when they are to be read:
@@ -80,6 +81,7 @@ class CsvMapper {
   CsvLayout layout_;
   const Dialect* dialect_;
   std::unique_ptr<Header> header_;
+  std::unique_ptr<BookPlan> plan_;
   std::unique_ptr<OfficeColumns> office_;
   size_t columns_;
   std::array<std::optional<size_t>, kFieldCount> own_columns_;  // lablist's layout, in column order
