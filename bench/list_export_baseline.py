@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The job of `lablist export` done with Python's csv module, as the benchmark's baseline:
 reads a label file and its counter, takes the end markers and trailing blanks off, decodes
-code page 437 and writes the CSV (deleted records only with --all, then with a status).
+code page 437 and writes the CSV (deleted records only with --all, then with a status),
+each address again as postal parts as lablist writes one at home. It knows no address
+abroad, which has no zip: the benchmark's list has none, and it refuses a record without one.
 
     list_export_baseline.py LABEL_FILE COUNTER_FILE OUT.csv [--all]
 """
@@ -12,7 +14,20 @@ import sys
 # (offset, width, text field) in CSV column order.
 FIELDS = [(1, 13, True), (14, 27, True), (41, 41, True), (82, 41, True), (123, 31, True),
           (164, 5, False), (154, 3, False), (157, 7, False)]
-HEADER = ["last_name", "first_name", "address_1", "address_2", "city_state", "zip", "area_code", "phone"]
+HEADER = ["last_name", "first_name", "address_1", "address_2", "city_state", "zip", "area_code", "phone",
+          "street", "city", "region", "postal_code", "country"]
+
+
+def postal_parts(address_1, address_2, city_state, zip_code):
+    """street (the lines, a line feed between), city and region (cut at the last ", "),
+    postal code, country."""
+    street = "\n".join(line for line in (address_1, address_2) if line)
+    comma = city_state.rfind(", ")
+    if comma > 0 and comma + 2 < len(city_state):
+        city, region = city_state[:comma], city_state[comma + 2:]
+    else:
+        city, region = city_state, ""
+    return [street, city, region, zip_code, ""]
 
 
 def main():
@@ -39,9 +54,13 @@ def main():
                     if marker >= 0:
                         field = field[:marker]
                 row.append(field.decode("cp437").rstrip(" "))
+            if not row[5]:
+                sys.exit("record %d has no zip: the script writes addresses at home only" % (n + 1))
+            row += postal_parts(row[2], row[3], row[4], row[5])
             if with_status:
                 row.append("" if status == b" " else status.decode("cp437"))
             writer.writerow(row)
 
 
-main()
+if __name__ == "__main__":
+    main()

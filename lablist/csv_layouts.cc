@@ -390,11 +390,25 @@ CsvMapper::CsvMapper(const std::vector<std::string>& names, int header_line, std
   if (dialect_ && dialect_->book) plan_ = std::make_unique<BookPlan>(PlanOf(*dialect_->book, *header_));
   if (layout_ == CsvLayout::kLablist) {
     for (size_t i = 0; i < kColumnOrder.size(); ++i) own_columns_[i] = header_->Find(ColumnNameOf(kColumnOrder[i]));
+    // The postal parts are checked against the lines, so they are read only beside them all.
+    bool has_lines = std::all_of(kAddressLineFields.begin(), kAddressLineFields.end(),
+                                 [&](Field field) { return header_->Has(ColumnNameOf(field)); });
+    for (size_t i = 0; i < kPostalPartCount; ++i) {
+      part_columns_[i] = header_->Find(kPostalPartColumns[i]);
+      reads_parts_ = reads_parts_ || (has_lines && part_columns_[i]);
+    }
     AddDuplicateColumnProblems(header_->names(), header_line, problems);
     for (size_t column = 0; column < columns_; ++column) {
+      const std::string& name = header_->names()[column];
       bool known = std::any_of(kColumnOrder.begin(), kColumnOrder.end(),
-                               [&](Field field) { return header_->names()[column] == ColumnNameOf(field); });
-      if (!known) {
+                               [&](Field field) { return name == ColumnNameOf(field); });
+      bool part = std::find(kPostalPartColumns.begin(), kPostalPartColumns.end(), name) != kPostalPartColumns.end();
+      if (part && !has_lines) {
+        problems.push_back({header_line, static_cast<int>(column) + 1,
+                            QuotedValue(names[column]) +
+                                " is a column of lablist's layout only beside address_1, address_2, city_state and "
+                                "zip, the lines it is checked against"});
+      } else if (!known && !part) {
         problems.push_back({header_line, static_cast<int>(column) + 1,
                             QuotedValue(names[column]) + " is not a column of lablist's layout"});
       }
@@ -454,11 +468,7 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
     FillCard(*plan_, RowValues(row, dialect_->first_of_list), contact.card);
     return true;
   }
-  ListEntry& entry = contact.entry;
-  entry.line = row.line;
-  for (size_t i = 0; i < kColumnOrder.size(); ++i) {
-    std::optional<size_t> column = own_columns_[i];
-    SourceText& value = entry[kColumnOrder[i]];
+  auto take = [&](std::optional<size_t> column, SourceText& value) {
     value.line = row.line;
     value.column = column ? static_cast<int>(*column) + 1 : 0;
     if (column && *column < row.values.size()) {
@@ -466,6 +476,15 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
     } else {
       value.text.clear();
     }
+  };
+  ListEntry& entry = contact.entry;
+  entry.line = row.line;
+  for (size_t i = 0; i < kColumnOrder.size(); ++i) take(own_columns_[i], entry[kColumnOrder[i]]);
+  if (reads_parts_) {
+    if (!contact.parts) contact.parts.emplace();
+    for (size_t i = 0; i < kPostalPartCount; ++i) take(part_columns_[i], (*contact.parts)[i]);
+  } else {
+    contact.parts.reset();
   }
   return true;
 }
@@ -473,6 +492,7 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
 LaidOut LayOutContact(RowContact& contact, const LayoutRules& rules, std::vector<Problem>& problems,
                       std::vector<Problem>& notes) {
   if (!contact.own) return LayOutCard(contact.card, rules, problems, notes);
+  if (contact.parts) CheckPostalParts(contact.entry, *contact.parts, rules.strict, problems, notes);
   MendOwnEntry(contact.entry, rules.strict, problems, notes);
   LaidOut laid{std::move(contact.entry), true};
   contact.entry = ListEntry{};

@@ -2,7 +2,11 @@
 // csv_layouts.cc: the dialect's name, the columns that tell it, and where its values are.
 //
 //   lablist's own   last_name, first_name, address_1, address_2, city_state, zip,
-//                   area_code, phone, status (any order; last_name needed, the rest optional)
+//                   area_code, phone, status (any order; last_name needed, the rest optional);
+//                   with address_1, address_2, city_state and zip also lablist export's
+//                   street, city, region, postal_code, country (postal_parts.h), which the
+//                   record does not take: a row whose parts are not those its lines give
+//                   keeps its lines, with a note (a problem when strict)
 //   Google Contacts "First Name" / "Given Name", "Middle Name" / "Additional Name",
 //                   "Last Name" / "Family Name", "Organization Name" / "Organization 1 -
 //                   Name", "Address 1 - Label" / "Type", "- Street", "- Extended Address",
@@ -37,6 +41,7 @@
 #include "lablist/contact_card.h"
 #include "lablist/csv_reader.h"
 #include "lablist/office_columns.h"
+#include "lablist/postal_parts.h"
 
 namespace labels {
 
@@ -50,6 +55,7 @@ struct RowContact {
   bool own = false;
   ListEntry entry;
   ContactCard card;
+  std::optional<std::array<SourceText, kPostalPartCount>> parts;  // of lablist's own, when given
 };
 
 // Maps the rows after a header row (of CSV or of a spreadsheet) onto contacts, one at a time.
@@ -85,6 +91,8 @@ class CsvMapper {
   std::unique_ptr<OfficeColumns> office_;
   size_t columns_;
   std::array<std::optional<size_t>, kFieldCount> own_columns_;  // lablist's layout, in column order
+  std::array<std::optional<size_t>, kPostalPartCount> part_columns_;
+  bool reads_parts_ = false;
 };
 
 struct CsvEntries {

@@ -1,5 +1,6 @@
-// A header of lablist's own columns that names a column twice: which of the two values is
-// the record's is not clear, so each repeat is a problem (none is dropped in silence).
+// A header of lablist's own columns (its postal parts too) that names a column twice: which
+// of the two values is the record's is not clear, so each repeat is a problem (none is
+// dropped in silence).
 #pragma once
 
 #include <string>

@@ -446,13 +446,14 @@ TEST(ImportFixturesTest, IphoneVcardAbroad) {
 }
 
 // For every country of the address formats, a contact there imported, exported as vCard and
-// as CSV and imported again gives the same records byte for byte.
+// as CSV and imported again gives the same records byte for byte, with no note; and so does
+// the CSV read by its postal parts alone, as a program that knows no record lines reads it.
 TEST(ImportFixturesTest, EveryCountrysAddressMakesTheSameRecordsAfterExport) {
   std::string file = kGoogleHeader;
   size_t contacts = 0;
   for (const CountryFormat& country : CountryFormats()) {
-    if (country.code == "US") continue;
     std::string postcode(country.examples.substr(0, country.examples.find(',')));
+    if (country.code == "US") postcode = "95014";
     file += GoogleRow("Ann", "Lee", "10 Harbour Road\nFlat 2", "Port Town", "North Region", postcode,
                       std::string(country.code));
     ++contacts;
@@ -463,14 +464,34 @@ TEST(ImportFixturesTest, EveryCountrysAddressMakesTheSameRecordsAfterExport) {
   ASSERT_EQ(RunLablist(test.drives, outside, {"import", "in.csv", "B:LAB.001"}), 0) << outside.err;
   const std::string records = test.drives.ReadAll("B:LAB.001");
   ASSERT_EQ(records.size(), contacts * kRecordLength);
-  for (const auto& [name, list] : {std::pair{"out.vcf", "B:LAB.002"}, std::pair{"out.csv", "B:LAB.003"}}) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(RunLablist(test.drives, outside, {"export", "B:LAB.001", name}), 0) << outside.err;
-    ASSERT_EQ(RunLablist(test.drives, outside, {"import", name, list}), 0) << outside.err;
-    const std::string again = test.drives.ReadAll(list);
+  const struct {
+    const char* file;
+    const char* list;
+    std::vector<std::string> options;
+    std::string err;
+  } trips[] = {
+      {"out.vcf", "B:LAB.002", {}, ""},
+      {"out.csv", "B:LAB.003", {}, ""},
+      {"out.csv",
+       "B:LAB.004",
+       {"--columns",
+        "last=last_name,first=first_name,address=street,city=city,state=region,zip=postal_code,"
+        "country=country"},
+       "lablist: out.csv:1: note: the columns \"address_1\", \"address_2\", \"city_state\", \"zip\", \"area_code\", "
+       "\"phone\" left out: lablist knows no field for them (--columns names the column of a field)\n"},
+  };
+  for (const auto& trip : trips) {
+    SCOPED_TRACE(std::string(trip.file) + " into " + trip.list);
+    ASSERT_EQ(RunLablist(test.drives, outside, {"export", "B:LAB.001", trip.file}), 0) << outside.err;
+    outside.err.clear();
+    std::vector<std::string> args = {"import", trip.file, trip.list};
+    args.insert(args.end(), trip.options.begin(), trip.options.end());
+    ASSERT_EQ(RunLablist(test.drives, outside, args), 0) << outside.err;
+    EXPECT_EQ(outside.err, trip.err);
+    const std::string again = test.drives.ReadAll(trip.list);
     ASSERT_EQ(again.size(), records.size());
     for (size_t at = 0; at < records.size(); at += kRecordLength) {
-      EXPECT_EQ(again.substr(at, kRecordLength), records.substr(at, kRecordLength));
+      EXPECT_EQ(again.substr(at, kRecordLength), records.substr(at, kRecordLength)) << "record " << at / kRecordLength;
     }
   }
 }

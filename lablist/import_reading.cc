@@ -91,6 +91,9 @@ class RowReader {
       // The apostrophe lablist export puts before a formula-like value (CSV only).
       if (contact_.own && rules_.format == ImportFormat::kCsv) {
         for (Field field : kColumnOrder) TakeOffFormulaGuard(contact_.entry[field].text);
+        if (contact_.parts) {
+          for (SourceText& part : *contact_.parts) TakeOffFormulaGuard(part.text);
+        }
       }
       collector_.Add(LayOutContact(contact_, rules_.layout, imported_.problems, imported_.notes));
     }

@@ -65,18 +65,72 @@ TEST_F(LablistTest, ExportWritesCsvWithoutMarkersAndDeletedRecords) {
   WriteLabelList(test_.drives, "004", AwkwardRecords());
   ASSERT_EQ(Run({"export", "B:LAB.004"}), 0);
   EXPECT_EQ(outside_.out,
-            "last_name,first_name,address_1,address_2,city_state,zip,area_code,phone\r\n"
-            "SMITH,ANN Q,12 ELM ST,APT 4,\"SPRINGFIELD, IL\",62704,217,5550143\r\n"
-            "\"O'NEIL, JR\",\"SAY \"\"HI\"\"\",,,DOVER,1990,,\r\n"
-            "MÜLLER,JüRGEN,STRAßE 1,,\"ZÜRICH, ZH\",8001,,5550100\r\n"
-            "WOLFESCHLEGEL,ABCDEFGHIJKLMNOPQRSTUVWXYZA,,,,,,\r\n");
+            "last_name,first_name,address_1,address_2,city_state,zip,area_code,phone,street,city,region,postal_code,"
+            "country\r\n"
+            "SMITH,ANN Q,12 ELM ST,APT 4,\"SPRINGFIELD, IL\",62704,217,5550143,\"12 ELM ST\nAPT 4\",SPRINGFIELD,IL,"
+            "62704,\r\n"
+            "\"O'NEIL, JR\",\"SAY \"\"HI\"\"\",,,DOVER,1990,,,,DOVER,,1990,\r\n"
+            "MÜLLER,JüRGEN,STRAßE 1,,\"ZÜRICH, ZH\",8001,,5550100,STRAßE 1,ZÜRICH,ZH,8001,\r\n"
+            "WOLFESCHLEGEL,ABCDEFGHIJKLMNOPQRSTUVWXYZA,,,,,,,,,,,\r\n");
   outside_.out.clear();
   ASSERT_EQ(Run({"export", "LAB.004", "--all", "-"}), 0);
   EXPECT_NE(outside_.out.find(",status\r\n"), std::string::npos);
-  EXPECT_NE(outside_.out.find("\r\nGONE,,,,,,,,D\r\n"), std::string::npos);
+  EXPECT_NE(outside_.out.find("\r\nGONE,,,,,,,,,,,,,D\r\n"), std::string::npos);
   outside_.out.clear();
   ASSERT_EQ(Run({"export", "LAB.004", "--bom"}), 0);
   EXPECT_EQ(outside_.out.substr(0, 12), "\xEF\xBB\xBFlast_name");
+}
+
+// An address abroad goes out as the parts its country's format reads from its lines; import
+// takes the lines and checks the parts against them.
+TEST_F(LablistTest, ExportGivesAnAddressAbroadAsItsPostalPartsAndImportChecksThem) {
+  const std::vector<LabelRecord> records = {MakeRecord({.last = "MUSTERMANN",
+                                                        .first = "ERIKA",
+                                                        .address1 = "Musterstra\xe1"
+                                                                    "e 12",
+                                                        .address2 = "10115 BERLIN",
+                                                        .city_state = "GERMANY"}),
+                                            MakeRecord({.last = "HOLMES",
+                                                        .address1 = "221B Baker Street",
+                                                        .address2 = "LONDON, NW1 6XE",
+                                                        .city_state = "UNITED KINGDOM"})};
+  WriteLabelList(test_.drives, "004", records);
+  ASSERT_EQ(Run({"export", "B:LAB.004", "out.csv"}), 0);
+  const std::string exported = outside_.files["out.csv"];
+  EXPECT_EQ(exported,
+            "last_name,first_name,address_1,address_2,city_state,zip,area_code,phone,street,city,region,postal_code,"
+            "country\r\n"
+            "MUSTERMANN,ERIKA,Musterstraße 12,10115 BERLIN,GERMANY,,,,Musterstraße 12,BERLIN,,10115,GERMANY\r\n"
+            "HOLMES,,221B Baker Street,\"LONDON, NW1 6XE\",UNITED KINGDOM,,,,221B Baker Street,LONDON,,NW1 6XE,"
+            "UNITED KINGDOM\r\n");
+  ASSERT_EQ(Run({"import", "out.csv", "B:LAB.005"}), 0) << outside_.err;
+  EXPECT_EQ(Bytes("B:LAB.005"), Joined(records));
+  EXPECT_EQ(outside_.err, "");
+
+  // A city changed in a spreadsheet and not on the lines: the record keeps its lines, with a
+  // note; --strict refuses it.
+  std::string edited = exported;
+  edited.replace(edited.find(",BERLIN,"), 8, ",MUNICH,");
+  outside_.files["edited.csv"] = edited;
+  ASSERT_EQ(Run({"import", "edited.csv", "B:LAB.006"}), 0) << outside_.err;
+  EXPECT_EQ(Bytes("B:LAB.006"), Joined(records));
+  const std::string note =
+      "edited.csv:2:10: note: city: \"MUNICH\" is not the city the address lines give (\"BERLIN\"); the record takes "
+      "address_1, address_2, city_state and zip as they are\n";
+  EXPECT_EQ(outside_.err, "lablist: " + note);
+  outside_.err.clear();
+  EXPECT_EQ(Run({"import", "edited.csv", "B:LAB.007", "--strict"}), 84);
+  EXPECT_NE(outside_.err.find("edited.csv:2:10: city: \"MUNICH\" is not the city"), std::string::npos) << outside_.err;
+  EXPECT_FALSE(test_.drives.Exists("B:LAB.007"));
+
+  // Parts with no lines to check them against are refused, not stored as no address.
+  outside_.err.clear();
+  outside_.files["parts.csv"] = "last_name,street,city\r\nLEE,1 Main St,Springfield\r\n";
+  EXPECT_EQ(Run({"import", "parts.csv", "B:LAB.008"}), 84);
+  EXPECT_NE(outside_.err.find("parts.csv:1:2: \"street\" is a column of lablist's layout only beside address_1, "
+                              "address_2, city_state and zip"),
+            std::string::npos)
+      << outside_.err;
 }
 
 TEST_F(LablistTest, ExportWritesVcardForAVcfName) {

@@ -14,7 +14,7 @@
 #include "core/text/upper_case.h"
 #include "lablist/list_backup.h"
 #include "lablist/list_names.h"
-#include "lablist/list_writers.h"
+#include "lablist/postal_parts.h"
 #include "lablist/zip3_states.h"
 
 namespace labels {

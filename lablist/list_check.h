@@ -7,7 +7,7 @@
 // state that is not five digits, a five-digit zip whose city state ends in no two-letter
 // state, a zip whose first three digits belong to another state (lablist/zip3_states.h), an
 // address abroad whose lines hold no postcode of its country where the country's format puts
-// one (list_writers.h's ReadRecordAbroad), a zip that is not five digits where the city state
+// one (postal_parts.h's ReadRecordAbroad), a zip that is not five digits where the city state
 // names no state. Notes: text fields that end in blanks without their end marker, status
 // bytes other than " " and "D", the deleted count, the active records that lablist
 // duplicates calls the same person at the same address (its own comparison,

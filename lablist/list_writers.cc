@@ -1,9 +1,8 @@
 #include "lablist/list_writers.h"
 
 #include "core/files/list_entry.h"
-#include "core/postal/address_standard.h"
-#include "lablist/abroad_layout.h"
 #include "lablist/formula_guard.h"
+#include "lablist/postal_parts.h"
 
 namespace labels {
 namespace {
@@ -65,55 +64,49 @@ std::string PhoneText(const LabelRecord& record) {
 
 }  // namespace
 
-std::optional<RecordAbroad> ReadRecordAbroad(const LabelRecord& record) {
-  std::string city_state = ExportText(record, Field::kCityState);
-  if (!HasCountryLine(city_state, record.Get(Field::kZip))) return std::nullopt;
-  // A name the data gives two countries ("CHANNEL ISLANDS": Guernsey and Jersey) is the one
-  // whose format reads the lines, given back by its code where the name finds the other.
-  std::vector<const CountryFormat*> named;
-  for (const CountryFormat& country : CountryFormats()) {
-    if (country.name == city_state) named.push_back(&country);
-  }
-  if (named.empty()) {
-    const CountryFormat* found = FindCountry(city_state);
-    if (!found) return std::nullopt;
-    named.push_back(found);
-  }
-  std::string address1 = ExportText(record, Field::kAddress1), address2 = ExportText(record, Field::kAddress2);
-  for (const CountryFormat* country : named) {
-    if (country->code == "US") return std::nullopt;
-    if (std::optional<AbroadAddress> read = ReadAbroadLines(*country, address1, address2)) {
-      return RecordAbroad{country, *read, FindCountry(city_state) == country ? city_state : std::string(country->code)};
-    }
-  }
-  AbroadAddress as_stored;
-  for (const std::string& line : {address1, address2}) {
-    if (!line.empty()) as_stored.street.push_back(line);
-  }
-  return RecordAbroad{named.front(), as_stored, city_state};
-}
-
 void AppendCsvHeader(std::string& out, bool with_status) {
-  bool first = true;
   for (Field field : kColumnOrder) {
-    if (field == Field::kStatus && !with_status) continue;
-    if (!first) out += ',';
+    if (field == Field::kStatus) continue;
     out += ColumnNameOf(field);
-    first = false;
+    out += ',';
+  }
+  for (std::string_view column : kPostalPartColumns) {
+    out += column;
+    out += ',';
+  }
+  if (with_status) {
+    out += ColumnNameOf(Field::kStatus);
+  } else {
+    out.pop_back();
   }
   out += kCrLf;
 }
 
 void AppendCsvRow(std::string& out, const LabelRecord& record, bool with_status) {
   std::string value;
-  bool first = true;
+  AddressLines lines;  // the texts of the fields written, kept for the parts
   for (Field field : kColumnOrder) {
-    if (field == Field::kStatus && !with_status) continue;
-    if (!first) out += ',';
-    first = false;
+    if (field == Field::kStatus) continue;
+    std::string& text = field == Field::kAddress1    ? lines.address1
+                        : field == Field::kAddress2  ? lines.address2
+                        : field == Field::kCityState ? lines.city_state
+                        : field == Field::kZip       ? lines.zip
+                                                     : value;
+    text.clear();
+    AppendExportText(text, record, field);
+    AppendCsvValue(out, text);
+    out += ',';
+  }
+  for (const std::string& part : PostalPartsOf(lines)) {
+    AppendCsvValue(out, part);
+    out += ',';
+  }
+  if (with_status) {
     value.clear();
-    AppendExportText(value, record, field);
+    AppendExportText(value, record, Field::kStatus);
     AppendCsvValue(out, value);
+  } else {
+    out.pop_back();
   }
   out += kCrLf;
 }

@@ -95,10 +95,12 @@ TEST(LablistE2eTest, AListTypedInLabentryGoesOutAndComesBackByteForByte) {
   std::ifstream in(csv, std::ios::binary);
   std::string exported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(exported,
-            "last_name,first_name,address_1,address_2,city_state,zip,area_code,phone\r\n"
-            "SMITH,MARY ANN,1 MAIN ST,APT 4,\"SPRINGFIELD, IL\",62701,217,5550100\r\n"
-            "MÜLLER,JÜRGEN,STRAßE 1,,ZÜRICH,8001,000,5550122\r\n"
-            "WOLFESCHLEGEL,,A; B\\C,,,12345,505,5550133\r\n");
+            "last_name,first_name,address_1,address_2,city_state,zip,area_code,phone,street,city,region,postal_code,"
+            "country\r\n"
+            "SMITH,MARY ANN,1 MAIN ST,APT 4,\"SPRINGFIELD, IL\",62701,217,5550100,\"1 MAIN ST\nAPT 4\",SPRINGFIELD,IL,"
+            "62701,\r\n"
+            "MÜLLER,JÜRGEN,STRAßE 1,,ZÜRICH,8001,000,5550122,STRAßE 1,ZÜRICH,,8001,\r\n"
+            "WOLFESCHLEGEL,,A; B\\C,,,12345,505,5550133,A; B\\C,,,12345,\r\n");
 }
 
 TEST(LablistE2eTest, TheMenusFindShowsWhereANameIs) {
