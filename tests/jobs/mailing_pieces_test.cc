@@ -500,7 +500,8 @@ TEST_F(MailingPiecesTest, AnEnvelopeAskedForLeavesTheSheetOfTheSettingsAside) {
 
 // The sheet and the envelope of settings.conf stand for --sheet and --envelope only where the
 // command line leaves the stock open: with neither option and no other mode the envelope
-// comes first; a mode given takes only the stock it needs; an option given beats its setting.
+// comes first; a mode given takes only the stock it needs (letters none); an option given
+// beats its setting.
 TEST_F(MailingPiecesTest, TheStockOfTheSettingsStandsOnlyWhereTheCommandLineLeavesItOpen) {
   PrintJob({1, 2});
   std::string pdf = dir.path() + "/out.pdf", errors = dir.path() + "/errors.txt", config = dir.path() + "/config";
@@ -512,6 +513,8 @@ TEST_F(MailingPiecesTest, TheStockOfTheSettingsStandsOnlyWhereTheCommandLineLeav
   const std::string sheet = "sheet = avery 5160\n", envelope = "envelope = 10\n", both = sheet + envelope;
   const std::string imb = " --imb 040,123456";
   const std::string kEnvelope10 = "684 x 297", kLetter = "612 x 792";
+  std::string letter = dir.path() + "/letter.txt";
+  testing::WriteWhole(letter, "{salutation},\n\nThe meeting is on Monday.\n");
   struct Case {
     std::string settings, arguments;
     int status;
@@ -533,6 +536,9 @@ TEST_F(MailingPiecesTest, TheStockOfTheSettingsStandsOnlyWhereTheCommandLineLeav
       {both, "--calibration", 0, kLetter, "Calibration page for Avery 5160"},
       {both, "--return-labels --from " + Quoted(from), 0, kLetter, "ACME CLUB"},
       {both, "--skip 3", 2, "", "--skip goes with --sheet"},
+      // A letter is no label job's piece: neither stock is its, and the envelope of the
+      // settings is no window (else A4 would be refused as no paper for a #10 window).
+      {both, "--letter " + Quoted(letter) + " --paper a4", 0, "595.276 x 841.89", "Dear MARY SMITH"},
   };
   std::string home = dir.path() + "/home";
   ASSERT_EQ(std::system(("mkdir -p " + Quoted(home + "/B")).c_str()), 0);
