@@ -52,8 +52,8 @@ std::string HostMenuHost::Setting(const std::string& variable) { return labels::
 std::optional<Failure> HostMenuHost::SettingsFailure() { return ReadSettingsOrEnvironmentOnly(); }
 
 std::vector<std::string> HostMenuHost::ImportableFiles() {
-  std::vector<std::string> folders;
-  if (std::string home = Environment("HOME"); !home.empty()) folders = {home, home + "/Downloads"};
+  std::vector<std::string> folders = {HomeFolder()};
+  if (std::string home = Environment("HOME"); !home.empty()) folders.insert(folders.end(), {home, home + "/Downloads"});
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     if (std::filesystem::is_directory(DriveFolder(drive))) folders.push_back(DriveFolder(drive));
   }

@@ -2,11 +2,12 @@
 // become one lablist command line, shown on the last row as it runs, and lablist's report is
 // paged on the screen.
 //
-//   import  a file of the home, the drives or ~/Downloads (or a path typed), the list to add
-//           to (lablist makes a new one), the worksheet, the address to take, whether to
-//           skip contacts with no address and duplicates; the dry run's report, then
-//           IMPORT THEM Y OR N
-//   export  the list, the format (CSV, XLSX, vCard), the file, deleted records or not
+//   import  a file of the suite's home, the home, ~/Downloads or the drives (or a path typed),
+//           the list to add to (lablist makes a new one), the worksheet, the address to take,
+//           whether to skip contacts with no address and duplicates; the dry run's report,
+//           then IMPORT THEM Y OR N
+//   export  the list, the format (CSV, XLSX, vCard), the file, deleted records or not; what
+//           lablist says it wrote
 //   check   the list; check's report, then REPAIR Y OR N when it found a fault
 //   standardize  the list; each line that differs from its standard form, before and
 //           after, then APPLY ALL OF THEM Y OR N

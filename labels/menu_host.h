@@ -38,8 +38,9 @@ class MenuHost {
   // failure, and the menu's settings are the environment's alone until it can.
   virtual std::optional<Failure> SettingsFailure() = 0;
 
-  // The files a user may import (.csv, .tsv, .vcf, .xlsx, .ods) in the home folder, the
-  // folders of drives A to Z and ~/Downloads, sorted by path.
+  // The files a user may import (.csv, .tsv, .vcf, .xlsx, .ods) in the suite's home
+  // (LABELS_HOME), the user's home folder and ~/Downloads, and the folders of drives A to Z,
+  // sorted by path.
   virtual std::vector<std::string> ImportableFiles() = 0;
   // The user's home folder (HOME; "." without one), where an export goes by default.
   virtual std::string UserHome() = 0;

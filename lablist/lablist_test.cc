@@ -142,6 +142,27 @@ TEST_F(LablistTest, ExportWritesVcardForAVcfName) {
             "TEL;VALUE=text;TYPE=voice:217-555-0143\r\nEND:VCARD\r\n");
 }
 
+TEST_F(LablistTest, AnExportToAFileSaysWhatItWroteAndOneToStandardOutputOnlyWritesIt) {
+  WriteLabelList(test_.drives, "004", AwkwardRecords());
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"export", "LAB.004", "list.csv"}, "exported 4 records of B:LAB.004 to list.csv as CSV\n"},
+      {{"export", "LAB.004", "list.csv", "--all"},
+       "exported 5 records of B:LAB.004, 1 of them deleted, to list.csv as CSV\n"},
+      {{"export", "LAB.004", "list.vcf"}, "exported 4 records of B:LAB.004 to list.vcf as vCard\n"},
+      {{"export", "LAB.004", "out", "--xlsx"}, "exported 4 records of B:LAB.004 to out as XLSX\n"},
+  };
+  for (const auto& [args, said] : cases) {
+    SCOPED_TRACE(args[2]);
+    outside_.out.clear();
+    ASSERT_EQ(Run(args), 0) << outside_.err;
+    EXPECT_EQ(outside_.out, said);
+    EXPECT_FALSE(outside_.files[args[2]].empty());
+  }
+  outside_.out.clear();
+  ASSERT_EQ(Run({"export", "LAB.004", "-", "--vcard"}), 0);
+  EXPECT_TRUE(outside_.out.ends_with("END:VCARD\r\n")) << outside_.out;
+}
+
 TEST_F(LablistTest, ExportRefusesAListThatLacksACountedRecord) {
   WriteLabelList(test_.drives, "004", AwkwardRecords());
   test_.drives.WriteAll("B:004", EncodeCounterRecord(9));

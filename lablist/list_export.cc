@@ -22,6 +22,23 @@ bool NamesVcard(const std::string& path) {
   return ends_with(".vcf") || ends_with(".vcard");
 }
 
+namespace {
+
+std::string Records(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
+// What an export to a file wrote, on standard output: "exported 2 records of B:LAB.001 to
+// list.csv as CSV"; with deleted records, how many of them are.
+std::string ExportSummary(const ListNames& names, const std::vector<LabelRecord>& written, const std::string& file,
+                          std::string_view format) {
+  size_t deleted = static_cast<size_t>(std::count_if(
+      written.begin(), written.end(), [](const LabelRecord& record) { return record.status() != kActive; }));
+  return "exported " + Records(written.size()) + " of " + names.list +
+         (deleted > 0 ? ", " + std::to_string(deleted) + " of them deleted," : "") + " to " + file + " as " +
+         std::string(format) + "\n";
+}
+
+}  // namespace
+
 void ExportList(Drives& drives, Outside& outside, const ExportOptions& options) {
   ListNames names = NamesOfList(options.list);
   LabelFileReader reader = LabelFileReader::OpenForUse(drives, names.list);
@@ -31,32 +48,36 @@ void ExportList(Drives& drives, Outside& outside, const ExportOptions& options) 
   reader.ExpectRecords(extent.highest);
   std::vector<LabelRecord> records = reader.ReadFirst(extent.highest);
   reader.Close();
+  if (!options.all) {
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [](const LabelRecord& record) { return record.status() != kActive; }),
+                  records.end());
+  }
 
+  std::string_view format;
   if (options.xlsx || SheetFormatOf(options.file) == SheetFormat::kXlsx) {
-    if (!options.all) {
-      records.erase(std::remove_if(records.begin(), records.end(),
-                                   [](const LabelRecord& record) { return record.status() != kActive; }),
-                    records.end());
-    }
+    format = "XLSX";
     outside.WriteFile(options.file,
                       outside.ThroughScratchFile(
                           [&](const std::string& path) { return WriteXlsx(path, records, options.all); }, IsWholeXlsx));
-    return;
-  }
-  bool vcard = options.vcard || NamesVcard(options.file);
-  std::string out;
-  if (options.bom && !vcard) out = "\xEF\xBB\xBF";
-  out.reserve(records.size() * (vcard ? 200 : 120) + 128);
-  if (!vcard) AppendCsvHeader(out, options.all);
-  for (const LabelRecord& record : records) {
-    if (!options.all && record.status() != kActive) continue;
-    if (vcard) {
-      AppendVcard(out, record, options.all);
-    } else {
-      AppendCsvRow(out, record, options.all);
+  } else {
+    bool vcard = options.vcard || NamesVcard(options.file);
+    format = vcard ? "vCard" : "CSV";
+    std::string out;
+    if (options.bom && !vcard) out = "\xEF\xBB\xBF";
+    out.reserve(records.size() * (vcard ? 200 : 120) + 128);
+    if (!vcard) AppendCsvHeader(out, options.all);
+    for (const LabelRecord& record : records) {
+      if (vcard) {
+        AppendVcard(out, record, options.all);
+      } else {
+        AppendCsvRow(out, record, options.all);
+      }
     }
+    outside.WriteFile(options.file, out);
   }
-  outside.WriteFile(options.file, out);
+  // Records written to standard output are the output; said of a file only.
+  if (options.file != "-") outside.Print(ExportSummary(names, records, options.file, format));
 }
 
 }  // namespace labels

@@ -22,7 +22,9 @@ struct ExportOptions {
 
 // The file as CSV unless options or its name say vCard or XLSX (written through a scratch
 // file, as libxlsxwriter writes only to a named file; "-" too). A list whose file lacks a record
-// its counter counts fails ("input past end of file", naming the record).
+// its counter counts fails ("input past end of file", naming the record). An export to a
+// file says what it wrote on standard output ("exported 2 records of B:LAB.001 to list.csv
+// as CSV"); one to standard output says nothing more.
 void ExportList(Drives& drives, Outside& outside, const ExportOptions& options);
 
 // Whether a file name asks for vCard: it ends in .vcf or .vcard, in any case.

@@ -4,8 +4,11 @@
 // it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "testing/host_files.h"
 #include "tests/e2e/tmux_session.h"
@@ -66,6 +69,7 @@ TEST_F(ListScreensE2eTest, ImportExportAndCheckFromTheMenu) {
   Answer("DELETED RECORDS TOO Y OR N?", "n");
   Answer("THE FILE (ENTER ALONE FOR " + user.path() + "/LAB.001.csv)?", "");
   ASSERT_TRUE(session.WaitFor("PRESS ANY KEY TO GO ON"));
+  EXPECT_EQ(session.Row(3), "exported 2 records of B:LAB.001 to " + user.path() + "/LAB.001.csv as CSV");
   EXPECT_EQ(session.Row(25), "lablist export B:LAB.001 " + user.path() + "/LAB.001.csv");
   session.Type(" ");
   std::string exported = testing::ReadTestData(user.path() + "/LAB.001.csv");
@@ -85,6 +89,30 @@ TEST_F(ListScreensE2eTest, ImportExportAndCheckFromTheMenu) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ReadFile("B:LAB.001").size(), 2u * 169);
   EXPECT_TRUE(session.Exists("B:LAB001.BAK"));
+}
+
+TEST_F(ListScreensE2eTest, TheFilesToImportAreThoseOfTheSuitesHomeTheHomeItsDownloadsAndTheDrives) {
+  fs::create_directories(user.path() + "/Downloads");
+  fs::create_directories(session.home() + "/B");
+  for (const std::string& file : {session.home() + "/office.xlsx", user.path() + "/Downloads/book.vcf",
+                                  session.home() + "/B/stick.ods", session.home() + "/notes.txt"}) {
+    std::ofstream(file) << "x";
+  }
+  ASSERT_TRUE(session.Start("labels"));
+  Choose("i");
+  ASSERT_TRUE(session.WaitFor("THE FILE TO IMPORT"));
+  std::vector<std::string> listed;
+  for (int row = 5; !session.Row(row).ends_with("(TYPE THE FILE'S PATH)"); ++row) {
+    ASSERT_LT(row, 20) << session.Screen();
+    listed.push_back(session.Row(row).substr(4));
+  }
+  std::vector<std::string> wanted = {session.home() + "/B/stick.ods", session.home() + "/office.xlsx",
+                                     user.path() + "/Downloads/book.vcf", user.path() + "/contacts.csv"};
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_EQ(listed, wanted);
+  session.Press("Escape");
+  Choose("x");
+  ASSERT_TRUE(session.WaitForExit());
 }
 
 TEST_F(ListScreensE2eTest, EscapeOutOfEveryQuestionGoesBackAndWritesNothing) {
