@@ -161,10 +161,14 @@ namespace {
 
 std::optional<EnvelopeSize> EnvelopeOf(const CommandLine& line, const ChosenModes& modes, Settings& settings) {
   std::optional<std::string> envelope = line.Value("--envelope");
-  if (!envelope && modes.Has(JobMode::kEnvelopes)) envelope = settings.Variable("LABELS_ENVELOPE");
+  bool of_settings = !envelope && modes.Has(JobMode::kEnvelopes);
+  if (of_settings) envelope = settings.Variable("LABELS_ENVELOPE");
   if (!envelope) return std::nullopt;
   std::optional<EnvelopeSize> size = FindEnvelope(*envelope);
-  if (!size) throw UsageError{"--envelope takes " + EnvelopeNames() + ", not \"" + *envelope + "\""};
+  if (!size) {
+    throw UsageError{(of_settings ? "the envelope setting (LABELS_ENVELOPE or settings.conf)" : "--envelope") +
+                     std::string(" takes ") + EnvelopeNames() + ", not \"" + *envelope + "\""};
+  }
   modes.CheckRefused(JobMode::kEnvelopes);
   return size;
 }

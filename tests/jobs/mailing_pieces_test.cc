@@ -536,6 +536,7 @@ TEST_F(MailingPiecesTest, TheStockOfTheSettingsStandsOnlyWhereTheCommandLineLeav
       {both, "--calibration", 0, kLetter, "Calibration page for Avery 5160"},
       {both, "--return-labels --from " + Quoted(from), 0, kLetter, "ACME CLUB"},
       {both, "--skip 3", 2, "", "--skip goes with --sheet"},
+      {"envelope = 11\n", "", 2, "", "the envelope setting (LABELS_ENVELOPE or settings.conf) takes 10, 6x9, DL"},
       // A letter is no label job's piece: neither stock is its, and the envelope of the
       // settings is no window (else A4 would be refused as no paper for a #10 window).
       {both, "--letter " + Quoted(letter) + " --paper a4", 0, "595.276 x 841.89", "Dear MARY SMITH"},
