@@ -20,11 +20,50 @@ namespace {
 
 constexpr size_t kFirstNameWidth = 27, kLastNameWidth = 13, kAddressWidth = 41;
 
-std::string Trimmed(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
+
+std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
+
+// The value's place given to another value.
+void SetPlace(SourceText& value, const SourceText& place) {
+  value.line = place.line;
+  value.column = place.column;
+  value.character_column = place.character_column;
+}
+
+// The value trimmed, with its place.
+void SetTrimmed(SourceText& value, const SourceText& from) {
+  SetPlace(value, from);
+  value.text.assign(TrimmedView(from.text));
+}
+
+// Values joined into one, as JoinedTexts joins them, in the room the value has.
+class Joiner {
+ public:
+  Joiner(SourceText& joined, std::string_view separator) : joined_(joined), separator_(separator) {
+    joined_.text.clear();
+    SetPlace(joined_, {});
+  }
+  Joiner& Add(const SourceText& value) {
+    std::string_view text = TrimmedView(value.text);
+    if (text.empty()) return *this;
+    if (joined_.text.empty()) {
+      SetPlace(joined_, value);
+      joined_.text.assign(text);
+    } else {
+      joined_.text.append(separator_).append(text);
+    }
+    return *this;
+  }
+
+ private:
+  SourceText& joined_;
+  std::string_view separator_;
+};
 
 // The values with their blanks trimmed, the empty ones left out, joined by separator; the
 // place is that of the first.
@@ -66,21 +105,19 @@ std::string Describe(const PostalAddress& address) {
   return JoinedTexts(parts, ", ").text;
 }
 
+// Of the addresses given (not empty): the first of the kind chosen, else the first preferred,
+// else the first.
 const PostalAddress* Choose(const std::vector<PostalAddress>& addresses, AddressChoice choice) {
-  std::vector<const PostalAddress*> given;
-  for (const PostalAddress& address : addresses) {
-    if (!address.Empty()) given.push_back(&address);
-  }
-  if (given.empty()) return nullptr;
-  if (choice == AddressChoice::kFirst) return given.front();
+  const PostalAddress *first = nullptr, *preferred = nullptr;
   const char* kind = choice == AddressChoice::kHome ? "home" : "work";
-  for (const PostalAddress* address : given) {
-    if (address->kind == kind) return address;
+  for (const PostalAddress& address : addresses) {
+    if (address.Empty()) continue;
+    if (choice == AddressChoice::kFirst) return &address;
+    if (address.kind == kind) return &address;
+    if (!first) first = &address;
+    if (!preferred && address.preferred) preferred = &address;
   }
-  for (const PostalAddress* address : given) {
-    if (address->preferred) return address;
-  }
-  return given.front();
+  return preferred ? preferred : first;
 }
 
 void SayOthers(const std::vector<PostalAddress>& addresses, const PostalAddress& chosen, const Sayer& say) {
@@ -143,23 +180,32 @@ void NameOfCompany(const SourceText& company, ListEntry& entry) {
 
 // An address abroad by its country's format (abroad_layout.h): address 1 placed at the street,
 // address 2 at the city (or the postcode), each note at its value.
-void LayOutByFormat(const CountryFormat& country, const PostalAddress& address, const std::vector<SourceText>& street,
-                    ListEntry& entry, const Sayer& say) {
+// The street's lines that are not blank.
+std::vector<const SourceText*> StreetLines(const PostalAddress& address) {
+  std::vector<const SourceText*> lines;
+  for (const SourceText& line : address.street) {
+    if (!TrimmedView(line.text).empty()) lines.push_back(&line);
+  }
+  return lines;
+}
+
+void LayOutByFormat(const CountryFormat& country, const PostalAddress& address, ListEntry& entry, const Sayer& say) {
+  const std::vector<const SourceText*> street = StreetLines(address);
   AbroadAddress abroad;
-  for (const SourceText& line : street) abroad.street.push_back(Trimmed(line.text));
+  for (const SourceText* line : street) abroad.street.emplace_back(TrimmedView(line->text));
   abroad.city = address.city.text;
   abroad.region = address.region.text;
   abroad.postcode = address.postcode.text;
   AbroadLines laid = LayOutAbroad(country, abroad);
-  const SourceText& locality = Trimmed(address.city.text).empty() ? address.postcode : address.city;
-  entry[Field::kAddress1] = street.empty() ? locality : street.front();
-  entry[Field::kAddress1].text = laid.address1;
-  entry[Field::kAddress2] = locality;
-  entry[Field::kAddress2].text = laid.address2;
-  entry[Field::kCityState] = address.country;
-  entry[Field::kCityState].text = laid.country;
+  const SourceText& locality = TrimmedView(address.city.text).empty() ? address.postcode : address.city;
+  SetPlace(entry[Field::kAddress1], street.empty() ? locality : *street.front());
+  entry[Field::kAddress1].text.swap(laid.address1);
+  SetPlace(entry[Field::kAddress2], locality);
+  entry[Field::kAddress2].text.swap(laid.address2);
+  SetPlace(entry[Field::kCityState], address.country);
+  entry[Field::kCityState].text.swap(laid.country);
   for (const AbroadLines::Note& note : laid.notes) {
-    const SourceText& place = note.field == 'A'   ? (street.empty() ? address.country : street.front())
+    const SourceText& place = note.field == 'A'   ? (street.empty() ? address.country : *street.front())
                               : note.field == 'C' ? address.city
                               : note.field == 'S' ? address.region
                                                   : address.postcode;
@@ -196,12 +242,9 @@ const CountryFormat* CountryOfPostcode(PostalAddress& address, const Sayer& say)
 
 void LayOutAddress(const PostalAddress& given, bool country_column, const SourceText* company, ListEntry& entry,
                    const Sayer& say) {
-  PostalAddress address = given;
-  const CountryFormat* inferred = country_column ? nullptr : CountryOfPostcode(address, say);
-  std::vector<SourceText> lines;
-  for (const SourceText& line : address.street) {
-    if (!Trimmed(line.text).empty()) lines.push_back(line);
-  }
+  std::optional<PostalAddress> changed;  // by the postcode, in a file with no country column
+  const CountryFormat* inferred = country_column ? nullptr : CountryOfPostcode(changed.emplace(given), say);
+  const PostalAddress& address = changed ? *changed : given;
   bool united_states = !inferred && NamesUnitedStates(address.country.text);
   if (!united_states) {
     if (company) {
@@ -210,38 +253,43 @@ void LayOutAddress(const PostalAddress& given, bool country_column, const Source
                                 "take the record's three address lines");
     }
     if (const CountryFormat* country = inferred ? inferred : FindCountry(address.country.text)) {
-      LayOutByFormat(*country, address, lines, entry, say);
+      LayOutByFormat(*country, address, entry, say);
       return;
     }
     say.Note(address.country, "country: \"" + Trimmed(address.country.text) +
                                   "\" is no country whose address format lablist knows: laid out as street, "
                                   "\"CITY REGION POSTCODE\", country");
-    entry[Field::kAddress1] = JoinedTexts(lines, ", ");
-    entry[Field::kAddress2] = JoinedTexts({address.city, address.region, address.postcode}, " ");
+    Joiner street(entry[Field::kAddress1], ", ");
+    for (const SourceText& line : address.street) street.Add(line);
+    Joiner(entry[Field::kAddress2], " ").Add(address.city).Add(address.region).Add(address.postcode);
     entry[Field::kAddress2].text = PostalUpper(entry[Field::kAddress2].text);
-    entry[Field::kCityState] = address.country;
-    entry[Field::kCityState].text = PostalUpper(Trimmed(address.country.text));
+    SetPlace(entry[Field::kCityState], address.country);
+    entry[Field::kCityState].text = PostalUpper(TrimmedView(address.country.text));
     return;
   }
-  SourceText street = JoinedTexts(lines, ", ");
-  if (company && CodePointCount(street.text) <= kAddressWidth) {
-    entry[Field::kAddress1] = *company;
-    entry[Field::kAddress1].text = Trimmed(company->text);
-    entry[Field::kAddress2] = street;
+  // The street whole on address 2 below the company, else its first line on address 1 and
+  // the others joined on address 2.
+  SourceText& line_2 = entry[Field::kAddress2];
+  Joiner whole(line_2, ", ");
+  for (const SourceText& line : address.street) whole.Add(line);
+  if (company && CodePointCount(line_2.text) <= kAddressWidth) {
+    SetTrimmed(entry[Field::kAddress1], *company);
   } else {
     if (company) {
       say.Lenient(*company, "company: " + QuotedValue(company->text) + " left out: the street " +
-                                QuotedValue(street.text) + " needs both address lines");
+                                QuotedValue(line_2.text) + " needs both address lines");
     }
-    if (!lines.empty()) entry[Field::kAddress1] = lines.front();
-    entry[Field::kAddress1].text = Trimmed(entry[Field::kAddress1].text);
-    entry[Field::kAddress2] =
-        JoinedTexts(std::vector<SourceText>(lines.begin() + (lines.empty() ? 0 : 1), lines.end()), ", ");
+    auto first = std::find_if(address.street.begin(), address.street.end(),
+                              [](const SourceText& line) { return !TrimmedView(line.text).empty(); });
+    if (first != address.street.end()) SetTrimmed(entry[Field::kAddress1], *first);
+    Joiner rest(line_2, ", ");
+    for (auto line = first == address.street.end() ? first : first + 1; line != address.street.end(); ++line)
+      rest.Add(*line);
   }
-  entry[Field::kCityState] = JoinedTexts({address.city, address.region}, ", ");
-  ReadZipCode zip = ReadZip(Trimmed(address.postcode.text), StateCodeOf(address.region.text));
-  entry[Field::kZip] = address.postcode;
-  entry[Field::kZip].text = zip.zip;
+  Joiner(entry[Field::kCityState], ", ").Add(address.city).Add(address.region);
+  ReadZipCode zip = ReadZip(TrimmedView(address.postcode.text), StateCodeOf(address.region.text));
+  SetPlace(entry[Field::kZip], address.postcode);
+  entry[Field::kZip].text.swap(zip.zip);
   if (!zip.note.empty()) say.Lenient(address.postcode, "zip: " + zip.note);
 }
 
@@ -278,8 +326,7 @@ void LayOutOwnAbroad(ListEntry& entry, const Sayer& say) {
     zip.text = address.postcode.text;
     return;
   }
-  std::vector<SourceText> street = address.street;
-  LayOutByFormat(*country, address, street, entry, say);
+  LayOutByFormat(*country, address, entry, say);
   zip.text.clear();
 }
 
@@ -291,15 +338,18 @@ bool PostalAddress::Empty() const {
          blank(country);
 }
 
-LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<Problem>& problems,
-                   std::vector<Problem>& notes) {
+void LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<Problem>& problems,
+                std::vector<Problem>& notes, LaidOut& laid) {
   Sayer say{rules.strict, problems, notes, card.line};
-  LaidOut laid;
+  laid.has_address = false;
   ListEntry& entry = laid.entry;
   entry.line = card.line;
-  for (SourceText& value : entry.fields) value.line = card.line;
-  bool has_name = !Trimmed(card.last.text).empty() || !Trimmed(card.first.text).empty();
-  bool has_company = !Trimmed(card.company.text).empty();
+  for (SourceText& value : entry.fields) {
+    value.text.clear();
+    SetPlace(value, {"", card.line});
+  }
+  bool has_name = !TrimmedView(card.last.text).empty() || !TrimmedView(card.first.text).empty();
+  bool has_company = !TrimmedView(card.company.text).empty();
   if (has_name) {
     entry[Field::kLastName] = card.last;
     entry[Field::kFirstName] = card.first;
@@ -312,15 +362,20 @@ LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vecto
     LayOutAddress(*address, card.country_column, has_name && has_company ? &card.company : nullptr, entry, say);
     SayOthers(card.addresses, *address, say);
   } else if (has_name && has_company) {
-    entry[Field::kAddress1] = card.company;
-    entry[Field::kAddress1].text = Trimmed(card.company.text);
+    SetTrimmed(entry[Field::kAddress1], card.company);
   }
   for (const SourceText& phone : card.phones) {
-    if (Trimmed(phone.text).empty()) continue;
+    if (TrimmedView(phone.text).empty()) continue;
     LayOutPhone(phone, entry, say);
     break;
   }
   entry[Field::kStatus] = card.status;
+}
+
+LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<Problem>& problems,
+                   std::vector<Problem>& notes) {
+  LaidOut laid;
+  LayOutCard(card, rules, problems, notes, laid);
   return laid;
 }
 

@@ -45,6 +45,9 @@ struct LaidOut {
 
 LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<Problem>& problems,
                    std::vector<Problem>& notes);
+// The same into laid, whose room is kept from the card before.
+void LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<Problem>& problems,
+                std::vector<Problem>& notes, LaidOut& laid);
 
 // The lenient reading of a row in lablist's own columns, whose values go in as they are but
 // for a ZIP+4, a zip whose leading zero a spreadsheet took off (when the city state ends in

@@ -471,6 +471,7 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
   auto take = [&](std::optional<size_t> column, SourceText& value) {
     value.line = row.line;
     value.column = column ? static_cast<int>(*column) + 1 : 0;
+    value.character_column = false;
     if (column && *column < row.values.size()) {
       value.text.swap(row.values[*column]);
     } else {
@@ -489,14 +490,13 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
   return true;
 }
 
-LaidOut LayOutContact(RowContact& contact, const LayoutRules& rules, std::vector<Problem>& problems,
-                      std::vector<Problem>& notes) {
-  if (!contact.own) return LayOutCard(contact.card, rules, problems, notes);
+void LayOutContact(RowContact& contact, const LayoutRules& rules, std::vector<Problem>& problems,
+                   std::vector<Problem>& notes, LaidOut& laid) {
+  if (!contact.own) return LayOutCard(contact.card, rules, problems, notes, laid);
   if (contact.parts) CheckPostalParts(contact.entry, *contact.parts, rules.strict, problems, notes);
   MendOwnEntry(contact.entry, rules.strict, problems, notes);
-  LaidOut laid{std::move(contact.entry), true};
-  contact.entry = ListEntry{};
-  return laid;
+  std::swap(laid.entry, contact.entry);  // the contact's next row takes the room of this one
+  laid.has_address = true;
 }
 
 CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules, const ColumnChoice* choice) {
@@ -508,10 +508,12 @@ CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules, const C
                    choice);
   result.layout = mapper.layout();
   RowContact contact;
+  LaidOut laid;
   for (size_t i = header_row ? 1 : 0; i < table.rows.size(); ++i) {
     CsvRow row = table.rows[i];
     if (mapper.ContactOf(row, contact, result.problems, result.notes)) {
-      result.entries.push_back(LayOutContact(contact, rules, result.problems, result.notes).entry);
+      LayOutContact(contact, rules, result.problems, result.notes, laid);
+      result.entries.push_back(laid.entry);
     }
   }
   return result;

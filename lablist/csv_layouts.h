@@ -105,8 +105,9 @@ struct CsvEntries {
 // The entries of the rows after the header, laid out by rules.
 CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules = {}, const ColumnChoice* choice = nullptr);
 
-// A contact as an entry: lablist's own mended, a card laid out.
-LaidOut LayOutContact(RowContact& contact, const LayoutRules& rules, std::vector<Problem>& problems,
-                      std::vector<Problem>& notes);
+// A contact as an entry into laid, in the room of the one before: lablist's own mended, a
+// card laid out.
+void LayOutContact(RowContact& contact, const LayoutRules& rules, std::vector<Problem>& problems,
+                   std::vector<Problem>& notes, LaidOut& laid);
 
 }  // namespace labels

@@ -95,7 +95,8 @@ class RowReader {
           for (SourceText& part : *contact_.parts) TakeOffFormulaGuard(part.text);
         }
       }
-      collector_.Add(LayOutContact(contact_, rules_.layout, imported_.problems, imported_.notes));
+      LayOutContact(contact_, rules_.layout, imported_.problems, imported_.notes, laid_);
+      collector_.Add(laid_);
     }
     SortByPlace(imported_.notes, notes_before);
     int64_t problems = static_cast<int64_t>(imported_.problems.size());
@@ -109,6 +110,7 @@ class RowReader {
   Collector collector_;
   std::optional<CsvMapper> mapper_;
   RowContact contact_;
+  LaidOut laid_;
 };
 
 }  // namespace
