@@ -31,7 +31,7 @@ bool IsPlainAscii(std::string_view text, bool text_field) {
 
 void AddCharacter(std::string& list, char32_t code_point, std::string_view text) {
   if (!list.empty()) list += ", ";
-  list += CodePointName(code_point) + " (" + std::string(text) + ")";
+  list.append(CodePointName(code_point)).append(" (").append(text).append(")");
 }
 
 Encoded EncodeValue(std::string_view text, bool text_field, bool drop_unknown) {
@@ -172,29 +172,39 @@ namespace {
 struct ValuePlace {
   const SourceText& value;
   int line;
-  std::string title;  // "last name"
+  std::string_view title;  // "last name"
 
-  Problem At(std::string message, size_t character = 0) const {
-    return {line, value.column + (value.character_column ? static_cast<int>(character) : 0),
-            title + ": " + std::move(message)};
+  Problem At(std::string_view message, size_t character = 0) const {
+    std::string said;
+    said.reserve(title.size() + 2 + message.size());
+    said.append(title).append(": ").append(message);
+    return {line, value.column + (value.character_column ? static_cast<int>(character) : 0), std::move(said)};
   }
 };
 
-// The bytes a text or code field stores, or nothing when the value cannot be stored.
-std::optional<std::string> FieldBytes(Field field, const ValuePlace& place, const StoreRules& rules,
-                                      std::vector<Problem>& problems, std::vector<Problem>& notes, int64_t* shortened) {
+void Store(LabelRecord& record, Field field, std::string_view bytes) {
+  if (IsTextField(field)) {
+    record.SetText(field, bytes);
+  } else {
+    record.Set(field, bytes);
+  }
+}
+
+// Stores the bytes of a text or code field, or nothing when the value cannot be stored.
+void StoreField(Field field, const ValuePlace& place, const StoreRules& rules, std::vector<Problem>& problems,
+                std::vector<Problem>& notes, int64_t* shortened, LabelRecord& record) {
   const std::string& text = place.value.text;
   Encoded encoded = EncodeValue(text, IsTextField(field), rules.drop_unknown && !rules.strict);
   if (!encoded.fault.empty()) {
     problems.push_back(place.At(encoded.fault, encoded.fault_at));
-    return std::nullopt;
+    return;
   }
   if (!encoded.transliterated.empty() || !encoded.dropped.empty()) {
     std::string stored = "; stored as " + QuotedValue(ExportTextOfBytes(encoded.bytes));
     std::string what = QuotedValue(text) + " has letters code page 437 lacks: " + encoded.transliterated;
     if (!encoded.transliterated.empty() && rules.strict) {
       problems.push_back(place.At(what));
-      return std::nullopt;
+      return;
     }
     if (!encoded.transliterated.empty()) notes.push_back(place.At(what + stored));
     if (!encoded.dropped.empty()) {
@@ -203,21 +213,21 @@ std::optional<std::string> FieldBytes(Field field, const ValuePlace& place, cons
     }
   }
   size_t width = WidthOf(field);
-  if (encoded.bytes.size() <= width) return std::string(encoded.bytes);
+  if (encoded.bytes.size() <= width) return Store(record, field, encoded.bytes);
   std::string what = QuotedValue(text) + " is " + std::to_string(encoded.bytes.size()) +
                      " characters long; the field holds " + std::to_string(width);
   if (rules.strict) {
     problems.push_back(place.At(what));
-    return std::nullopt;
+    return;
   }
   if (shortened) ++*shortened;
   if (!IsTextField(field)) {  // a code cut short would be another code
     notes.push_back(place.At(what + "; left out"));
-    return std::string();
+    return Store(record, field, "");
   }
   std::string cut = ShortenedText(encoded.bytes, width);
   notes.push_back(place.At(what + "; stored \"" + ExportTextOfBytes(cut) + "\""));
-  return cut;
+  Store(record, field, cut);
 }
 
 // The bytes of a value as its field stores them, when they are all stored.
@@ -267,7 +277,7 @@ LabelRecord StoreEntry(const ListEntry& given, const StoreRules& rules, std::vec
   const ListEntry& entry = *stored;
   for (Field field : kColumnOrder) {
     const SourceText& value = entry[field];
-    ValuePlace place{value, value.line ? value.line : entry.line, std::string(FieldTitleOf(field))};
+    ValuePlace place{value, value.line ? value.line : entry.line, FieldTitleOf(field)};
     if (field == Field::kStatus) {
       if (value.text == "D" || value.text == "d") {
         record.set_status(kDeleted);
@@ -276,13 +286,7 @@ LabelRecord StoreEntry(const ListEntry& given, const StoreRules& rules, std::vec
       }
       continue;
     }
-    std::optional<std::string> bytes = FieldBytes(field, place, rules, problems, notes, shortened);
-    if (!bytes) continue;
-    if (IsTextField(field)) {
-      record.SetText(field, *bytes);
-    } else {
-      record.Set(field, *bytes);
-    }
+    StoreField(field, place, rules, problems, notes, shortened, record);
   }
   return record;
 }
