@@ -160,11 +160,14 @@ bool MatchTemplate(std::string_view pattern, std::string_view text, std::map<cha
   if (pattern[0] != kMarker) {
     return !text.empty() && text[0] == pattern[0] && MatchTemplate(pattern.substr(1), text.substr(1), fields, accept);
   }
-  // A city of several words is more likely than a region or postcode of several.
+  // A city of several words is more likely than a region or postcode of several, and before a
+  // comma a street of several parts ("10 Harbour Road, Flat 2") than a city of several: each
+  // takes all it can, the street first.
   char field = pattern[1];
+  bool greedy = field == 'C' || (field == 'A' && pattern.substr(2, 1) == ",");
   size_t longest = std::min(text.find('\n'), text.size());
   for (size_t i = 1; i <= longest; ++i) {
-    size_t length = field == 'C' ? longest + 1 - i : i;
+    size_t length = greedy ? longest + 1 - i : i;
     fields[field] = std::string(text.substr(0, length));
     if (MatchTemplate(pattern.substr(2), text.substr(length), fields, accept)) return true;
   }

@@ -53,7 +53,7 @@ TEST(AbroadLayout, LaysOutEachFormatFamilyAndReadsItBack) {
        {}},
       {"AU", {{"1 Miller St"}, "North Sydney", "NSW", "2060"}, "1 Miller St", "NORTH SYDNEY NSW 2060", {}},
       {"NZ", {{"1 Lambton Quay"}, "Wellington", "", "6001"}, "1 Lambton Quay", "WELLINGTON 6001", {}},
-      // Japan's Latin format has no city: the ward goes in the street.
+      // Japan in Latin: the ward or city after the street, in the street or apart.
       {"JP",
        {{"4-2-8 Shibakoen, Minato-ku"}, "", "Tokyo", "154-0023"},
        "4-2-8 Shibakoen, Minato-ku, TOKYO",
@@ -61,9 +61,10 @@ TEST(AbroadLayout, LaysOutEachFormatFamilyAndReadsItBack) {
        {}},
       {"JP",
        {{"4-2-8 Shibakoen"}, "Minato-ku", "Tokyo", "154-0023"},
-       "4-2-8 Shibakoen, TOKYO",
+       "4-2-8 Shibakoen, Minato-ku, TOKYO",
        "154-0023",
-       {"city: \"Minato-ku\" left out: the post of JAPAN does not write it"}},
+       {}},
+      {"JP", {{"1-1 Chiyoda"}, "Chiyoda-ku", "", "100-8111"}, "1-1 Chiyoda, Chiyoda-ku", "100-8111", {}},
       {"BR", {{"Rua Chile 1"}, "Salvador", "BA", "40301-110"}, "Rua Chile 1", "SALVADOR-BA, 40301-110", {}},
       {"MX",
        {{"Av. Juárez 10"}, "Ciudad de México", "CDMX", "02860"},
@@ -122,6 +123,12 @@ TEST(AbroadLayout, ReadsBackTheFieldsThemselves) {
       // A line the format cannot give reads as the city, which writes it as it is.
       {"DE", "Musterstraße 12", "BERLIN 10115", {{"Musterstraße 12"}, "BERLIN 10115", "", ""}},
       {"DE", "", "", {{}, "", "", ""}},
+      // Before a comma the street takes all it can, the city the last part.
+      {"JP",
+       "4-2-8 Shibakoen, Flat 2, Minato-ku, TOKYO",
+       "105-0011",
+       {{"4-2-8 Shibakoen, Flat 2"}, "Minato-ku", "TOKYO", "105-0011"}},
+      {"JP", "1-1 Chiyoda, Chiyoda-ku", "100-8111", {{"1-1 Chiyoda"}, "Chiyoda-ku", "", "100-8111"}},
   };
   for (const auto& c : cases) {
     AbroadAddress read = ReadAbroadLines(*FindCountry(c.code), c.address1, c.address2).value();

@@ -329,7 +329,9 @@ TEST(ImportFixturesTest, GoogleContactsAbroad) {
                      GoogleRow("Sherlock", "Holmes", "221B Baker Street", "London", "", "NW1 6XE", "United Kingdom") +
                      GoogleRow("Yuki", "Sato", "4-2-8 Shibakoen, Minato-ku", "", "Tokyo", "105-0011", "Japan") +
                      GoogleRow("Ana", "Souza", "Rua Chile 1", "Salvador", "BA", "40301-110", "Brazil") +
-                     GoogleRow("Kai", "Wong", "1 Harbour Rd", "Atlantis", "", "12345", "Atlantis");
+                     GoogleRow("Kai", "Wong", "1 Harbour Rd", "Atlantis", "", "12345", "Atlantis") +
+                     // Japan's ward given as the city, as Google's form asks for it.
+                     GoogleRow("Hana", "Suzuki", "1-1 Chiyoda", "Chiyoda-ku", "Tokyo", "100-8111", "Japan");
   Imported imported = Import("contacts.csv", file);
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.records, Bytes({MakeRecord({.last = "Mustermann",
@@ -362,7 +364,12 @@ TEST(ImportFixturesTest, GoogleContactsAbroad) {
                                                  .first = "Kai",
                                                  .address1 = "1 Harbour Rd",
                                                  .address2 = "ATLANTIS 12345",
-                                                 .city_state = "ATLANTIS"})}));
+                                                 .city_state = "ATLANTIS"}),
+                                     MakeRecord({.last = "Suzuki",
+                                                 .first = "Hana",
+                                                 .address1 = "1-1 Chiyoda, Chiyoda-ku, TOKYO",
+                                                 .address2 = "100-8111",
+                                                 .city_state = "JAPAN"})}));
   EXPECT_EQ(imported.err,
             "lablist: contacts.csv:3:29: note: region: \"SO\" left out: the post of SWITZERLAND does not write it\n"
             "lablist: contacts.csv:7:31: note: country: \"Atlantis\" is no country whose address format lablist "

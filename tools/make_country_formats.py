@@ -79,8 +79,11 @@ SHORT_NAMES = {
     "VC": "ST VINCENT AND THE GRENADINES",
 }
 
-# Faults in the data mended here: Namibia's format lacks the % of a line break.
-FORMAT_FIXES = {"NA": ("%Cn%Z", "%C%n%Z")}
+# Faults in the data mended here: Namibia's format lacks the % of a line break; Japan's Latin
+# format has no city, as its own writes the ward or city inside the street lines, where Japan
+# Post's Latin form writes it between the street and the prefecture ("4-2-8 Shibakoen,
+# Minato-ku, TOKYO"): there a city that comes apart from the street is kept.
+FORMAT_FIXES = {"NA": ("%Cn%Z", "%C%n%Z"), "JP": ("%A, %S", "%A, %C, %S")}
 
 DIGITS = set("0123456789")
 LETTERS = set("ABCDEFGHIJKLMNOPQRSTUVWXYZ")

@@ -9,7 +9,8 @@
 //
 //   DE  "%N%n%O%n%A%n%Z %C"          10115 BERLIN
 //   GB  "%N%n%O%n%A%n%C%n%Z"         LONDON / NW1 6XE
-//   JP  "%N%n%O%n%A, %S%n%Z"         the Latin form, where a country has one
+//   JP  "%N%n%O%n%A, %C, %S%n%Z"     the Latin form, where a country has one (Japan's
+//                                    with the ward or city between street and prefecture)
 //
 // A country is found by its ISO code, its English name or another common name, written in
 // any case, with or without accents and punctuation: "DE", "Germany", "Deutschland";

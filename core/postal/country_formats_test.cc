@@ -30,7 +30,7 @@ TEST(CountryFormats, HoldEveryCountryOfTheDataWithItsLatinFormat) {
   EXPECT_EQ(germany->name, "GERMANY");
   EXPECT_EQ(germany->format, "%N%n%O%n%A%n%Z %C");
   EXPECT_EQ(germany->postcode, "\\d{5}");
-  EXPECT_EQ(FindCountry("JP")->format, "%N%n%O%n%A, %S%n%Z");
+  EXPECT_EQ(FindCountry("JP")->format, "%N%n%O%n%A, %C, %S%n%Z");  // the ward or city kept, as Japan Post writes it
   EXPECT_EQ(FindCountry("CH")->format, "%O%n%N%n%A%nCH-%Z %C");
   EXPECT_TRUE(WritesInCapitals(*FindCountry("GB"), 'Z'));
   EXPECT_FALSE(WritesInCapitals(*FindCountry("CH"), 'C'));
