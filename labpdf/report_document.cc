@@ -41,11 +41,24 @@ void ReportDocument::Text(const std::string& text, double x, double baseline, do
 }
 
 void ReportDocument::Rule(double y, double width) {
-  if (!page_) return;
-  cairo_set_line_width(page_, width);
-  cairo_move_to(page_, kMargin, y);
-  cairo_line_to(page_, width_ - kMargin, y);
-  cairo_stroke(page_);
+  if (page_) rules_.push_back({y, width});
+}
+
+void ReportDocument::DrawRules() {
+  // One stroke for all the rules of a width: cairo's PDF output spends far more on each
+  // stroke than on each line of a path.
+  std::stable_sort(rules_.begin(), rules_.end(),
+                   [](const PageRule& a, const PageRule& b) { return a.width < b.width; });
+  for (size_t at = 0; at < rules_.size();) {
+    double width = rules_[at].width;
+    for (; at < rules_.size() && rules_[at].width == width; ++at) {
+      cairo_move_to(page_, kMargin, rules_[at].y);
+      cairo_line_to(page_, width_ - kMargin, rules_[at].y);
+    }
+    cairo_set_line_width(page_, width);
+    cairo_stroke(page_);
+  }
+  rules_.clear();
 }
 
 void ReportDocument::NewPage() {
@@ -90,6 +103,7 @@ void ReportDocument::NewPage() {
 void ReportDocument::EndPage() {
   if (!on_page_) return;
   if (page_) {
+    DrawRules();
     font_.DrawAdded(page_);
     output_->EndPage();
   }

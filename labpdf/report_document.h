@@ -52,13 +52,18 @@ class ReportDocument : public ReportSink {
     bool right;    // aligned right
   };
   using Cells = std::vector<std::vector<std::string>>;  // each cell's lines
+  struct PageRule {
+    double y, width;
+  };
 
   const std::vector<Column>& Columns() const;
   void NewPage();
   void EndPage();
   void Row(const std::vector<std::string>& cells);
   void Text(const std::string& text, double x, double baseline, double size, bool bold = false);
+  // A rule across the page at y, drawn when the page ends.
   void Rule(double y, double width);
+  void DrawRules();
   // text in lines no wider than width at size: wrapped at blanks, a word wider than width
   // wherever it must be.
   std::vector<std::string> Wrap(const std::string& text, double width, double size, bool bold = false);
@@ -68,6 +73,7 @@ class ReportDocument : public ReportSink {
   PageOutput* output_;
   int total_pages_;
   cairo_t* page_ = nullptr;
+  std::vector<PageRule> rules_;
   bool on_page_ = false;
   int pages_ = 0;
   double y_ = 0;  // the top of the next row
