@@ -10,20 +10,26 @@ namespace labels {
 namespace {
 
 template <typename AppendByte>
-std::string Shown(std::string_view piece, AppendByte append) {
-  std::string line;
-  line.reserve(piece.size());
+void AppendShown(std::string& line, std::string_view piece, AppendByte append) {
+  size_t start = line.size();
   bool blank = false;
   for (char byte : piece) {
     char printed = PrintedByte(byte);
     if (printed == ' ') {
-      blank = !line.empty();
+      blank = line.size() > start;
       continue;
     }
     if (blank) line += ' ';
     blank = false;
     append(line, printed);
   }
+}
+
+template <typename AppendByte>
+std::string Shown(std::string_view piece, AppendByte append) {
+  std::string line;
+  line.reserve(piece.size());
+  AppendShown(line, piece, append);
   return line;
 }
 
@@ -41,6 +47,10 @@ std::string ShownText(std::string_view piece) {
 
 std::string ShownBytes(std::string_view piece) {
   return Shown(piece, [](std::string& line, char byte) { line += byte; });
+}
+
+void AppendShownBytes(std::string& text, std::string_view piece) {
+  AppendShown(text, piece, [](std::string& line, char byte) { line += byte; });
 }
 
 namespace {

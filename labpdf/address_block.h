@@ -47,6 +47,8 @@ AddressBlock AddressBlockOf(const LabelRecord& record);
 std::string ShownText(std::string_view bytes);
 // The same as bytes of code page 437 (a control byte a blank), for a font's table of the 256.
 std::string ShownBytes(std::string_view bytes);
+// ShownBytes of bytes added at the end of text.
+void AppendShownBytes(std::string& text, std::string_view bytes);
 // A label of a labprint job: its first line is the name line; its other lines are taken in
 // order with blank ones left out, the last of them read as city state and zip.
 AddressBlock AddressBlockOf(const PrintedLabel& label);

@@ -1,6 +1,7 @@
 #include "labpdf/report_document.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/jobs/report_lines.h"
 #include "labpdf/address_block.h"
@@ -12,13 +13,35 @@ constexpr double kLine = 11;  // the distance of two lines of a table's text
 constexpr double kPad = 3;    // between a cell's text and its edges
 constexpr double kBottomPad = 2;
 
-std::string FieldText(const LabelRecord& record, Field field) { return ShownBytes(TextOf(record.Get(field))); }
-
 std::string Joined(const std::string& first, std::string_view separator, const std::string& second) {
   std::string joined = first;
   if (!first.empty() && !second.empty()) joined += separator;
   joined += second;
   return joined;
+}
+
+// cell: the shown bytes of first and of second, separator between them when both show some.
+void SetJoined(std::string& cell, std::string_view first, std::string_view separator, std::string_view second) {
+  cell.clear();
+  AppendShownBytes(cell, first);
+  size_t first_size = cell.size();
+  if (first_size == 0) {
+    AppendShownBytes(cell, second);
+    return;
+  }
+  cell += separator;
+  AppendShownBytes(cell, second);
+  if (cell.size() == first_size + separator.size()) cell.resize(first_size);
+}
+
+void SetShown(std::string& cell, std::string_view bytes) {
+  cell.clear();
+  AppendShownBytes(cell, bytes);
+}
+
+void SetNumber(std::string& cell, int64_t number) {
+  char digits[24];
+  cell.assign(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 }  // namespace
@@ -36,7 +59,7 @@ const std::vector<ReportDocument::Column>& ReportDocument::Columns() const {
   return section_ == ReportSection::kListing ? kListing : kSummary;
 }
 
-void ReportDocument::Text(const std::string& text, double x, double baseline, double size, bool bold) {
+void ReportDocument::Text(std::string_view text, double x, double baseline, double size, bool bold) {
   if (page_) font_.AddBytes(text, x, baseline, size, bold);
 }
 
@@ -69,8 +92,9 @@ void ReportDocument::NewPage() {
   double right = width_ - kMargin;
   double y = kMargin + kTitleSize * TextFont::kAscent;
   // A company name too long for one line wraps, as a cell's text does.
-  std::vector<std::string> title =
-      Wrap(Joined(ShownBytes(heading_.company), " ", "MAILING LIST"), right - kMargin, kTitleSize, true);
+  std::string title_text = Joined(ShownBytes(heading_.company), " ", "MAILING LIST");
+  std::vector<std::string_view> title;
+  Wrap(title_text, right - kMargin, kTitleSize, true, title);
   for (size_t line = 0; line < title.size(); ++line) {
     if (line > 0) y += kTitleSize * 1.2;
     Text(title[line], kMargin, y, kTitleSize, true);
@@ -111,74 +135,80 @@ void ReportDocument::EndPage() {
   on_page_ = false;
 }
 
-std::vector<std::string> ReportDocument::Wrap(const std::string& text, double width, double size, bool bold) {
-  std::vector<std::string> lines;
-  std::string line;
-  // The sum of the line's advances, added from its first byte as TextFont::WidthOfBytes adds
-  // them, so a line fits here exactly when its width fits.
+void ReportDocument::Wrap(std::string_view text, double width, double size, bool bold,
+                          std::vector<std::string_view>& lines) {
+  // The line is text from line_start to line_end. Its advance is the sum of its bytes', added
+  // from its first byte as TextFont::WidthOfBytes adds them, so a line fits here exactly when
+  // its width fits.
+  size_t line_start = 0, line_end = 0;
+  bool in_line = false;
   double line_advance = 0;
   auto fits = [&](double advance) { return advance * size <= width; };
+  auto end_line = [&](size_t end) {
+    lines.push_back(text.substr(line_start, end - line_start));
+    in_line = false;
+  };
   size_t at = 0;
   while (at < text.size()) {
+    size_t word = at;
     size_t end = std::min(text.find(' ', at), text.size());
-    std::string_view word(text.data() + at, end - at);
     at = end + 1;
-    if (word.empty()) continue;
-    double joined = line.empty() ? 0 : line_advance + font_.AdvanceOfByte(' ', bold);
-    for (char byte : word) joined += font_.AdvanceOfByte(byte, bold);
+    if (end == word) continue;
+    double joined = in_line ? line_advance + font_.AdvanceOfByte(' ', bold) : 0;
+    for (size_t byte = word; byte < end; ++byte) joined += font_.AdvanceOfByte(text[byte], bold);
     if (fits(joined)) {
-      if (!line.empty()) line += ' ';
-      line += word;
+      if (!in_line) line_start = word;
+      in_line = true;
+      line_end = end;
       line_advance = joined;
       continue;
     }
-    if (!line.empty()) lines.push_back(line);
-    line.clear();
+    if (in_line) end_line(line_end);
     line_advance = 0;
     // A word wider than the cell is broken where it must be.
-    for (char byte : word) {
-      double longer = line_advance + font_.AdvanceOfByte(byte, bold);
-      if (!line.empty() && !fits(longer)) {
-        lines.push_back(line);
-        line.clear();
-        longer = 0 + font_.AdvanceOfByte(byte, bold);
+    for (size_t byte = word; byte < end; ++byte) {
+      double longer = line_advance + font_.AdvanceOfByte(text[byte], bold);
+      if (in_line && !fits(longer)) {
+        end_line(byte);
+        longer = 0 + font_.AdvanceOfByte(text[byte], bold);
       }
-      line += byte;
+      if (!in_line) line_start = byte;
+      in_line = true;
+      line_end = byte + 1;
       line_advance = longer;
     }
   }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+  if (in_line) end_line(line_end);
 }
 
-void ReportDocument::Row(const std::vector<std::string>& cells) {
+void ReportDocument::Row(std::span<const std::string> cells) {
   const std::vector<Column>& columns = Columns();
   double inner = width_ - 2 * kMargin;
-  Cells wrapped;
+  lines_.clear();
   size_t most = 1;
   for (size_t i = 0; i < columns.size(); ++i) {
-    std::vector<std::string> lines;
+    first_line_[i] = lines_.size();
+    std::string_view text = cells[i];
     // A cell's text is given line by line ("\n" between them), each wrapped on its own.
     size_t at = 0;
-    while (at <= cells[i].size()) {
-      size_t end = std::min(cells[i].find('\n', at), cells[i].size());
-      for (std::string& line : Wrap(cells[i].substr(at, end - at), columns[i].share * inner - 2 * kPad, kTableSize))
-        lines.push_back(std::move(line));
+    while (at <= text.size()) {
+      size_t end = std::min(text.find('\n', at), text.size());
+      Wrap(text.substr(at, end - at), columns[i].share * inner - 2 * kPad, kTableSize, false, lines_);
       at = end + 1;
     }
-    most = std::max(most, lines.size());
-    wrapped.push_back(std::move(lines));
+    most = std::max(most, lines_.size() - first_line_[i]);
   }
+  first_line_[columns.size()] = lines_.size();
   double height = kPad + (static_cast<double>(most) - 1) * kLine +
                   kTableSize * (TextFont::kAscent + TextFont::kDescent) + kBottomPad;
   if (!on_page_ || y_ + height > height_ - kMargin) NewPage();
   double x = kMargin;
-  for (size_t i = 0; i < columns.size(); ++i) {
+  for (size_t i = 0; page_ && i < columns.size(); ++i) {
     double cell = columns[i].share * inner;
     double baseline = y_ + kPad + kTableSize * TextFont::kAscent;
-    for (const std::string& line : wrapped[i]) {
-      double text_x = columns[i].right ? x + cell - kPad - font_.WidthOfBytes(line, kTableSize) : x + kPad;
-      Text(line, text_x, baseline, kTableSize);
+    for (size_t line = first_line_[i]; line < first_line_[i + 1]; ++line) {
+      double text_x = columns[i].right ? x + cell - kPad - font_.WidthOfBytes(lines_[line], kTableSize) : x + kPad;
+      Text(lines_[line], text_x, baseline, kTableSize);
       baseline += kLine;
     }
     x += cell;
@@ -196,12 +226,24 @@ void ReportDocument::Heading(const ReportHeading& heading, ReportSection section
 }
 
 void ReportDocument::ListingRow(int64_t number, const LabelRecord& record) {
-  std::string area = ShownBytes(record.Get(Field::kAreaCode));
-  std::string phone = ShownBytes(record.Get(Field::kPhoneNumber));
-  if (phone.size() == 7) phone = phone.substr(0, 3) + '-' + phone.substr(3);
-  Row({std::to_string(number), Joined(FieldText(record, Field::kLastName), ", ", FieldText(record, Field::kFirstName)),
-       Joined(FieldText(record, Field::kAddress1), "\n", FieldText(record, Field::kAddress2)),
-       FieldText(record, Field::kCityState), ShownBytes(record.Get(Field::kZip)), Joined(area, " ", phone)});
+  SetNumber(cells_[0], number);
+  SetJoined(cells_[1], TextOf(record.Get(Field::kLastName)), ", ", TextOf(record.Get(Field::kFirstName)));
+  SetJoined(cells_[2], TextOf(record.Get(Field::kAddress1)), "\n", TextOf(record.Get(Field::kAddress2)));
+  SetShown(cells_[3], TextOf(record.Get(Field::kCityState)));
+  SetShown(cells_[4], record.Get(Field::kZip));
+  // The area code and the number, a number of seven bytes as NNN-NNNN.
+  std::string& phone = cells_[5];
+  SetShown(phone, record.Get(Field::kAreaCode));
+  size_t area = phone.size();
+  if (area > 0) phone += ' ';
+  size_t digits = phone.size();
+  AppendShownBytes(phone, record.Get(Field::kPhoneNumber));
+  if (phone.size() == digits) {
+    phone.resize(area);
+  } else if (phone.size() - digits == 7) {
+    phone.insert(digits + 3, 1, '-');
+  }
+  Row(std::span<const std::string>(cells_.data(), 6));
 }
 
 void ReportDocument::EndOfFile() {
@@ -214,7 +256,10 @@ void ReportDocument::EndOfFile() {
 }
 
 void ReportDocument::SummaryRow(ReportSection, std::string_view zip, std::string_view city_state, int64_t count) {
-  Row({ShownBytes(zip), ShownBytes(TextOf(city_state)), std::to_string(count)});
+  SetShown(cells_[0], zip);
+  SetShown(cells_[1], TextOf(city_state));
+  SetNumber(cells_[2], count);
+  Row(std::span<const std::string>(cells_.data(), 3));
 }
 
 void ReportDocument::Finish() { EndPage(); }

@@ -15,8 +15,11 @@
 // without drawing them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "labpdf/page_output.h"
@@ -51,7 +54,6 @@ class ReportDocument : public ReportSink {
     double share;  // of the width between the margins
     bool right;    // aligned right
   };
-  using Cells = std::vector<std::vector<std::string>>;  // each cell's lines
   struct PageRule {
     double y, width;
   };
@@ -59,14 +61,16 @@ class ReportDocument : public ReportSink {
   const std::vector<Column>& Columns() const;
   void NewPage();
   void EndPage();
-  void Row(const std::vector<std::string>& cells);
-  void Text(const std::string& text, double x, double baseline, double size, bool bold = false);
+  // A row of the table: each cell's text, its lines apart by "\n".
+  void Row(std::span<const std::string> cells);
+  void Text(std::string_view text, double x, double baseline, double size, bool bold = false);
   // A rule across the page at y, drawn when the page ends.
   void Rule(double y, double width);
   void DrawRules();
-  // text in lines no wider than width at size: wrapped at blanks, a word wider than width
-  // wherever it must be.
-  std::vector<std::string> Wrap(const std::string& text, double width, double size, bool bold = false);
+  // Adds to lines the lines of text no wider than width at size: wrapped at blanks, a word
+  // wider than width wherever it must be. Each line is a piece of text, so its words must be
+  // one blank apart, as ShownBytes leaves them.
+  void Wrap(std::string_view text, double width, double size, bool bold, std::vector<std::string_view>& lines);
 
   double width_, height_;
   TextFont& font_;
@@ -74,6 +78,11 @@ class ReportDocument : public ReportSink {
   int total_pages_;
   cairo_t* page_ = nullptr;
   std::vector<PageRule> rules_;
+  // The row being laid out: its cells' text, their lines (pieces of it) and where each cell's
+  // lines start, kept from row to row for their room.
+  std::array<std::string, 6> cells_;
+  std::vector<std::string_view> lines_;
+  std::array<size_t, 7> first_line_{};
   bool on_page_ = false;
   int pages_ = 0;
   double y_ = 0;  // the top of the next row
