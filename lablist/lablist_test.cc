@@ -449,6 +449,30 @@ TEST_F(LablistTest, CheckReportsFaultsAndNotes) {
             "duplicates shows them)\n");
 }
 
+// Records abroad have no zip: the same person at one address is told by the whole address,
+// so two addresses that share a street line in two countries are two.
+TEST_F(LablistTest, CheckAndDuplicatesTellAddressesAbroadByTheirWholeAddress) {
+  auto lee = [](const char* address2, const char* country) {
+    return MakeRecord(
+        {.last = "LEE", .first = "ANN", .address1 = "10 Harbour Road", .address2 = address2, .city_state = country});
+  };
+  WriteLabelList(test_.drives, "006",
+                 {lee("10115 BERLIN", "GERMANY"), lee("75001 PARIS", "FRANCE"), lee("10115 BERLIN", "GERMANY"),
+                  lee("10117 BERLIN", "GERMANY"), lee("", "GERMANY"), lee("", "FRANCE")});
+  EXPECT_EQ(Run({"check", "B:LAB.006"}), 0);
+  const std::string out = outside_.out;
+  EXPECT_NE(out.find("B:LAB.006: note: records 1 and 3: likely the same person at the same address (ANN LEE, "
+                     "GERMANY; lablist duplicates shows them)\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("likely the same person"), out.rfind("likely the same person")) << out;
+  outside_.out.clear();
+  EXPECT_EQ(Run({"duplicates", "B:LAB.006"}), 1);
+  EXPECT_EQ(outside_.out,
+            "00001  LEE, ANN  10 Harbour Road  GERMANY  \n"
+            "00003  LEE, ANN  10 Harbour Road  GERMANY  \n");
+}
+
 // Warnings of what keeps a label from its address: exit 0, a fault only with --strict.
 TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
   WriteLabelList(

@@ -109,9 +109,12 @@ void FindDuplicates(const std::vector<LabelRecord>& records, Findings& findings)
       which += (k == 0 ? "" : k + 1 == group.size() ? " and " : ", ") + std::to_string(numbers[group[k]]);
     }
     const LabelRecord& first = active[group.front()];
+    // An address abroad has no zip: its country line tells where it is.
+    std::string zip = ExportText(first, Field::kZip);
     findings.notes.push_back("records " + which + ": likely the same person at the same address (" +
                              ExportText(first, Field::kFirstName) + " " + ExportText(first, Field::kLastName) + ", " +
-                             ExportText(first, Field::kZip) + "; lablist duplicates shows them)");
+                             (zip.empty() ? ExportText(first, Field::kCityState) : zip) +
+                             "; lablist duplicates shows them)");
   }
 }
 
