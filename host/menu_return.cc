@@ -1,5 +1,6 @@
 #include "host/menu_return.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/ports/failure.h"
@@ -13,36 +14,86 @@ bool StartedByMenu() {
   return value != nullptr && *value != '\0';
 }
 
-std::string FailureOnScreen(const std::string& program, const Failure& failure, size_t width) {
-  std::string line = FailureLine(program, failure);
-  if (line.size() <= width) return line;
-  std::string code = " (error " + std::to_string(failure.code()) + ")";
-  if (failure.kind() != FailureKind::kPrinterFailure || failure.detail().empty() || width < code.size() + 16) {
-    line = FailureLine(program, Failure(failure.kind(), failure.subject()));  // without the detail
-    return line.substr(0, width);
+namespace {
+
+constexpr std::string_view kPress = "  ANY KEY FOR THE MENU";
+constexpr size_t kMostFailureRows = 4;
+
+// text in rows of width, each broken at its last blank that fits (a word longer than a row
+// is cut), the last row leaving room for last_room more.
+std::vector<std::string> WrappedRows(std::string text, size_t width, size_t last_room) {
+  std::vector<std::string> rows;
+  while (text.size() + last_room > width) {
+    size_t cut = std::min(text.size(), width);
+    // A blank at cut itself ends a full row; the last piece breaks before its last word.
+    size_t blank = text.rfind(' ', cut < text.size() ? cut : cut - 1);
+    bool at_blank = blank != std::string::npos && blank > 0;
+    if (at_blank) cut = blank;
+    rows.push_back(text.substr(0, cut));
+    text.erase(0, at_blank ? cut + 1 : cut);
   }
-  // A printer's failure too long: the subject and the detail, which says why (the printer
-  // command's own message), beside the code, cut to fit.
-  const std::string& subject = failure.subject();
-  std::string text = subject.empty() ? "" : subject + (subject.back() == ':' ? " " : ": ");
-  text += failure.detail();
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  rows.push_back(text);
+  return rows;
+}
+
+// The code "(error 25)" stays on one row: its blank is held as a byte no failure line has
+// (they show control bytes as \xNN) while the line is broken into rows.
+constexpr char kHeldBlank = '\x01';
+
+std::string Unbroken(std::string line) {
+  if (size_t code = line.rfind(" (error "); code != std::string::npos) line[code + 7] = kHeldBlank;
+  return line;
+}
+
+std::vector<std::string> Broken(std::vector<std::string> rows) {
+  for (std::string& row : rows) std::replace(row.begin(), row.end(), kHeldBlank, ' ');
+  return rows;
+}
+
+std::string Shortened(const std::string& text, size_t most) {
+  return text.size() <= most ? text : "..." + text.substr(text.size() - (most - 3));
+}
+
+}  // namespace
+
+std::vector<std::string> FailureOnScreen(const std::string& program, const Failure& failure, size_t width,
+                                         size_t last_room) {
+  constexpr size_t kShortest = 16;
+  std::string subject = failure.subject();
+  // A reason longer than the rows cannot be shown whole whatever the rest.
+  std::string detail = failure.detail().substr(0, kMostFailureRows * width);
+  if (detail.size() < failure.detail().size()) detail += "...";
+  auto rows_of = [&] {
+    return WrappedRows(Unbroken(FailureLine(program, Failure(failure.kind(), subject, detail))), width, last_room);
+  };
+  std::vector<std::string> rows = rows_of();
+  // Too long for the rows: the subject (a path, a device) loses its start first, then the
+  // reason its end.
+  while (rows.size() > kMostFailureRows && subject.size() > kShortest) {
+    subject = Shortened(subject, std::max(kShortest, subject.size() - kShortest));
+    rows = rows_of();
   }
-  if (text.size() + code.size() > width) text = text.substr(0, width - code.size() - 3) + "...";
-  return text + code;
+  for (size_t kept = detail.size(); rows.size() > kMostFailureRows && kept > kShortest;) {
+    kept -= kShortest;
+    detail = failure.detail().substr(0, kept) + "...";
+    rows = rows_of();
+  }
+  return Broken(rows);
 }
 
 bool ShowFailureUntilKey(Console& console, const std::string& program, const Failure& failure) {
-  constexpr std::string_view kPress = "  ANY KEY FOR THE MENU";
   constexpr size_t kWidth = Screen::kColumns - 1;  // the last cell would move the cursor on
-  std::string line = FailureOnScreen(program, failure, kWidth - kPress.size());
-  line += kPress;
-  line.resize(kWidth, ' ');
+  std::vector<std::string> rows = FailureOnScreen(program, failure, kWidth, kPress.size());
+  rows.back() += kPress;
   console.SetColours(kBrightWhite, kRed);
-  console.Locate(Screen::kRows, 1);
-  console.Write(line);
-  console.Locate(Screen::kRows, static_cast<int>(line.find_last_not_of(' ')) + 2);
+  int first_row = Screen::kRows - static_cast<int>(rows.size()) + 1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string row = rows[i];
+    row.resize(kWidth, ' ');
+    console.Locate(first_row + static_cast<int>(i), 1);
+    console.Write(row);
+  }
+  console.Locate(Screen::kRows, static_cast<int>(rows.back().size()) + 1);
   console.ShowCursor(true);
   try {
     while (!console.ReadKeyNoTimeout()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/ports/console.h"
 #include "core/ports/failure.h"
@@ -18,14 +19,16 @@ constexpr const char* kFromMenuVariable = "LABELS_FROM_MENU";
 void MarkStartedByMenu();
 bool StartedByMenu();
 
-// The failure's line as on standard error; when it is longer than width, without its detail,
-// but for a printer failure, whose detail says why (the printer command's own message): its
-// subject and detail beside the code, cut to fit ("LPT1: |lpx: sh: 1: lpx: not found (exit
-// status 127) (error 25)").
-std::string FailureOnScreen(const std::string& program, const Failure& failure, size_t width);
+// The failure's line as on standard error, in rows of width (the last leaving room for
+// last_room more), broken between words: its reason is never left out. A line too long for
+// four rows keeps the end of its subject (a path, a device) and the whole reason; only a
+// reason longer than the rows loses its end, with "...".
+std::vector<std::string> FailureOnScreen(const std::string& program, const Failure& failure, size_t width,
+                                         size_t last_room);
 
-// Shows the failure on row 25 followed by "ANY KEY FOR THE MENU", in 79 columns, and
-// waits for a key. Returns false when the wait ends without one (a signal, the terminal gone).
+// Shows the failure on the last rows (row 25, and the rows above when it needs them)
+// followed by "ANY KEY FOR THE MENU", in 79 columns, and waits for a key. Returns false when
+// the wait ends without one (a signal, the terminal gone).
 bool ShowFailureUntilKey(Console& console, const std::string& program, const Failure& failure);
 
 }  // namespace labels

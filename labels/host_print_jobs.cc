@@ -207,8 +207,9 @@ std::string HostPrintJobs::LastJob() {
   if (setting.empty()) return NewestJob(SpoolFolder(), "PRN");
   if (setting[0] == '|') return setting;
   if (setting.rfind("pdf:", 0) == 0) return NewestJob(setting.substr(4), "PDF");
+  // Jobs are appended to a plain file only: a folder or a device there holds no job.
   struct stat info;
-  return Exists(setting, &info) && info.st_size > 0 ? setting : "";
+  return Exists(setting, &info) && S_ISREG(info.st_mode) && info.st_size > 0 ? setting : "";
 }
 
 JobView HostPrintJobs::ViewLastJob() {

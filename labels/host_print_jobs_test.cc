@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -71,6 +72,13 @@ TEST_F(HostPrintJobsTest, AFileOfJobsAndACommand) {
   EXPECT_EQ(view.outcome, JobView::Outcome::kShown);
   EXPECT_EQ(view.what, file + ".pdf");
   EXPECT_TRUE(Exists(view.what));
+
+  // A folder given as the file has no job in it, whatever its size.
+  std::string folder = dir.path() + "/jobs.d";
+  std::filesystem::create_directory(folder);
+  setenv("LABELS_PRINTER", folder.c_str(), 1);
+  EXPECT_EQ(jobs.LastJob(), "");
+  EXPECT_EQ(jobs.ViewLastJob().outcome, JobView::Outcome::kNoJob);
 
   setenv("LABELS_PRINTER", "|lp -o raw", 1);
   EXPECT_EQ(jobs.LastJob(), "|lp -o raw");

@@ -93,7 +93,10 @@ TEST(FailuresE2eTest, ATypingErrorInAProgramTheMenuStartedGoesBackToTheMenuAfter
   ASSERT_TRUE(session.WaitFor("ENTER LABEL FILE TO PRINT (B: DRIVE IS ASSUMED)"));
   session.Type("LAB.099");
   session.Press("Enter");
-  ASSERT_TRUE(session.WaitForRow(25, "labprint: B:LAB.099: file not found (error 53)  ANY KEY FOR THE MENU"));
+  // The reason goes on to the row above rather than being left out.
+  ASSERT_TRUE(session.WaitForRow(25, "(error 53)  ANY KEY FOR THE MENU"));
+  EXPECT_EQ(session.Row(24), "labprint: B:LAB.099: file not found (No such file or directory)");
+  EXPECT_EQ(session.CellAt(24, 1).bg, 4);
   EXPECT_EQ(session.CellAt(25, 1).bg, 4);
   EXPECT_TRUE(session.Running());
   session.Type("q");

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/files/record_counter.h"
 #include "core/ports/failure.h"
+#include "testing/host_files.h"
 #include "testing/label_list.h"
 #include "testing/pdf_words.h"
 #include "tests/e2e/tmux_session.h"
@@ -40,6 +42,16 @@ std::string ListBytes() {
 void Answer(TmuxSession& session, std::string_view text) {
   session.Type(text);
   session.Press("Enter");
+}
+
+// The failure a program the menu started shows before it goes back: its rows (bright white
+// on red) up to row 25, joined by blanks as they were broken.
+std::string FailureRows(TmuxSession& session) {
+  int first = 25;
+  while (first > 1 && session.CellAt(first - 1, 1).bg == 4) --first;
+  std::string joined;
+  for (int row = first; row <= 25; ++row) joined += (joined.empty() ? "" : " ") + session.Row(row);
+  return joined;
 }
 
 // Runs program with the printer set up as bad says and answers its dialogue with answers
@@ -144,8 +156,13 @@ TEST(PrinterFailureE2eTest, APipesOwnMessageIsShownBesideTheCode) {
       Answer(session, answer);
     }
     if (from_menu) {
+      ASSERT_TRUE(session.WaitFor("ANY KEY FOR THE MENU"));
+      std::string shown = FailureRows(session);
       EXPECT_TRUE(
-          session.WaitForRow(25, "LPT1: sh: 1: lpx-none-such: not found (exit... (error 25)  ANY KEY FOR THE MENU"));
+          shown.starts_with("labreport: LPT1: printer failure (sh: 1: lpx-none-such: not found (exit status "
+                            "127) from |lpx-none-such -d office"))
+          << shown;
+      EXPECT_TRUE(shown.ends_with(") (error 25)  ANY KEY FOR THE MENU")) << shown;
     } else {
       ASSERT_TRUE(session.WaitFor("ENDED 25 TTY SAME"));
       // The command ends before or after it would take the job: either way its word first.
@@ -157,6 +174,35 @@ TEST(PrinterFailureE2eTest, APipesOwnMessageIsShownBesideTheCode) {
       EXPECT_TRUE(err.ends_with(") (error 25)\n")) << err;
     }
   }
+}
+
+// A folder where the jobs should be appended to a file: the menu shows no last job, and
+// labprint's failure is shown whole, its reason too, before the menu comes back.
+TEST(PrinterFailureE2eTest, AFolderAsThePrintersFileIsNoLastJobAndItsFailureIsShownWhole) {
+  testing::TempDir jobs;
+  std::string folder = jobs.path() + "/the-jobs-folder-of-the-front-desk";
+  std::filesystem::create_directory(folder);
+  TmuxSession session(SessionOptions{.environment = {{"LABELS_PRINTER", folder}}});
+  session.WriteFile("B:LAB.003", ListBytes());
+  session.WriteFile("B:003", EncodeCounterRecord(3));
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  EXPECT_EQ(session.Row(25), "");
+  session.Type("2");
+  ASSERT_TRUE(session.WaitFor("ENTER A THREE CHARACTER LABEL DEFINITION"));
+  for (const char* answer : {"ABC", "N", "LAB.003", "N", "1", ""}) {
+    if (session.Screen().find("ANY KEY FOR THE MENU") != std::string::npos) break;
+    Answer(session, answer);
+  }
+  ASSERT_TRUE(session.WaitFor("ANY KEY FOR THE MENU"));
+  EXPECT_EQ(FailureRows(session), "labprint: LPT1: printer failure (cannot open " + folder +
+                                      ": Is a directory) (error 25)  ANY KEY FOR THE MENU");
+  session.Type("q");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  EXPECT_EQ(session.Row(25), "");
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace
