@@ -179,7 +179,13 @@ bool MatchTemplate(std::string_view pattern, std::string_view text, std::map<cha
 
 std::string PostalUpper(std::string_view text) {
   std::string upper;
+  upper.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
+    if (char c = text[at]; c >= ' ' && c <= '~') {  // printable ASCII, most of an address
+      upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      ++at;
+      continue;
+    }
     size_t start = at;
     std::optional<char32_t> code_point = NextCodePoint(text, at);
     std::optional<uint8_t> byte = code_point ? ByteOf(*code_point) : std::nullopt;

@@ -21,9 +21,10 @@ namespace {
 constexpr size_t kFirstNameWidth = 27, kLastNameWidth = 13, kAddressWidth = 41;
 
 std::string_view TrimmedView(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
@@ -88,13 +89,13 @@ struct Sayer {
   std::vector<Problem>& notes;
   int line;
 
-  void Note(const SourceText& place, const std::string& message) const { Add(notes, place, message); }
+  void Note(const SourceText& place, std::string message) const { Add(notes, place, std::move(message)); }
   // A change the data allows, refused when strict.
-  void Lenient(const SourceText& place, const std::string& message) const {
-    Add(strict ? problems : notes, place, message);
+  void Lenient(const SourceText& place, std::string message) const {
+    Add(strict ? problems : notes, place, std::move(message));
   }
-  void Add(std::vector<Problem>& to, const SourceText& place, const std::string& message) const {
-    to.push_back({place.line ? place.line : line, place.column, message});
+  void Add(std::vector<Problem>& to, const SourceText& place, std::string message) const {
+    to.push_back({place.line ? place.line : line, place.column, std::move(message)});
   }
 };
 

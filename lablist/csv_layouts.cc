@@ -218,6 +218,14 @@ BookPlan PlanOf(const BookColumns& book, const Header& header) {
   return plan;
 }
 
+// The first of the values joined by " ::: ", found from its colons (a value has few).
+std::string_view FirstOfList(std::string_view value) {
+  for (size_t colon = value.find(':', 1); colon != std::string_view::npos; colon = value.find(':', colon + 1)) {
+    if (value.substr(colon - 1, 5) == " ::: ") return value.substr(0, colon - 1);
+  }
+  return value;
+}
+
 // A row's values by their columns.
 class RowValues {
  public:
@@ -226,7 +234,7 @@ class RowValues {
   std::string_view TextAt(Column column) const {
     if (!column || *column >= row_.values.size()) return {};
     std::string_view value = row_.values[*column];
-    return first_of_list_ ? value.substr(0, value.find(" ::: ")) : value;
+    return first_of_list_ ? FirstOfList(value) : value;
   }
   // The text into value with its place; an empty value has none.
   void Take(Column column, SourceText& value) const {
@@ -261,8 +269,8 @@ void AddLines(const RowValues& row, size_t column, std::vector<SourceText>& line
   std::string_view text = row.TextAt(column);
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     if (end > start) {
       SourceText& line = NextValue(lines, used);
       line.text.assign(text.substr(start, end - start));

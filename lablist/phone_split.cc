@@ -11,16 +11,18 @@
 namespace labels {
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t,;");
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(" \t,;") - first + 1));
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trimmed(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // Where an extension begins: "ext", "x" or "#" after the first digit.
 size_t ExtensionAt(std::string_view text) {
-  size_t first_digit = text.find_first_of("0123456789");
-  if (first_digit == std::string_view::npos) return std::string_view::npos;
+  size_t first_digit = std::find_if(text.begin(), text.end(), IsDigit) - text.begin();
   for (size_t i = first_digit; i < text.size(); ++i) {
     char c = Lower(text[i]);
     if (c == 'x' || c == '#' || c == ';' || (c == 'e' && i + 2 < text.size() && text.compare(i + 1, 2, "xt") == 0))
@@ -63,10 +65,10 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
   SplitPhone split;
   size_t extension = ExtensionAt(text);
   std::string_view main = text.substr(0, extension);
-  std::string left_out = extension == std::string_view::npos ? "" : Trimmed(text.substr(extension));
+  std::string left_out(extension == std::string_view::npos ? "" : Trimmed(text.substr(extension)));
   std::string digits;
   for (char c : main) {
-    if (c >= '0' && c <= '9') digits += c;
+    if (IsDigit(c)) digits += c;
   }
   if (digits.empty()) {
     if (Trimmed(text).empty()) return split;
@@ -96,9 +98,11 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
     left_out = rest + (rest.empty() || left_out.empty() ? "" : " ") + left_out;
   }
   if (!left_out.empty()) {
-    split.note = QuotedValue(text) + " stored as " +
-                 (split.area_code.empty() ? "" : "area code " + split.area_code + ", ") + "number " + split.number +
-                 "; left out " + QuotedValue(left_out);
+    std::string& note = split.note;
+    note.reserve(text.size() + left_out.size() + 64);
+    note.append(QuotedValue(text)).append(" stored as ");
+    if (!split.area_code.empty()) note.append("area code ").append(split.area_code).append(", ");
+    note.append("number ").append(split.number).append("; left out ").append(QuotedValue(left_out));
   } else if (digits.size() == 8 || digits.size() == 9) {
     split.note = QuotedValue(text) + " has neither 7 nor 10 digits; stored as area code " + split.area_code +
                  ", number " + split.number;

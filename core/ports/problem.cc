@@ -1,6 +1,7 @@
 #include "core/ports/problem.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -56,8 +57,10 @@ void AppendPrintable(std::string& out, std::string_view text) {
 
 void AppendProblemLine(std::string& out, const std::string& file, const Problem& problem, std::string_view kind) {
   AppendPrintable(out, file);
-  if (problem.line > 0) out.append(":").append(std::to_string(problem.line));
-  if (problem.column > 0) out.append(":").append(std::to_string(problem.column));
+  char number[16];
+  if (problem.line > 0) out.append(":").append(number, std::to_chars(number, number + sizeof number, problem.line).ptr);
+  if (problem.column > 0)
+    out.append(":").append(number, std::to_chars(number, number + sizeof number, problem.column).ptr);
   out.append(": ").append(kind);
   AppendPrintable(out, problem.message);
 }
