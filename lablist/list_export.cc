@@ -57,21 +57,26 @@ void ExportList(Drives& drives, Outside& outside, const ExportOptions& options) 
   std::string_view format;
   if (options.xlsx || SheetFormatOf(options.file) == SheetFormat::kXlsx) {
     format = "XLSX";
-    outside.WriteFile(options.file,
-                      outside.ThroughScratchFile(
-                          [&](const std::string& path) { return WriteXlsx(path, records, options.all); }, IsWholeXlsx));
+    auto row = [&](size_t i, std::vector<std::string>& values) { ExportValues(records[i], options.all, values); };
+    outside.WriteFile(options.file, outside.ThroughScratchFile(
+                                        [&](const std::string& path) {
+                                          return WriteXlsx(path, ExportColumns(options.all), records.size(), row);
+                                        },
+                                        IsWholeXlsx));
   } else {
     bool vcard = options.vcard || NamesVcard(options.file);
     format = vcard ? "vCard" : "CSV";
     std::string out;
     if (options.bom && !vcard) out = "\xEF\xBB\xBF";
-    out.reserve(records.size() * (vcard ? 200 : 120) + 128);
-    if (!vcard) AppendCsvHeader(out, options.all);
+    out.reserve(records.size() * (vcard ? 200 : 160) + 160);
+    if (!vcard) AppendCsvRow(out, ExportColumns(options.all));
+    std::vector<std::string> values;
     for (const LabelRecord& record : records) {
       if (vcard) {
         AppendVcard(out, record, options.all);
       } else {
-        AppendCsvRow(out, record, options.all);
+        ExportValues(record, options.all, values);
+        AppendCsvRow(out, values);
       }
     }
     outside.WriteFile(options.file, out);

@@ -64,49 +64,43 @@ std::string PhoneText(const LabelRecord& record) {
 
 }  // namespace
 
-void AppendCsvHeader(std::string& out, bool with_status) {
+std::vector<std::string> ExportColumns(bool with_status) {
+  std::vector<std::string> columns;
   for (Field field : kColumnOrder) {
-    if (field == Field::kStatus) continue;
-    out += ColumnNameOf(field);
-    out += ',';
+    if (field != Field::kStatus) columns.emplace_back(ColumnNameOf(field));
   }
-  for (std::string_view column : kPostalPartColumns) {
-    out += column;
-    out += ',';
-  }
-  if (with_status) {
-    out += ColumnNameOf(Field::kStatus);
-  } else {
-    out.pop_back();
-  }
-  out += kCrLf;
+  for (std::string_view column : kPostalPartColumns) columns.emplace_back(column);
+  if (with_status) columns.emplace_back(ColumnNameOf(Field::kStatus));
+  return columns;
 }
 
-void AppendCsvRow(std::string& out, const LabelRecord& record, bool with_status) {
-  std::string value;
-  AddressLines lines;  // the texts of the fields written, kept for the parts
+void ExportValues(const LabelRecord& record, bool with_status, std::vector<std::string>& values) {
+  values.resize(kFieldCount - 1 + kPostalPartCount + (with_status ? 1 : 0));
+  AddressLines lines;  // the texts of the fields, kept for the parts
+  size_t column = 0;
   for (Field field : kColumnOrder) {
     if (field == Field::kStatus) continue;
-    std::string& text = field == Field::kAddress1    ? lines.address1
-                        : field == Field::kAddress2  ? lines.address2
-                        : field == Field::kCityState ? lines.city_state
-                        : field == Field::kZip       ? lines.zip
-                                                     : value;
-    text.clear();
-    AppendExportText(text, record, field);
-    AppendCsvValue(out, text);
-    out += ',';
-  }
-  for (const std::string& part : PostalPartsOf(lines)) {
-    AppendCsvValue(out, part);
-    out += ',';
-  }
-  if (with_status) {
+    std::string& value = values[column++];
     value.clear();
-    AppendExportText(value, record, Field::kStatus);
+    AppendExportText(value, record, field);
+    if (field == Field::kAddress1) lines.address1 = value;
+    if (field == Field::kAddress2) lines.address2 = value;
+    if (field == Field::kCityState) lines.city_state = value;
+    if (field == Field::kZip) lines.zip = value;
+  }
+  for (std::string& part : PostalPartsOf(lines)) values[column++] = std::move(part);
+  if (with_status) {
+    values[column].clear();
+    AppendExportText(values[column], record, Field::kStatus);
+  }
+}
+
+void AppendCsvRow(std::string& out, const std::vector<std::string>& values) {
+  bool first = true;
+  for (const std::string& value : values) {
+    if (!first) out += ',';
     AppendCsvValue(out, value);
-  } else {
-    out.pop_back();
+    first = false;
   }
   out += kCrLf;
 }

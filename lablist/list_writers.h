@@ -20,13 +20,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/files/label_record.h"
 
 namespace labels {
 
-void AppendCsvHeader(std::string& out, bool with_status);
-void AppendCsvRow(std::string& out, const LabelRecord& record, bool with_status);
+// The columns of CSV (and of an XLSX workbook), and a record's values in them.
+std::vector<std::string> ExportColumns(bool with_status);
+void ExportValues(const LabelRecord& record, bool with_status, std::vector<std::string>& values);
+
+// A row of values (a header's names too) as a CSV line.
+void AppendCsvRow(std::string& out, const std::vector<std::string>& values);
 
 void AppendVcard(std::string& out, const LabelRecord& record, bool with_status);
 

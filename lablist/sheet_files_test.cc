@@ -180,6 +180,12 @@ TEST_F(SheetFilesTest, XlsxExportReadBackByOpenpyxl) {
   std::vector<LabelRecord> records = {
       MakeRecord({.last = "SMITH", .first = "ANN", .city_state = "CAMBRIDGE, MA", .zip = "02139"}),
       MakeRecord({.last = "M\x9aLLER", .zip = "00501", .area_code = "021", .phone = "0550143"}),
+      MakeRecord({.last = "HOLMES",
+                  .address1 = "221B Baker Street, Flat 2",
+                  .address2 = "LONDON, NW1 6XE",
+                  .city_state = "UNITED KINGDOM"}),
+      MakeRecord(
+          {.last = "LEE", .address1 = "1 ELM ST", .address2 = "APT 4", .city_state = "DOVER, DE", .zip = "19901"}),
       MakeRecord({.last = "GONE", .status = kDeleted})};
   testing::WriteLabelList(test_.drives, "004", records);
   ASSERT_EQ(RunLablist(test_.drives, outside_, {"export", "B:LAB.004", "list.xlsx"}), 0) << outside_.err;
@@ -187,12 +193,17 @@ TEST_F(SheetFilesTest, XlsxExportReadBackByOpenpyxl) {
   std::string cells = Python(R"(
 import openpyxl
 for row in openpyxl.load_workbook("list.xlsx").active.iter_rows(values_only=True):
-    print("|".join("" if v is None else type(v).__name__ + ":" + v for v in row))
+    print("|".join("" if v is None else type(v).__name__ + ":" + v.replace("\n", "/") for v in row))
 )");
-  EXPECT_EQ(cells,
-            "str:last_name|str:first_name|str:address_1|str:address_2|str:city_state|str:zip|str:area_code|str:phone\n"
-            "str:SMITH|str:ANN|||str:CAMBRIDGE, MA|str:02139||\n"
-            "str:MÜLLER|||||str:00501|str:021|str:0550143\n");
+  EXPECT_EQ(
+      cells,
+      "str:last_name|str:first_name|str:address_1|str:address_2|str:city_state|str:zip|str:area_code|str:phone|"
+      "str:street|str:city|str:region|str:postal_code|str:country\n"
+      "str:SMITH|str:ANN|||str:CAMBRIDGE, MA|str:02139||||str:CAMBRIDGE|str:MA|str:02139|\n"
+      "str:MÜLLER|||||str:00501|str:021|str:0550143||||str:00501|\n"
+      "str:HOLMES||str:221B Baker Street, Flat 2|str:LONDON, NW1 6XE|str:UNITED KINGDOM||||str:221B Baker "
+      "Street, Flat 2|str:LONDON||str:NW1 6XE|str:UNITED KINGDOM\n"
+      "str:LEE||str:1 ELM ST|str:APT 4|str:DOVER, DE|str:19901|||str:1 ELM ST/APT 4|str:DOVER|str:DE|str:19901|\n");
   // Standard output takes it through a scratch file as well; the import takes it back.
   outside_.out.clear();
   ASSERT_EQ(RunLablist(test_.drives, outside_, {"export", "B:LAB.004", "-", "--xlsx", "--all"}), 0) << outside_.err;
@@ -200,6 +211,7 @@ for row in openpyxl.load_workbook("list.xlsx").active.iter_rows(values_only=True
   outside_.files["back.xlsx"] = outside_.out;
   ASSERT_EQ(RunLablist(test_.drives, outside_, {"import", "back.xlsx", "B:LAB.005"}), 0) << outside_.err;
   EXPECT_EQ(test_.drives.ReadAll("B:LAB.005"), Bytes(records));
+  EXPECT_EQ(outside_.err, "");
 }
 
 }  // namespace

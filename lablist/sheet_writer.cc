@@ -2,7 +2,6 @@
 
 #include <xlsxwriter.h>
 
-#include "core/files/list_entry.h"
 #include "lablist/sheet_zip.h"
 
 namespace labels {
@@ -39,7 +38,8 @@ bool IsWholeXlsx(std::string_view bytes) {
   return true;
 }
 
-std::string WriteXlsx(const std::string& path, const std::vector<LabelRecord>& records, bool with_status) {
+std::string WriteXlsx(const std::string& path, const std::vector<std::string>& header, size_t rows,
+                      const SheetRowValues& values) {
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;  // each row goes out as it is written
   lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
@@ -48,23 +48,16 @@ std::string WriteXlsx(const std::string& path, const std::vector<LabelRecord>& r
   lxw_format* text = workbook_add_format(workbook);
   format_set_num_format(text, "@");  // a text cell stays text when it is typed over
   lxw_col_t columns = 0;
-  for (Field field : kColumnOrder) {
-    if (field == Field::kStatus && !with_status) continue;
-    worksheet_write_string(sheet, 0, columns++, std::string(ColumnNameOf(field)).c_str(), nullptr);
-  }
+  for (const std::string& name : header) worksheet_write_string(sheet, 0, columns++, name.c_str(), nullptr);
   worksheet_set_column(sheet, 0, static_cast<lxw_col_t>(columns - 1), LXW_DEF_COL_WIDTH, text);
-  std::string value;
-  lxw_row_t row = 1;
-  for (const LabelRecord& record : records) {
+  std::vector<std::string> row_values;
+  for (size_t row = 0; row < rows; ++row) {
+    values(row, row_values);
     lxw_col_t column = 0;
-    for (Field field : kColumnOrder) {
-      if (field == Field::kStatus && !with_status) continue;
-      value.clear();
-      AppendExportText(value, record, field);
-      if (!value.empty()) worksheet_write_string(sheet, row, column, value.c_str(), text);
+    for (const std::string& value : row_values) {
+      if (!value.empty()) worksheet_write_string(sheet, static_cast<lxw_row_t>(row + 1), column, value.c_str(), text);
       ++column;
     }
-    ++row;
   }
   lxw_error error = workbook_close(workbook);
   return error == LXW_NO_ERROR ? "" : lxw_strerror(error);
