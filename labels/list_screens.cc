@@ -1,5 +1,8 @@
 #include "labels/list_screens.h"
 
+#include "core/files/checked_counter_name.h"
+#include "core/files/list_backup_names.h"
+#include "core/ports/failure.h"
 #include "core/text/upper_case.h"
 #include "labels/file_choice.h"
 #include "labels/menu_screen.h"
@@ -59,6 +62,21 @@ bool RunAndPage(Platform& platform, MenuHost& host, std::string_view words, cons
                 ProgramRun& run) {
   run = RunShown(platform, host, argv);
   return ShowPaged(platform, words, run.output, CommandText(argv));
+}
+
+// What a change copies first, named as lablist will name the copies: "THE LIST TO
+// B:LAB001.BAK AND ITS COUNTER TO B:001.BAK" (a counter not there yet is not copied).
+std::string BackupOf(Drives& drives, const std::string& list) {
+  std::string counter = CheckedCounterName(list.substr(2));
+  ListBackupNames backup = FreeBackupNames(drives, list, counter);
+  bool counter_there = true;
+  try {
+    drives.Open(counter, OpenMode::kReadExisting)->Close();
+  } catch (const Failure& failure) {
+    if (failure.kind() != FailureKind::kFileNotFound) throw;
+    counter_there = false;
+  }
+  return "THE LIST TO " + backup.list + (counter_there ? " AND ITS COUNTER TO " + backup.counter : "");
 }
 
 // A fresh screen with what the screen works on, for its questions.
@@ -136,8 +154,7 @@ void ShowCheckScreen(Platform& platform, MenuHost& host) {
   ProgramRun run;
   if (!RunAndPage(platform, host, kWords, argv, run) || run.status != kListFaultsStatus) return;
   ShowWork(platform, kWords, {"CHECK " + *list, "", run.output});
-  WriteRow(platform.console, kScreenMessageRow,
-           "A REPAIR COPIES THE LIST TO B:LABnnn.BAK AND ITS COUNTER TO B:nnn.BAK FIRST");
+  WriteRow(platform.console, kScreenMessageRow, "A REPAIR COPIES " + BackupOf(platform.drives, *list) + " FIRST");
   std::optional<bool> yes = AskYesOrBack(platform.console, "REPAIR Y OR N? ");
   if (!yes || !*yes) return;
   argv.emplace_back("--repair");
@@ -155,8 +172,7 @@ void ShowStandardizeScreen(Platform& platform, MenuHost& host) {
   bool changes = run.output.size() > 5 && run.output.substr(0, 5).find_first_not_of("0123456789") == std::string::npos;
   if (!changes) return;
   ShowWork(platform, kWords, {"STANDARDIZE " + *list, "", run.output});
-  WriteRow(platform.console, kScreenMessageRow,
-           "THE LIST IS COPIED TO B:LABnnn.BAK AND ITS COUNTER TO B:nnn.BAK FIRST");
+  WriteRow(platform.console, kScreenMessageRow, "IT COPIES " + BackupOf(platform.drives, *list) + " FIRST");
   std::optional<bool> yes = AskYesOrBack(platform.console, "APPLY ALL OF THEM Y OR N? ");
   if (!yes || !*yes) return;
   argv.emplace_back("--apply");

@@ -121,8 +121,11 @@ TEST_F(ListScreensTest, ExportAsksTheFormatTheDeletedAndTheFileAndReplacesOnlyOn
 TEST_F(ListScreensTest, CheckOffersTheRepairOnlyWhenItFoundAFault) {
   host.runs_ = {{85, "B:LAB.001: fault: the file ends in 2 bytes of a torn record after record 2\n"},
                 {0, "B:LAB.001: copied to B:LAB001.BAK\nB:LAB.001: repaired\n"}};
+  t.drives.WriteAll("B:LAB001.BAK", "AN OLDER BACKUP");
   t.console.Keys("b ").Then([&] {
     EXPECT_EQ(t.console.Row(23), "REPAIR Y OR N?");
+    // The backup's own name; a list with no counter yet has only itself copied.
+    EXPECT_EQ(t.console.Row(22), "A REPAIR COPIES THE LIST TO B:LAB001.B01 FIRST");
     EXPECT_EQ(t.console.Row(5), "B:LAB.001: fault: the file ends in 2 bytes of a torn record after record 2");
   });
   t.console.Keys("y<Enter>").Then([&] {

@@ -107,18 +107,24 @@ TEST_F(CleanupScreensE2eTest, TheRecordsMarkedDeleteAreDeletedAfterTheLastYes) {
 }
 
 TEST_F(CleanupScreensE2eTest, StandardizeShowsEachChangeAndAppliesAllOnYes) {
+  session.WriteFile("B:LAB001.BAK", "AN OLDER BACKUP");  // so the backup is the next free pair
   StartAt(session, "a");
   ASSERT_TRUE(session.WaitFor("00002  address 1  \"2 ELM STREET\" -> \"2 ELM ST\""));
   EXPECT_EQ(session.Row(25), "lablist standardize B:LAB.001");
   session.Type(" ");
+  ASSERT_TRUE(session.WaitForRow(23, "APPLY ALL OF THEM Y OR N?"));
+  EXPECT_EQ(session.Row(22), "IT COPIES THE LIST TO B:LAB001.B01 AND ITS COUNTER TO B:001.B01 FIRST");
   Answer(session, "APPLY ALL OF THEM Y OR N?", "y");
   ASSERT_TRUE(session.WaitFor("PRESS ANY KEY TO GO ON"));
+  EXPECT_NE(session.Screen().find("B:LAB.001: copied to B:LAB001.B01 and B:001.B01\n"), std::string::npos)
+      << session.Screen();
   EXPECT_EQ(session.Row(25), "lablist standardize B:LAB.001 --apply");
   session.Type(" ");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   std::string list = session.ReadFile("B:LAB.001");
   EXPECT_EQ(list.substr(kRecordLength + 41, 9), "2 ELM ST*");
-  EXPECT_TRUE(session.Exists("B:LAB001.BAK"));
+  EXPECT_TRUE(session.Exists("B:LAB001.B01"));
+  EXPECT_EQ(session.ReadFile("B:LAB001.BAK"), "AN OLDER BACKUP");
   session.Type("x");
   ASSERT_TRUE(session.WaitForExit());
 }

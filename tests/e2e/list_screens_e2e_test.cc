@@ -81,8 +81,10 @@ TEST_F(ListScreensE2eTest, ImportExportAndCheckFromTheMenu) {
   session.Type("b");
   ASSERT_TRUE(session.WaitFor("fault: the file ends in 2 bytes of a torn record after record 2"));
   session.Type(" ");
+  ASSERT_TRUE(session.WaitForRow(23, "REPAIR Y OR N?"));
+  EXPECT_EQ(session.Row(22), "A REPAIR COPIES THE LIST TO B:LAB001.BAK AND ITS COUNTER TO B:001.BAK FIRST");
   Answer("REPAIR Y OR N?", "y");
-  ASSERT_TRUE(session.WaitFor("B:LAB.001: copied to B:LAB001.BAK"));
+  ASSERT_TRUE(session.WaitFor("B:LAB.001: copied to B:LAB001.BAK and B:001.BAK"));
   EXPECT_EQ(session.Row(25), "lablist check B:LAB.001 --repair");
   session.Type(" ");
   Choose("x");
