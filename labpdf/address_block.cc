@@ -10,26 +10,20 @@ namespace labels {
 namespace {
 
 template <typename AppendByte>
-void AppendShown(std::string& line, std::string_view piece, AppendByte append) {
-  size_t start = line.size();
+std::string Shown(std::string_view piece, AppendByte append) {
+  std::string line;
+  line.reserve(piece.size());
   bool blank = false;
   for (char byte : piece) {
     char printed = PrintedByte(byte);
     if (printed == ' ') {
-      blank = line.size() > start;
+      blank = !line.empty();
       continue;
     }
     if (blank) line += ' ';
     blank = false;
     append(line, printed);
   }
-}
-
-template <typename AppendByte>
-std::string Shown(std::string_view piece, AppendByte append) {
-  std::string line;
-  line.reserve(piece.size());
-  AppendShown(line, piece, append);
   return line;
 }
 
@@ -46,11 +40,22 @@ std::string ShownText(std::string_view piece) {
 }
 
 std::string ShownBytes(std::string_view piece) {
-  return Shown(piece, [](std::string& line, char byte) { line += byte; });
+  std::string text;
+  AppendShownBytes(text, piece);
+  return text;
 }
 
 void AppendShownBytes(std::string& text, std::string_view piece) {
-  AppendShown(text, piece, [](std::string& line, char byte) { line += byte; });
+  // Word by word: a byte that does not print as a blank prints as itself.
+  size_t start = text.size();
+  for (size_t at = 0; at < piece.size();) {
+    while (at < piece.size() && PrintedByte(piece[at]) == ' ') ++at;
+    size_t word = at;
+    while (at < piece.size() && PrintedByte(piece[at]) != ' ') ++at;
+    if (at == word) break;
+    if (text.size() > start) text += ' ';
+    text.append(piece.substr(word, at - word));
+  }
 }
 
 namespace {

@@ -92,6 +92,27 @@ TEST(AddressBlockTest, FieldsWithoutMarkersPaddingAndControlBytesAreTidied) {
       block.lines);
 }
 
+// The bytes a report shows: blanks at the ends dropped, inner runs one blank, control bytes
+// blanks, other bytes as they are; added after text already there, the two not joined.
+TEST(AddressBlockTest, ShownBytesAreTidiedAndAddedAfterWhatIsThere) {
+  struct Case {
+    std::string before, bytes, shown;
+  };
+  for (const Case& c : std::vector<Case>{{"", "  5  PINE\x1b\x7f RD  ", "5 PINE RD"},
+                                         {"", " \x01\t ", ""},
+                                         {"", "Z\x81RICH", "Z\x81RICH"},
+                                         {"SMITH, ", "  JOHN ", "SMITH, JOHN"},
+                                         {"SMITH, ", "   ", "SMITH, "},
+                                         {"A", "B  C", "AB C"}}) {
+    std::string text = c.before;
+    AppendShownBytes(text, c.bytes);
+    EXPECT_EQ(text, c.shown) << c.bytes;
+    if (c.before.empty()) {
+      EXPECT_EQ(ShownBytes(c.bytes), c.shown) << c.bytes;
+    }
+  }
+}
+
 TEST(AddressBlockTest, AlignmentLabelsAreKnown) {
   std::string marks(41, 'x');
   EXPECT_TRUE(IsAlignmentLabel({"ABC", "1234", {marks, marks, marks, marks}}));

@@ -71,7 +71,16 @@ void TextFont::AddBytes(std::string_view bytes, double x, double baseline, doubl
   Run& run = added_[bold ? 1 : 0][size];
   for (char byte : bytes) {
     uint8_t code = static_cast<uint8_t>(byte);
-    Place(run, face.GlyphOfByte(code), byte == ' ', Utf8ViewOf(code), x, baseline, size);
+    const FontFace::Glyph& glyph = face.GlyphOfByte(code);
+    if (code > ' ' && code < 0x7f) {
+      // Printable ASCII, its own UTF-8 (the bulk of any report, so placed without a look-up).
+      run.utf8 += byte;
+      run.glyphs.push_back({glyph.index, x, baseline});
+      run.clusters.push_back({1, 1});
+      x += glyph.advance * size;
+    } else {
+      Place(run, glyph, byte == ' ', Utf8ViewOf(code), x, baseline, size);
+    }
   }
 }
 
