@@ -247,7 +247,9 @@ void ShowSetupScreen(Platform& platform, MenuHost& host) {
       // Read again, so that a change made meanwhile by another program is kept.
       SettingsText fresh(host.ReadSettings().value_or(""));
       fresh.Set(choice->variable, *value);
-      saved = SettingName(choice->variable).value_or("") + " = " + OneRow(*value);
+      // The line as the file holds it, so that it can be written there again by hand.
+      saved = SettingLine(choice->variable, *value)
+                  .value_or(SettingName(choice->variable).value_or("") + " removed from " + host.SettingsPath());
       ShowCommand(console, saved);
       host.WriteSettings(fresh.Text());
     } catch (const Failure& failure) {

@@ -43,7 +43,16 @@ TEST(SetupScreenTest, EachSettingIsSavedAsItIsAnsweredAndTheRestOfTheFileStays) 
     FakeMenuHost host;
     host.settings_ = "# mine\n";
     host.runs_ = c.runs;
-    t.console.Keys(c.keys + "<Esc>");
+    // The last row shows the line as the file holds it, to be typed there again.
+    t.console.Keys(c.keys).Then([&] {
+      std::string line = c.file.substr(7, c.file.size() - 7 - (c.file.size() > 7 ? 1 : 0));
+      if (line.empty()) {
+        EXPECT_TRUE(t.console.Row(25).ends_with(" removed from /config/labels/settings.conf")) << t.console.Row(25);
+      } else {
+        EXPECT_EQ(t.console.Row(25), line);
+      }
+    });
+    t.console.Keys("<Esc>");
     ShowSetupScreen(t.platform, host);
     EXPECT_EQ(host.settings_, c.file);
     EXPECT_EQ(host.writes_, 1);

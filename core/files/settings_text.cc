@@ -54,6 +54,12 @@ std::optional<std::string> SettingName(std::string_view variable) {
   return Lower(std::string(variable.substr(kVariablePrefix.size())));
 }
 
+std::optional<std::string> SettingLine(std::string_view variable, std::string_view value) {
+  std::optional<std::string> name = SettingName(variable);
+  if (!name || value.empty()) return std::nullopt;
+  return *name + " = " + Escaped(value);
+}
+
 SettingsText::SettingsText(std::string_view text) {
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -75,7 +81,7 @@ std::optional<std::string> SettingsText::Get(std::string_view variable) const {
 void SettingsText::Set(std::string_view variable, std::string_view value) {
   std::optional<std::string> name = SettingName(variable);
   if (!name) return;
-  std::string line = *name + " = " + Escaped(value);
+  std::string line = SettingLine(variable, value).value_or("");
   bool placed = value.empty();
   std::vector<std::string> lines;
   for (std::string& old : lines_) {

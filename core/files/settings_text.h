@@ -42,4 +42,9 @@ class SettingsText {
 // "printer" for "LABELS_PRINTER"; nothing for a variable not of the suite.
 std::optional<std::string> SettingName(std::string_view variable);
 
+// The line Set writes for the value, as the file holds it ("return_address = A\nB" for a
+// value of two lines); nothing for a variable not of the suite, or for an empty value, whose
+// line Set removes.
+std::optional<std::string> SettingLine(std::string_view variable, std::string_view value);
+
 }  // namespace labels

@@ -32,5 +32,13 @@ TEST(SettingsTextTest, SetReplacesInPlaceKeepsTheRestAndRemovesOnEmpty) {
   EXPECT_EQ(SettingsText(settings.Text()).Get("LABELS_RETURN_ADDRESS"), "ACME\nSPRINGFIELD");
 }
 
+TEST(SettingsTextTest, ASettingsLineIsTheOneSetWritesAndReadsBackAsTheValue) {
+  EXPECT_EQ(SettingLine("LABELS_RETURN_ADDRESS", "ACME\nMAIN ST 1\\2"), "return_address = ACME\\nMAIN ST 1\\\\2");
+  EXPECT_EQ(SettingsText(*SettingLine("LABELS_RETURN_ADDRESS", "ACME\nMAIN ST 1\\2")).Get("LABELS_RETURN_ADDRESS"),
+            "ACME\nMAIN ST 1\\2");
+  EXPECT_EQ(SettingLine("LABELS_PAPER", ""), std::nullopt);  // Set removes the line
+  EXPECT_EQ(SettingLine("HOME", "/home/op"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace labels

@@ -73,6 +73,27 @@ TEST(SetupE2eTest, TheSheetChosenOnTheScreenIsSavedAndLabpdfPutsItsPageOnIt) {
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.27"), std::string::npos) << "not on A4";
 }
 
+TEST(SetupE2eTest, TheLastRowShowsTheSavedLineAsTheFileHoldsIt) {
+  TmuxSession session(SessionOptions{.environment = {{"LABELS_RETURN_ADDRESS", ""}}});
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("u");
+  ASSERT_TRUE(session.WaitFor("PRESS THE LETTER OF A SETTING TO CHANGE IT"));
+  session.Type("r");
+  for (const char* line : {"ACME INC", "1 MAIN ST", "SPRINGFIELD IL 62704", ""}) {
+    ASSERT_TRUE(session.WaitFor("(ENTER ALONE ENDS IT)?"));
+    session.Type(line);
+    session.Press("Enter");
+  }
+  const std::string saved = "return_address = ACME INC\\n1 MAIN ST\\nSPRINGFIELD IL 62704";
+  ASSERT_TRUE(session.WaitForRow(25, saved));
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(testing::ReadTestData(SettingsFile(session)), saved + "\n");
+}
+
 TEST(SetupE2eTest, LabprintAndLablistReadTheFileAndTheEnvironmentBeatsIt) {
   testing::TempDir outside;
   fs::create_directories(outside.path() + "/stick");
