@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/text/quoted_value.h"
-#include "core/text/upper_case.h"
 
 namespace labels {
 namespace {
@@ -24,7 +23,7 @@ std::string_view Trimmed(std::string_view text) {
 size_t ExtensionAt(std::string_view text) {
   size_t first_digit = std::find_if(text.begin(), text.end(), IsDigit) - text.begin();
   for (size_t i = first_digit; i < text.size(); ++i) {
-    char c = Lower(text[i]);
+    char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
     if (c == 'x' || c == '#' || c == ';' || (c == 'e' && i + 2 < text.size() && text.compare(i + 1, 2, "xt") == 0))
       return i;
   }

@@ -49,14 +49,18 @@ std::string StateCodeOf(std::string_view region) {
 }
 
 bool NamesUnitedStates(std::string_view country) {
-  std::string letters;
-  letters.reserve(country.size());
+  constexpr std::string_view kLongest = "UNITEDSTATESOFAMERICA";
+  char kept[kLongest.size()];
+  size_t count = 0;
   for (char c : country) {
-    if (c >= 'a' && c <= 'z') letters += static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') letters += c;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c < 'A' || c > 'Z') continue;
+    if (count == kLongest.size()) return false;  // more letters than any name of the US
+    kept[count++] = c;
   }
-  return letters.empty() || letters == "US" || letters == "USA" || letters == "UNITEDSTATES" ||
-         letters == "UNITEDSTATESOFAMERICA" || letters == "AMERICA";
+  std::string_view letters(kept, count);
+  return letters.empty() || letters == "US" || letters == "USA" || letters == "UNITEDSTATES" || letters == kLongest ||
+         letters == "AMERICA";
 }
 
 }  // namespace labels

@@ -1,7 +1,5 @@
 #include "core/text/utf8.h"
 
-#include <cstdio>
-
 namespace labels {
 
 std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
@@ -31,8 +29,10 @@ size_t CodePointCount(std::string_view text) {
 }
 
 std::string CodePointName(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  std::string name = "U+";
+  int digits = 4;
+  while (digits < 8 && code_point >> (4 * digits) != 0) ++digits;
+  for (int digit = digits - 1; digit >= 0; --digit) name += "0123456789ABCDEF"[code_point >> (4 * digit) & 0xF];
   return name;
 }
 
