@@ -229,7 +229,7 @@ std::string_view FirstOfList(std::string_view value) {
 // A row's values by their columns.
 class RowValues {
  public:
-  RowValues(const CsvRow& row, bool first_of_list) : row_(row), first_of_list_(first_of_list) {}
+  RowValues(const CsvRowView& row, bool first_of_list) : row_(row), first_of_list_(first_of_list) {}
 
   std::string_view TextAt(Column column) const {
     if (!column || *column >= row_.values.size()) return {};
@@ -254,7 +254,7 @@ class RowValues {
   int line() const { return row_.line; }
 
  private:
-  const CsvRow& row_;
+  const CsvRowView& row_;
   bool first_of_list_;
 };
 
@@ -341,8 +341,8 @@ void FillCard(const BookPlan& plan, const RowValues& row, ContactCard& card) {
   card.country_column = true;
 }
 
-bool IsBlankRow(const CsvRow& row) {
-  return std::all_of(row.values.begin(), row.values.end(), [](const std::string& value) { return value.empty(); });
+bool IsBlankRow(const CsvRowView& row) {
+  return std::all_of(row.values.begin(), row.values.end(), [](std::string_view value) { return value.empty(); });
 }
 
 }  // namespace
@@ -457,7 +457,7 @@ bool CsvMapper::TakeOfficeColumns(const std::vector<std::string>& names, int hea
 
 CsvMapper::~CsvMapper() = default;
 
-bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>& problems,
+bool CsvMapper::ContactOf(const CsvRowView& row, RowContact& contact, std::vector<Problem>& problems,
                           std::vector<Problem>& notes) const {
   if ((!dialect_ && !office_) || IsBlankRow(row)) return false;
   for (size_t column = columns_; column < row.values.size(); ++column) {  // none without a header
@@ -481,7 +481,7 @@ bool CsvMapper::ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>
     value.column = column ? static_cast<int>(*column) + 1 : 0;
     value.character_column = false;
     if (column && *column < row.values.size()) {
-      value.text.swap(row.values[*column]);
+      value.text.assign(row.values[*column]);
     } else {
       value.text.clear();
     }
@@ -517,9 +517,9 @@ CsvEntries EntriesOfCsv(const CsvTable& table, const LayoutRules& rules, const C
   result.layout = mapper.layout();
   RowContact contact;
   LaidOut laid;
+  std::vector<std::string_view> views;
   for (size_t i = header_row ? 1 : 0; i < table.rows.size(); ++i) {
-    CsvRow row = table.rows[i];
-    if (mapper.ContactOf(row, contact, result.problems, result.notes)) {
+    if (mapper.ContactOf(ViewOf(table.rows[i], views), contact, result.problems, result.notes)) {
       LayOutContact(contact, rules, result.problems, result.notes, laid);
       result.entries.push_back(laid.entry);
     }

@@ -72,7 +72,8 @@ class CsvMapper {
   CsvLayout layout() const { return layout_; }
   // The contact of a row, which may take the row's values; false for a row of empty values,
   // which is none.
-  bool ContactOf(CsvRow& row, RowContact& contact, std::vector<Problem>& problems, std::vector<Problem>& notes) const;
+  bool ContactOf(const CsvRowView& row, RowContact& contact, std::vector<Problem>& problems,
+                 std::vector<Problem>& notes) const;
 
   class Header;  // the column names, found without regard to case
   struct Dialect;

@@ -16,28 +16,42 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 int NoSpaces(unsigned char) { return 0; }
 
 struct Reader {
-  const std::function<void(CsvRow&)>& on_row;
+  Reader(const std::function<void(const CsvRowView&)>& on_row, std::vector<Problem>& problems)
+      : on_row(on_row), problems(problems) {}
+
+  const std::function<void(const CsvRowView&)>& on_row;
   std::vector<Problem>& problems;
-  CsvRow row;
-  size_t values = 0;  // of row.values filled so far: each row assigns the strings of the one before, keeping their room
+  int row_line = 0;
+  std::vector<std::string_view> values;  // of the row so far
+  // A quoted row's values, which libcsv hands over a value at a time from its own buffer:
+  // kept one after another, and their views made when the row ends, the buffer done growing.
+  std::string parsed;
+  std::vector<size_t> parsed_ends;
   int line = 1;
   bool in_row = false;
 
   static void OnValue(void* value, size_t size, void* self) {
-    static_cast<Reader*>(self)->AddValue({static_cast<const char*>(value), size});
+    auto& reader = *static_cast<Reader*>(self);
+    reader.parsed.append(static_cast<const char*>(value), size);
+    reader.parsed_ends.push_back(reader.parsed.size());
   }
-  static void OnRowEnd(int, void* self) { static_cast<Reader*>(self)->EndRow(); }
-  void AddValue(std::string_view value) {
-    if (values == row.values.size()) row.values.emplace_back();
-    row.values[values++].assign(value);
+  static void OnRowEnd(int, void* self) { static_cast<Reader*>(self)->EndParsedRow(); }
+  void EndParsedRow() {
+    size_t start = 0;
+    for (size_t end : parsed_ends) {
+      values.push_back(std::string_view(parsed).substr(start, end - start));
+      start = end;
+    }
+    EndRow();
   }
   void EndRow() {
-    row.values.resize(values);
-    on_row(row);
+    on_row({row_line, values});
     Clear();
   }
   void Clear() {
-    values = 0;
+    values.clear();
+    parsed.clear();
+    parsed_ends.clear();
     in_row = false;
   }
   // A line that begins a row and has no quote is the whole row, its values between the
@@ -45,10 +59,10 @@ struct Reader {
   void ReadPlainLine(std::string_view text, char separator) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
     if (text.empty()) return;  // a blank line gives no row
-    row.line = line;
+    row_line = line;
     for (size_t start = 0;;) {
       size_t end = std::min(text.find(separator, start), text.size());
-      AddValue(text.substr(start, end - start));
+      values.push_back(text.substr(start, end - start));
       if (end == text.size()) break;
       start = end + 1;
     }
@@ -82,14 +96,19 @@ char SeparatorOf(std::string_view text) {
   return semicolons > commas ? ';' : ',';
 }
 
-void ReadCsvRows(std::string_view text, char separator, const std::function<void(CsvRow&)>& on_row,
+CsvRowView ViewOf(const CsvRow& row, std::vector<std::string_view>& views) {
+  views.assign(row.values.begin(), row.values.end());
+  return {row.line, views};
+}
+
+void ReadCsvRows(std::string_view text, char separator, const std::function<void(const CsvRowView&)>& on_row,
                  std::vector<Problem>& problems) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   csv_parser parser;
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   csv_set_delim(&parser, static_cast<unsigned char>(separator));
   csv_set_space_func(&parser, NoSpaces);
-  Reader reader{on_row, problems, {}};
+  Reader reader(on_row, problems);
   for (size_t start = 0; start < text.size(); ++reader.line) {
     size_t end = LineEnd(text, start);
     std::string_view line = text.substr(start, end - start);
@@ -100,7 +119,7 @@ void ReadCsvRows(std::string_view text, char separator, const std::function<void
     }
     if (!reader.in_row && line.find_first_not_of("\r\n") != std::string_view::npos) {
       reader.in_row = true;
-      reader.row.line = reader.line;
+      reader.row_line = reader.line;
     }
     size_t done = csv_parse(&parser, line.data(), line.size(), Reader::OnValue, Reader::OnRowEnd, &reader);
     if (done < line.size()) {
@@ -117,7 +136,7 @@ void ReadCsvRows(std::string_view text, char separator, const std::function<void
   }
   // A quoted value still open at the end fails here, before its row is handed on.
   if (csv_fini(&parser, Reader::OnValue, Reader::OnRowEnd, &reader) != 0) {
-    reader.problems.push_back({reader.row.line, 0, "a quoted value that begins in this row is never closed"});
+    reader.problems.push_back({reader.row_line, 0, "a quoted value that begins in this row is never closed"});
   }
   csv_free(&parser);
 }
@@ -125,7 +144,11 @@ void ReadCsvRows(std::string_view text, char separator, const std::function<void
 CsvTable ReadCsv(std::string_view text) {
   CsvTable table;
   ReadCsvRows(
-      text, SeparatorOf(text), [&](CsvRow& row) { table.rows.push_back(row); }, table.problems);
+      text, SeparatorOf(text),
+      [&](const CsvRowView& row) {
+        table.rows.push_back({row.line, std::vector<std::string>(row.values.begin(), row.values.end())});
+      },
+      table.problems);
   return table;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,17 @@ struct CsvRow {
   std::vector<std::string> values;
 };
 
+// A row's values where they are: in the text read (a value with no quote), or in the
+// reader's buffer of the row (a quoted one, its quotes undone), or in a CsvRow. Good for as
+// long as the call it is handed to.
+struct CsvRowView {
+  int line = 0;
+  std::span<const std::string_view> values;
+};
+
+// The view of a row that holds its values, the views kept in views.
+CsvRowView ViewOf(const CsvRow& row, std::vector<std::string_view>& views);
+
 struct CsvTable {
   std::vector<CsvRow> rows;  // the header row first; blank lines give no row
   std::vector<Problem> problems;
@@ -30,8 +42,9 @@ struct CsvTable {
 // outside quotes; "," when it holds none.
 char SeparatorOf(std::string_view text);
 
-// Hands each row to on_row as it is read (a whole list need not be held as rows).
-void ReadCsvRows(std::string_view text, char separator, const std::function<void(CsvRow&)>& on_row,
+// Hands each row to on_row as it is read (a whole list need not be held as rows), its values
+// looked at in place.
+void ReadCsvRows(std::string_view text, char separator, const std::function<void(const CsvRowView&)>& on_row,
                  std::vector<Problem>& problems);
 // All the rows at once, the separator found from the header.
 CsvTable ReadCsv(std::string_view text);

@@ -77,14 +77,16 @@ class RowReader {
   RowReader(const ReadRules& rules, ImportedRecords& imported)
       : rules_(rules), imported_(imported), collector_(rules, imported) {}
   // Whether more rows are wanted.
-  bool operator()(CsvRow& row) {
+  bool operator()(CsvRow& row) { return (*this)(ViewOf(row, views_)); }
+  bool operator()(const CsvRowView& row) {
     if (imported_.cut_short) return false;
     size_t notes_before = imported_.notes.size();
     const ColumnChoice* choice = rules_.columns ? &*rules_.columns : nullptr;
     if (!mapper_) {
       bool header_row = !choice || choice->HasHeaderRow();
-      mapper_.emplace(header_row ? row.values : std::vector<std::string>{}, row.line, imported_.problems,
-                      imported_.notes, choice);
+      std::vector<std::string> names;
+      if (header_row) names.assign(row.values.begin(), row.values.end());
+      mapper_.emplace(names, row.line, imported_.problems, imported_.notes, choice);
       if (header_row) return true;
     }
     if (mapper_->ContactOf(row, contact_, imported_.problems, imported_.notes)) {
@@ -111,6 +113,7 @@ class RowReader {
   std::optional<CsvMapper> mapper_;
   RowContact contact_;
   LaidOut laid_;
+  std::vector<std::string_view> views_;  // of a spreadsheet's row
 };
 
 }  // namespace

@@ -214,7 +214,7 @@ Problem OfficeColumns::Refusal(const std::vector<std::string>& header, int heade
               "); say which column holds what, as --columns " + ColumnsLine(header)};
 }
 
-ContactCard OfficeColumns::CardOf(const CsvRow& row, std::vector<Problem>& notes) const {
+ContactCard OfficeColumns::CardOf(const CsvRowView& row, std::vector<Problem>& notes) const {
   ContactCard card;
   card.line = row.line;
   card.country_column = std::find(parts_.begin(), parts_.end(), ContactPart::kCountry) != parts_.end();
@@ -222,7 +222,7 @@ ContactCard OfficeColumns::CardOf(const CsvRow& row, std::vector<Problem>& notes
   SourceText whole, middle;
   for (size_t column = 0; column < parts_.size() && column < row.values.size(); ++column) {
     if (!parts_[column] || row.values[column].find_first_not_of(" \t") == std::string::npos) continue;
-    SourceText value{row.values[column], row.line, static_cast<int>(column) + 1};
+    SourceText value{std::string(row.values[column]), row.line, static_cast<int>(column) + 1};
     switch (*parts_[column]) {
       case ContactPart::kLast:
         SetOnce(card.last, value);

@@ -57,7 +57,7 @@ class OfficeColumns {
   // line that reads them.
   static Problem Refusal(const std::vector<std::string>& header, int header_line);
 
-  ContactCard CardOf(const CsvRow& row, std::vector<Problem>& notes) const;
+  ContactCard CardOf(const CsvRowView& row, std::vector<Problem>& notes) const;
 
  private:
   std::vector<std::optional<ContactPart>> parts_;  // by column
