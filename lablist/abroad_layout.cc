@@ -293,10 +293,15 @@ std::optional<AbroadAddress> ReadAbroadLines(const CountryFormat& country, std::
     }
     subsets.push_back(given);
   }
-  // Of as many fields, a city is likelier than a region, as with a postcode and a street.
-  auto rank = [](const std::string& given) {
+  // Of as many fields, a city is likelier than a region, as with a postcode and a street; but
+  // where the country writes its regions in capitals and not its cities (JP, HK, CN), a
+  // postcode, then a region, are likelier than a city: a line in capitals is its region
+  // ("4-2-8 Shibakoen, TOKYO"), as a region reads only from capitals.
+  const bool regions_in_capitals = WritesInCapitals(country, 'S') && !WritesInCapitals(country, 'C');
+  const char first = regions_in_capitals ? 'Z' : 'C', second = regions_in_capitals ? 'S' : 'Z';
+  auto rank = [first, second](const std::string& given) {
     auto has = [&](char field) { return given.find(field) != std::string::npos ? 1 : 0; };
-    return std::tuple(given.size(), has('C'), has('Z'), has('A'));
+    return std::tuple(given.size(), has(first), has(second), has('A'));
   };
   std::stable_sort(subsets.begin(), subsets.end(),
                    [&](const std::string& a, const std::string& b) { return rank(a) > rank(b); });

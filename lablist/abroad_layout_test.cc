@@ -129,6 +129,11 @@ TEST(AbroadLayout, ReadsBackTheFieldsThemselves) {
        "105-0011",
        {{"4-2-8 Shibakoen, Flat 2"}, "Minato-ku", "TOKYO", "105-0011"}},
       {"JP", "1-1 Chiyoda, Chiyoda-ku", "100-8111", {{"1-1 Chiyoda"}, "Chiyoda-ku", "", "100-8111"}},
+      // Where regions are written in capitals and cities not, a line in capitals is a region.
+      {"JP", "9518 Pier Rd, TOKYO", "154-0023", {{"9518 Pier Rd"}, "", "TOKYO", "154-0023"}},
+      {"HK", "2 Nathan Rd", "KOWLOON", {{"2 Nathan Rd"}, "", "KOWLOON", ""}},
+      {"HK", "2 Des Voeux Rd", "Central", {{"2 Des Voeux Rd"}, "Central", "", ""}},
+      {"CN", "1 Harbour Rd", "Qingdao, 266033", {{"1 Harbour Rd"}, "Qingdao", "", "266033"}},
   };
   for (const auto& c : cases) {
     AbroadAddress read = ReadAbroadLines(*FindCountry(c.code), c.address1, c.address2).value();

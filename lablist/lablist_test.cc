@@ -107,17 +107,19 @@ TEST_F(LablistTest, ExportGivesAnAddressAbroadAsItsPostalPartsAndImportChecksThe
   EXPECT_EQ(Bytes("B:LAB.005"), Joined(records));
   EXPECT_EQ(outside_.err, "");
 
-  // A city changed in a spreadsheet and not on the lines: the record keeps its lines, with a
-  // note; --strict refuses it.
+  // A city changed in a spreadsheet and not on the lines, a region the country's format
+  // leaves out: the record keeps its lines, with a note; --strict refuses it.
   std::string edited = exported;
   edited.replace(edited.find(",BERLIN,"), 8, ",MUNICH,");
+  edited.replace(edited.find(",LONDON,,"), 9, ",LONDON,Greater London,");
   outside_.files["edited.csv"] = edited;
   ASSERT_EQ(Run({"import", "edited.csv", "B:LAB.006"}), 0) << outside_.err;
   EXPECT_EQ(Bytes("B:LAB.006"), Joined(records));
-  const std::string note =
-      "edited.csv:2:10: note: city: \"MUNICH\" is not the city the address lines give (\"BERLIN\"); the record takes "
-      "address_1, address_2, city_state and zip as they are\n";
-  EXPECT_EQ(outside_.err, "lablist: " + note);
+  EXPECT_EQ(outside_.err,
+            "lablist: edited.csv:2:10: note: city: \"MUNICH\" is not the city the address lines give (\"BERLIN\"); "
+            "the record takes address_1, address_2, city_state and zip as they are\n"
+            "lablist: edited.csv:3:11: note: region: \"Greater London\" is not the region the address lines give "
+            "(\"\"); the record takes address_1, address_2, city_state and zip as they are\n");
   outside_.err.clear();
   EXPECT_EQ(Run({"import", "edited.csv", "B:LAB.007", "--strict"}), 84);
   EXPECT_NE(outside_.err.find("edited.csv:2:10: city: \"MUNICH\" is not the city"), std::string::npos) << outside_.err;

@@ -89,15 +89,40 @@ std::string OnOneLine(std::string text) {
   return text;
 }
 
+// Whether the parts of an address abroad lay out by their country's format as its lines, with
+// nothing left out: then the record is the same whichever is taken, and no reading of the
+// lines (the dear part of the check) is needed.
+bool LayOutAsTheLines(const AddressLines& lines, const PostalParts& given) {
+  if (!HasCountryLine(lines.city_state, lines.zip)) return false;
+  const CountryFormat* country = FindCountry(given[4]);
+  if (!country || country->code == "US") return false;
+  AbroadAddress address;
+  for (size_t start = 0; start < given[0].size();) {
+    size_t end = std::min(given[0].find('\n', start), given[0].size());
+    address.street.push_back(given[0].substr(start, end - start));
+    start = end + 1;
+  }
+  address.city = given[1];
+  address.region = given[2];
+  address.postcode = given[3];
+  AbroadLines laid = LayOutAbroad(*country, address);
+  return laid.notes.empty() && laid.address1 == lines.address1 && laid.address2 == lines.address2 &&
+         laid.country == lines.city_state;
+}
+
 }  // namespace
 
 void CheckPostalParts(const ListEntry& entry, const std::array<SourceText, kPostalPartCount>& given, bool strict,
                       std::vector<Problem>& problems, std::vector<Problem>& notes) {
   if (std::all_of(given.begin(), given.end(), [](const SourceText& part) { return part.text.empty(); })) return;
-  const PostalParts parts = PostalPartsOf({entry[Field::kAddress1].text, entry[Field::kAddress2].text,
-                                           entry[Field::kCityState].text, entry[Field::kZip].text});
+  const AddressLines lines = {entry[Field::kAddress1].text, entry[Field::kAddress2].text, entry[Field::kCityState].text,
+                              entry[Field::kZip].text};
+  PostalParts texts;
+  for (size_t i = 0; i < kPostalPartCount; ++i) texts[i] = i == 0 ? WithLineFeeds(given[i].text) : given[i].text;
+  if (LayOutAsTheLines(lines, texts)) return;
+  const PostalParts parts = PostalPartsOf(lines);
   for (size_t i = 0; i < kPostalPartCount; ++i) {
-    std::string text = i == 0 ? WithLineFeeds(given[i].text) : given[i].text;
+    const std::string& text = texts[i];
     if (text == parts[i]) continue;
     const std::string column(kPostalPartColumns[i]);
     (strict ? problems : notes)

@@ -54,7 +54,9 @@ PostalParts PostalPartsOf(const AddressLines& lines);
 
 // The parts a row of lablist's own columns gives beside its lines, which the record does
 // not take: where any is given and they are not what the lines give (a street's lines may
-// end in CRLF), a note at the first that differs (a problem when strict) says so.
+// end in CRLF), a note at the first that differs (a problem when strict) says so. Parts of
+// an address abroad that lay out by the country's format as the lines themselves, nothing
+// left out, are taken as theirs without reading the lines.
 void CheckPostalParts(const ListEntry& entry, const std::array<SourceText, kPostalPartCount>& given, bool strict,
                       std::vector<Problem>& problems, std::vector<Problem>& notes);
 
