@@ -144,6 +144,13 @@ void ReportDocument::Wrap(std::string_view text, double width, double size, bool
   bool in_line = false;
   double line_advance = 0;
   auto fits = [&](double advance) { return advance * size <= width; };
+  // Most text fits whole: its advance is the one the words would add up to, so it is one line.
+  double whole = 0;
+  for (char byte : text) whole += font_.AdvanceOfByte(byte, bold);
+  if (fits(whole)) {
+    if (!text.empty()) lines.push_back(text);
+    return;
+  }
   auto end_line = [&](size_t end) {
     lines.push_back(text.substr(line_start, end - line_start));
     in_line = false;
