@@ -24,8 +24,9 @@ ReadZipCode ReadZip(std::string_view text, std::string_view state) {
                     AllDigits(text.substr(6))) ||
                    (text.size() == 9 && AllDigits(text));
   if (plus_four) {
-    read.zip = std::string(text.substr(0, 5));
-    read.note = "ZIP+4 \"" + std::string(text) + "\" stored as its five digits " + read.zip;
+    read.zip.assign(text.substr(0, 5));
+    read.note.reserve(text.size() + 40);
+    read.note.append("ZIP+4 \"").append(text).append("\" stored as its five digits ").append(read.zip);
     return read;
   }
   if (state.empty() || (text.size() != 3 && text.size() != 4) || !AllDigits(text)) return read;

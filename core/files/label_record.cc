@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace labels {
 
@@ -18,8 +19,9 @@ std::string_view LabelRecord::Get(Field field) const {
 void LabelRecord::Set(Field field, std::string_view value) {
   FieldLayout layout = LayoutOf(field);
   size_t kept = std::min(value.size(), layout.width);
-  std::copy_n(value.data(), kept, bytes_.data() + layout.offset);
-  std::fill_n(bytes_.data() + layout.offset + kept, layout.width - kept, ' ');
+  char* bytes = bytes_.data() + layout.offset;
+  std::memset(bytes, ' ', layout.width);
+  if (kept > 0) std::memcpy(bytes, value.data(), kept);
 }
 
 void LabelRecord::SetText(Field field, std::string_view text) {
