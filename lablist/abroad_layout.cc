@@ -244,10 +244,27 @@ AbroadLines LayOutAbroad(const CountryFormat& country, const AbroadAddress& addr
 
 namespace {
 
+// Whether each postcode tried in one reading is the country's, found once: the readings try
+// the same few again and again, and a country's expression is dear to run.
+class PostcodesTried {
+ public:
+  explicit PostcodesTried(const CountryFormat& country) : country_(country) {}
+  bool Fits(const std::string& postcode) {
+    auto [it, fresh] = fits_.try_emplace(postcode, false);
+    if (fresh) it->second = PostcodeFits(country_, postcode);
+    return it->second;
+  }
+
+ private:
+  const CountryFormat& country_;
+  std::map<std::string, bool> fits_;
+};
+
 // The reading of the two lines with just these fields of the format (a string of "ACSZ"), if
 // one lays out as them; with a postcode that is the country's unless any_postcode.
 std::optional<AbroadAddress> ReadingWith(const CountryFormat& country, const std::string& given,
-                                         std::string_view address1, std::string_view address2, bool any_postcode) {
+                                         std::string_view address1, std::string_view address2, bool any_postcode,
+                                         PostcodesTried& postcodes) {
   auto marker = [&](char field) {
     return given.find(field) == std::string::npos ? std::string() : std::string{kMarker, field};
   };
@@ -265,7 +282,7 @@ std::optional<AbroadAddress> ReadingWith(const CountryFormat& country, const std
       read.city = fields['C'];
       read.region = fields['S'];
       read.postcode = fields['Z'];
-      if (!any_postcode && !read.postcode.empty() && !PostcodeFits(country, read.postcode)) return false;
+      if (!any_postcode && !read.postcode.empty() && !postcodes.Fits(read.postcode)) return false;
       AbroadLines again;
       PlaceLines(country, FieldsOf(read), again);
       return again.address1 == address1 && again.address2 == address2;
@@ -275,16 +292,17 @@ std::optional<AbroadAddress> ReadingWith(const CountryFormat& country, const std
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<AbroadAddress> ReadAbroadLines(const CountryFormat& country, std::string_view address1,
-                                             std::string_view address2) {
+// The subsets of a country's fields in the order its readings are tried, made when first
+// needed.
+const std::vector<std::string>& ReadingOrderOf(const CountryFormat& country) {
+  static std::vector<std::optional<std::vector<std::string>>> orders(kCountryFormatCount);
+  std::optional<std::vector<std::string>>& order = orders[&country - kCountryFormats];
+  if (order) return *order;
   std::string fields_of_format;
   for (char field : kFields) {
     if (FormatHas(country, field)) fields_of_format += field;
   }
-  // The readings with the most fields first, every subset of the format's fields, first with
-  // a postcode that is the country's, then with any.
+  // The readings with the most fields first, every subset of the format's fields.
   std::vector<std::string> subsets;
   for (size_t subset = size_t{1} << fields_of_format.size(); subset-- > 0;) {
     std::string given;
@@ -305,9 +323,19 @@ std::optional<AbroadAddress> ReadAbroadLines(const CountryFormat& country, std::
   };
   std::stable_sort(subsets.begin(), subsets.end(),
                    [&](const std::string& a, const std::string& b) { return rank(a) > rank(b); });
+  order = std::move(subsets);
+  return *order;
+}
+
+}  // namespace
+
+std::optional<AbroadAddress> ReadAbroadLines(const CountryFormat& country, std::string_view address1,
+                                             std::string_view address2) {
+  PostcodesTried postcodes(country);
+  // First with a postcode that is the country's, then with any.
   for (bool any_postcode : {false, true}) {
-    for (const std::string& given : subsets) {
-      if (auto read = ReadingWith(country, given, address1, address2, any_postcode)) return read;
+    for (const std::string& given : ReadingOrderOf(country)) {
+      if (auto read = ReadingWith(country, given, address1, address2, any_postcode, postcodes)) return read;
     }
   }
   return std::nullopt;

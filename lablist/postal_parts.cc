@@ -1,6 +1,7 @@
 #include "lablist/postal_parts.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "core/postal/address_standard.h"
@@ -18,10 +19,13 @@ std::optional<RecordAbroad> ReadAddressAbroad(const AddressLines& lines) {
   if (!HasCountryLine(city_state, lines.zip)) return std::nullopt;
   // A name the data gives two countries ("CHANNEL ISLANDS": Guernsey and Jersey) is the one
   // whose format reads the lines, given back by its code where the name finds the other.
+  static const std::unordered_map<std::string_view, std::vector<const CountryFormat*>> countries_named = [] {
+    std::unordered_map<std::string_view, std::vector<const CountryFormat*>> by_name;
+    for (const CountryFormat& country : CountryFormats()) by_name[country.name].push_back(&country);
+    return by_name;
+  }();
   std::vector<const CountryFormat*> named;
-  for (const CountryFormat& country : CountryFormats()) {
-    if (country.name == city_state) named.push_back(&country);
-  }
+  if (auto it = countries_named.find(city_state); it != countries_named.end()) named = it->second;
   if (named.empty()) {
     const CountryFormat* found = FindCountry(city_state);
     if (!found) return std::nullopt;
