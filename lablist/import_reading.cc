@@ -154,6 +154,7 @@ ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& o
     int64_t lines = LineFeeds(decoded.text) + 1;
     int64_t room = std::min({lines, rules.most_records, int64_t{32767}});
     imported.records.reserve(static_cast<size_t>(room) * kRecordLength);
+    imported.notes.reserve(imported.notes.size() + static_cast<size_t>(room) * 3);  // room unused takes no memory
     ReadCsvRows(decoded.text, SeparatorOf(decoded.text), std::ref(rows), imported.problems);
   }
   return imported;

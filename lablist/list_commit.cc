@@ -39,15 +39,16 @@ void AppendToList(Drives& drives, const ListNames& names, ListToAppend& list, st
   std::unique_ptr<File> replacement = drives.Open(names.list, list.exists ? OpenMode::kReplace : OpenMode::kCreateNew);
   // Locked before it takes the list's name, so that no program finds the new list unlocked.
   if (!replacement->TryLock()) throw Failure(FailureKind::kFileInUse, names.list);
-  std::string bytes;
   if (list.file) {
-    bytes.resize(list.size);
+    std::string bytes(list.size, '\0');
     if (list.file->ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) {
       throw Failure(FailureKind::kDeviceIo, names.list, "shorter than when it was opened");
     }
+    bytes.append(records);
+    replacement->WriteAt(0, bytes);
+  } else {
+    replacement->WriteAt(0, records);  // a new list is the records alone, written without a copy
   }
-  bytes.append(records);
-  replacement->WriteAt(0, bytes);
   replacement->PutInPlace();
   try {
     CounterFile counter = CounterFile::Open(drives, names.counter);

@@ -74,14 +74,19 @@ std::optional<int> Report(Outside& outside, const ImportOptions& options, const 
     if (!std::is_sorted(found->begin(), found->end(), by_place))
       std::stable_sort(found->begin(), found->end(), by_place);
   }
+  // The notes of a large import run to megabytes: written a piece of a quarter megabyte at a
+  // time from one buffer, neither a write each nor all of them held twice.
+  constexpr size_t kPiece = 256 * 1024;
   std::string said;
-  size_t room = 0;  // the notes of a large import run to megabytes: made in one piece
-  for (const Problem& note : imported.notes) room += options.file.size() + note.message.size() + 40;
-  said.reserve(room);
+  said.reserve(kPiece + 4096);
   for (const Problem& note : imported.notes) {
     said += "lablist: ";
     AppendProblemLine(said, options.file, note, "note: ");
     said += '\n';
+    if (said.size() >= kPiece) {
+      outside.Complain(said);
+      said.clear();
+    }
   }
   if (imported.problems.empty() && list_problems.empty()) {
     outside.Complain(said);
