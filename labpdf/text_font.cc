@@ -46,6 +46,7 @@ double TextFont::WidthOfBytes(std::string_view bytes, double size, bool bold) {
 void TextFont::Place(Run& run, const FontFace::Glyph& glyph, bool blank, std::string_view utf8, double& x,
                      double baseline, double size) {
   if (!blank) {
+    run.all_ascii = run.all_ascii && utf8.size() == 1 && utf8[0] > ' ' && utf8[0] < 0x7f;
     run.utf8.append(utf8);
     run.glyphs.push_back({glyph.index, x, baseline});
     run.clusters.push_back({static_cast<int>(utf8.size()), 1});
@@ -91,6 +92,12 @@ void TextFont::DrawAdded(cairo_t* cr) {
       cairo_set_font_face(cr, bold ? bold_.face() : regular_.face());
       cairo_set_font_size(cr, size);
       // The text goes along with the glyphs, so the words of a PDF can be found and copied.
+      // A glyph of printable ASCII is the font's glyph of that one character, which cairo
+      // finds on its own; the text would cost it a check of each glyph for nothing.
+      if (run.all_ascii) {
+        cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+        continue;
+      }
       cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
                              static_cast<int>(run.glyphs.size()), run.clusters.data(),
                              static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});

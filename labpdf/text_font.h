@@ -50,6 +50,7 @@ class TextFont {
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string utf8;
+    bool all_ascii = true;  // every glyph one of printable ASCII
   };
   // A glyph placed at x, the text it stands for appended to the run's (so the words of a PDF
   // can be found and copied); a blank only moves x on.
