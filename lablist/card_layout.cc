@@ -94,11 +94,9 @@ struct Sayer {
   void Lenient(const SourceText& place, std::string message) const {
     Add(strict ? problems : notes, place, std::move(message));
   }
-  // The same with a field's title before it ("zip: "), the message made in one piece.
-  void Lenient(const SourceText& place, std::string_view title, std::string_view message) const {
-    std::string said;
-    said.reserve(title.size() + message.size());
-    Lenient(place, std::move(said.append(title).append(message)));
+  // The same with a field's title put before it ("zip: "), in the message's own room.
+  void Lenient(const SourceText& place, std::string_view title, std::string&& message) const {
+    Lenient(place, std::move(message.insert(0, title)));
   }
   void Add(std::vector<Problem>& to, const SourceText& place, std::string message) const {
     to.push_back({place.line ? place.line : line, place.column, std::move(message)});
@@ -297,13 +295,13 @@ void LayOutAddress(const PostalAddress& given, bool country_column, const Source
   ReadZipCode zip = ReadZip(TrimmedView(address.postcode.text), StateCodeOf(address.region.text));
   SetPlace(entry[Field::kZip], address.postcode);
   entry[Field::kZip].text.swap(zip.zip);
-  if (!zip.note.empty()) say.Lenient(address.postcode, "zip: ", zip.note);
+  if (!zip.note.empty()) say.Lenient(address.postcode, "zip: ", std::move(zip.note));
 }
 
 void LayOutPhone(const SourceText& phone, ListEntry& entry, const Sayer& say) {
   SplitPhone split = SplitPhoneNumber(phone.text);
   if (!split.note.empty()) {
-    say.Lenient(phone, "phone number: ", split.note);
+    say.Lenient(phone, "phone number: ", std::move(split.note));
     if (say.strict) return;
   }
   entry[Field::kAreaCode] = {split.area_code, phone.line, phone.column, phone.character_column};
@@ -391,7 +389,7 @@ void MendOwnEntry(ListEntry& entry, bool strict, std::vector<Problem>& problems,
   SourceText& zip = entry[Field::kZip];
   ReadZipCode read = ReadZip(zip.text, StateOfCityState(entry[Field::kCityState].text));
   if (!read.note.empty()) {
-    say.Lenient(zip, "zip: ", read.note);
+    say.Lenient(zip, "zip: ", std::move(read.note));
     if (!strict) zip.text = read.zip;
   }
   LayOutOwnAbroad(entry, say);
@@ -404,7 +402,7 @@ void MendOwnEntry(ListEntry& entry, bool strict, std::vector<Problem>& problems,
     split.note = QuotedValue(written) + " stored as " +
                  (split.area_code.empty() ? "" : "area code " + split.area_code + ", ") + "number " + split.number;
   }
-  say.Lenient(number.column ? number : area, "phone number: ", split.note);
+  say.Lenient(number.column ? number : area, "phone number: ", std::move(split.note));
   if (strict) return;
   area.text = split.area_code;
   number.text = split.number;

@@ -25,7 +25,7 @@ ReadZipCode ReadZip(std::string_view text, std::string_view state) {
                    (text.size() == 9 && AllDigits(text));
   if (plus_four) {
     read.zip.assign(text.substr(0, 5));
-    read.note.reserve(text.size() + 40);
+    read.note.reserve(text.size() + 64);  // and the name of the field its note begins with
     read.note.append("ZIP+4 \"").append(text).append("\" stored as its five digits ").append(read.zip);
     return read;
   }
