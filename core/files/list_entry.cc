@@ -58,6 +58,11 @@ Encoded EncodeValue(std::string_view text, bool text_field, bool drop_unknown) {
   encoded.storage.reserve(text.size());
   size_t at = 0;
   for (size_t index = 0; at < text.size(); ++index) {
+    if (char c = text[at]; c >= ' ' && c <= '~' && !(text_field && c == kEndMarker)) {
+      encoded.storage += c;  // printable ASCII is its own byte
+      ++at;
+      continue;
+    }
     size_t start = at;
     std::optional<char32_t> code_point = NextCodePoint(text, at);
     std::string_view character = text.substr(start, at - start);
