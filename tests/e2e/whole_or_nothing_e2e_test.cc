@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +77,8 @@ std::vector<std::string> AllIn(const std::string& folder) {
 // the traced program runs without it.
 const std::string kStrace = "ASAN_OPTIONS=detect_leaks=0 strace -qq";
 
+const std::set<std::string> kMemoryCalls = {"mmap", "munmap", "mremap", "mprotect", "madvise", "brk"};
+
 bool StraceWorks() { return Shell(kStrace + " -o /dev/null true >/dev/null 2>&1") == 0; }
 
 // A home with B:LAB.003 of one record and its counter, and a CSV of `records` rows.
@@ -133,7 +136,10 @@ TEST(WholeOrNothingE2eTest, AnImportKilledAtAnySystemCallIsSeenBeforeOrWhole) {
     if (paren == std::string::npos || line.rfind("+++", 0) == 0 || line.rfind("---", 0) == 0) continue;
     std::string name = line.substr(0, paren);
     // The execve that starts lablist is strace's: a signal injected there is not delivered.
-    if (name == "execve") continue;
+    // How often memory is mapped is the allocator's affair (a sanitizer's runtime maps by
+    // time and by load), so the nth such call is not at one place in every run; the files
+    // are the same at a kill there as at the next call that touches them.
+    if (name == "execve" || kMemoryCalls.contains(name)) continue;
     calls.emplace_back(name, ++seen_of[name]);
   }
   ASSERT_GT(calls.size(), 20u);
