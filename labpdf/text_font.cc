@@ -54,9 +54,18 @@ void TextFont::Place(Run& run, const FontFace::Glyph& glyph, bool blank, std::st
   x += glyph.advance * size;
 }
 
+TextFont::Run& TextFont::RunOf(double size, bool bold) {
+  auto [at, added] = added_[bold ? 1 : 0].try_emplace(size);
+  if (added && !spare_.empty()) {
+    at->second = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  return at->second;
+}
+
 void TextFont::Add(std::string_view text, double x, double baseline, double size, bool bold) {
   FontFace& face = bold ? bold_ : regular_;
-  Run& run = added_[bold ? 1 : 0][size];
+  Run& run = RunOf(size, bold);
   for (size_t at = 0; at < text.size();) {
     size_t start = at;
     char32_t code_point;
@@ -69,7 +78,7 @@ void TextFont::Add(std::string_view text, double x, double baseline, double size
 
 void TextFont::AddBytes(std::string_view bytes, double x, double baseline, double size, bool bold) {
   const FontFace& face = bold ? bold_ : regular_;
-  Run& run = added_[bold ? 1 : 0][size];
+  Run& run = RunOf(size, bold);
   for (char byte : bytes) {
     uint8_t code = static_cast<uint8_t>(byte);
     const FontFace::Glyph& glyph = face.GlyphOfByte(code);
@@ -101,6 +110,13 @@ void TextFont::DrawAdded(cairo_t* cr) {
       cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
                              static_cast<int>(run.glyphs.size()), run.clusters.data(),
                              static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
+    }
+    for (auto& [size, run] : added_[bold]) {
+      run.glyphs.clear();
+      run.clusters.clear();
+      run.utf8.clear();
+      run.all_ascii = true;
+      spare_.push_back(std::move(run));
     }
     added_[bold].clear();
   }

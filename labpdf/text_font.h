@@ -58,7 +58,11 @@ class TextFont {
                     double baseline, double size);
 
   FontFace regular_, bold_;
+  // The run of a size and weight, made from a spare one (its room kept) when it is new.
+  Run& RunOf(double size, bool bold);
+
   std::unordered_map<double, Run> added_[2];  // by size; [0] regular, [1] bold
+  std::vector<Run> spare_;                    // runs drawn and emptied
 };
 
 }  // namespace labels
