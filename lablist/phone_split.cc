@@ -98,10 +98,12 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
   }
   if (!left_out.empty()) {
     std::string& note = split.note;
-    note.reserve(text.size() + left_out.size() + 64);
-    note.append(QuotedValue(text)).append(" stored as ");
+    note.reserve(text.size() + left_out.size() + 80);  // with room for the field's name put before it
+    AppendQuotedValue(note, text);
+    note += " stored as ";
     if (!split.area_code.empty()) note.append("area code ").append(split.area_code).append(", ");
-    note.append("number ").append(split.number).append("; left out ").append(QuotedValue(left_out));
+    note.append("number ").append(split.number).append("; left out ");
+    AppendQuotedValue(note, left_out);
   } else if (digits.size() == 8 || digits.size() == 9) {
     split.note = QuotedValue(text) + " has neither 7 nor 10 digits; stored as area code " + split.area_code +
                  ", number " + split.number;

@@ -220,13 +220,17 @@ void StoreField(Field field, const ValuePlace& place, const StoreRules& rules, s
     return;
   }
   if (!encoded.transliterated.empty() || !encoded.dropped.empty()) {
-    std::string stored = "; stored as " + QuotedValue(ExportTextOfBytes(encoded.bytes));
-    std::string what = QuotedValue(text) + " has letters code page 437 lacks: " + encoded.transliterated;
+    std::string stored = "; stored as ";
+    AppendQuotedValue(stored, ExportTextOfBytes(encoded.bytes));
+    std::string what;
+    what.reserve(text.size() + encoded.transliterated.size() + stored.size() + 40);
+    AppendQuotedValue(what, text);
+    what.append(" has letters code page 437 lacks: ").append(encoded.transliterated);
     if (!encoded.transliterated.empty() && rules.strict) {
       problems.push_back(place.At(what));
       return;
     }
-    if (!encoded.transliterated.empty()) notes.push_back(place.At(what + stored));
+    if (!encoded.transliterated.empty()) notes.push_back(place.At(what.append(stored)));
     if (!encoded.dropped.empty()) {
       notes.push_back(place.At(QuotedValue(text) + ": left out " + encoded.dropped +
                                ", which have no code page 437 form" + stored));

@@ -12,5 +12,7 @@ constexpr size_t kLongestQuote = 60;
 
 // Characters are UTF-8 code points (a malformed byte counts as one), so no sequence is split.
 std::string QuotedValue(std::string_view value);
+// The same appended to a message being made.
+void AppendQuotedValue(std::string& out, std::string_view value);
 
 }  // namespace labels
