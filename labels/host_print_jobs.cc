@@ -184,6 +184,10 @@ std::string MakePdf(const std::string& job, const std::string& pdf) {
   return errors.empty() ? "labpdf failed" : errors;
 }
 
+// Jobs piped into a command or handed to a CUPS queue leave no file here, so nothing tells
+// whether one was printed.
+bool SentAway(const std::string& setting) { return setting.starts_with('|') || setting.starts_with("cups:"); }
+
 bool HasDesktop() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
@@ -205,7 +209,7 @@ bool OpenOnDesktop(const std::string& pdf) {
 std::string HostPrintJobs::LastJob() {
   std::string setting = PrinterSetting();
   if (setting.empty()) return NewestJob(SpoolFolder(), "PRN");
-  if (setting[0] == '|') return setting;
+  if (SentAway(setting)) return "";
   if (setting.rfind("pdf:", 0) == 0) return NewestJob(setting.substr(4), "PDF");
   // Jobs are appended to a plain file only: a folder or a device there holds no job.
   struct stat info;
@@ -213,9 +217,9 @@ std::string HostPrintJobs::LastJob() {
 }
 
 JobView HostPrintJobs::ViewLastJob() {
+  if (std::string setting = PrinterSetting(); SentAway(setting)) return {JobView::Outcome::kNoFile, setting};
   std::string job = LastJob();
   if (job.empty()) return {JobView::Outcome::kNoJob, ""};
-  if (job[0] == '|') return {JobView::Outcome::kNoFile, job};
   std::string pdf = job;
   if (!PrinterSetting().starts_with("pdf:")) {
     pdf = job.ends_with(".PRN") ? job.substr(0, job.size() - 4) + ".PDF" : job + ".pdf";

@@ -80,11 +80,14 @@ TEST_F(HostPrintJobsTest, AFileOfJobsAndACommand) {
   EXPECT_EQ(jobs.LastJob(), "");
   EXPECT_EQ(jobs.ViewLastJob().outcome, JobView::Outcome::kNoJob);
 
-  setenv("LABELS_PRINTER", "|lp -o raw", 1);
-  EXPECT_EQ(jobs.LastJob(), "|lp -o raw");
-  view = jobs.ViewLastJob();
-  EXPECT_EQ(view.outcome, JobView::Outcome::kNoFile);
-  EXPECT_EQ(view.what, "|lp -o raw");
+  // A command or a CUPS queue keeps no job to name, printed to or not.
+  for (std::string setting : {"|lp -o raw", "cups:front"}) {
+    setenv("LABELS_PRINTER", setting.c_str(), 1);
+    EXPECT_EQ(jobs.LastJob(), "") << setting;
+    view = jobs.ViewLastJob();
+    EXPECT_EQ(view.outcome, JobView::Outcome::kNoFile) << setting;
+    EXPECT_EQ(view.what, setting);
+  }
 }
 
 TEST_F(HostPrintJobsTest, APdfThatCannotBeMadeSaysWhy) {

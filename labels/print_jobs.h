@@ -10,7 +10,7 @@ namespace labels {
 struct JobView {
   enum class Outcome {
     kNoJob,   // nothing printed yet
-    kNoFile,  // the jobs go to a command, so there is no file to show
+    kNoFile,  // the jobs go to a command or a CUPS queue, so there is no file to show
     kOpened,  // the PDF was handed to the desktop to show
     kShown,   // no desktop: the PDF's path is for the screen
     kFailed,  // the PDF could not be made; what says why
@@ -22,8 +22,8 @@ struct JobView {
 class PrintJobs {
  public:
   virtual ~PrintJobs() = default;
-  // Where the last job went: its file, or "|command" when jobs are piped; empty when there
-  // has been none.
+  // The file of the last job; empty when there has been none, and when the jobs go to a
+  // command or a CUPS queue, which keep no file of them.
   virtual std::string LastJob() = 0;
   // Makes the PDF of the last job next to it (a PDF printer's job is one already) and opens
   // it when a desktop is there.

@@ -205,5 +205,22 @@ TEST(PrinterFailureE2eTest, AFolderAsThePrintersFileIsNoLastJobAndItsFailureIsSh
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// Jobs piped to a command or sent to a CUPS queue leave no file: the menu names no last job,
+// and V says where the jobs go.
+TEST(PrinterFailureE2eTest, APipeOrACupsQueueIsNoLastJob) {
+  for (std::string setting : {"|cat >/dev/null", "cups:front-desk"}) {
+    SCOPED_TRACE(setting);
+    TmuxSession session(SessionOptions{.environment = {{"LABELS_PRINTER", setting}}});
+    ASSERT_TRUE(session.Start("labels"));
+    ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+    EXPECT_EQ(session.Row(25), "");
+    session.Type("v");
+    EXPECT_TRUE(session.WaitFor("THE JOBS GO TO " + setting + ": THERE IS NO FILE TO SHOW"));
+    EXPECT_EQ(session.Row(25), "");
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForExit());
+  }
+}
+
 }  // namespace
 }  // namespace labels::e2e
