@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/files/settings_text.h"
+#include "core/ports/screen.h"
 #include "core/text/upper_case.h"
 #include "labels/calibration_screen.h"
 #include "labels/menu_key_wait.h"
@@ -40,13 +41,17 @@ std::string OneRow(std::string value) {
   return value;
 }
 
-std::string Shown(const SetupChoice& choice, const SettingsText& file, MenuHost& host) {
+std::string Saved(const SetupChoice& choice, const SettingsText& file) {
   std::optional<std::string> saved = file.Get(choice.variable);
-  std::string shown = saved ? OneRow(*saved) : std::string(choice.unset);
-  if (std::string in_force = host.Setting(std::string(choice.variable)); saved.value_or("") != in_force) {
-    shown += "  (" + std::string(choice.variable) + " GIVES " + OneRow(in_force) + ")";
-  }
-  return shown;
+  return saved ? OneRow(*saved) : std::string(choice.unset);
+}
+
+// The environment's value where it beats the file's, for the row under the setting; empty
+// when the file's holds.
+std::string Overridden(const SetupChoice& choice, const SettingsText& file, MenuHost& host) {
+  std::string in_force = host.Setting(std::string(choice.variable));
+  if (file.Get(choice.variable).value_or("") == in_force) return "";
+  return "(" + std::string(choice.variable) + " GIVES " + OneRow(in_force) + ")";
 }
 
 void ShowSettings(Platform& platform, MenuHost& host, const SettingsText& file) {
@@ -62,7 +67,15 @@ void ShowSettings(Platform& platform, MenuHost& host, const SettingsText& file) 
     console.SetColours(kBrightWhite, kBlue);
     console.Write("  " + std::string(1, choice.key));
     console.SetColours(kYellow, kBlue);
-    console.Write(ScreenText("   " + label + Shown(choice, file, host)).substr(0, 72));
+    console.Write(ScreenText("   " + label + Saved(choice, file)).substr(0, 72));
+    // On the row under it, so that the value which holds is seen whole; a value too long for
+    // that row keeps its end.
+    if (std::string given = ScreenText(Overridden(choice, file, host)); !given.empty()) {
+      constexpr size_t kIndent = 6;
+      size_t room = Screen::kColumns - 1 - kIndent;  // WriteRow leaves the last column
+      if (given.size() > room) given = "..." + given.substr(given.size() - (room - 3));
+      WriteRow(console, kFirstSettingRow + 2 * static_cast<int>(i) + 1, std::string(kIndent, ' ') + given);
+    }
   }
   WriteRow(console, kQuestionRow, "PRESS THE LETTER OF A SETTING TO CHANGE IT, OR ESC TO GO BACK ");
 }

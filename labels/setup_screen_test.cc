@@ -83,10 +83,17 @@ TEST(SetupScreenTest, ShowsTheSavedValuesAndWhereTheEnvironmentOverridesThem) {
   FakeMenuHost host;
   host.settings_ = "sheet = Avery 5160\nreturn_address = ACME\\nMAIN ST\n";
   host.environment_["LABELS_SHEET"] = "avery l7163";
+  host.environment_["LABELS_PRINTER"] = "|cat >> /var/spool/front-desk/jobs.prn";
+  host.environment_["LABELS_PAPER"] = "/the/paper/of/the/front/desk/in/a/folder/whose/name/is/long/and/longer/a4";
   t.console.Then([&] {
     EXPECT_EQ(t.console.Row(3), "SETTINGS IN /config/labels/settings.conf");
+    // The value that holds is seen whole under the file's, or its end when it is too long.
     EXPECT_EQ(t.console.Row(5), "  P   PRINTER         (THE SPOOL FOLDER LPT1 OF THE HOME)");
-    EXPECT_EQ(t.console.Row(7), "  S   SHEET           Avery 5160  (LABELS_SHEET GIVES avery l7163)");
+    EXPECT_EQ(t.console.Row(6), "      (LABELS_PRINTER GIVES |cat >> /var/spool/front-desk/jobs.prn)");
+    EXPECT_EQ(t.console.Row(7), "  S   SHEET           Avery 5160");
+    EXPECT_EQ(t.console.Row(8), "      (LABELS_SHEET GIVES avery l7163)");
+    EXPECT_EQ(t.console.Row(9), "  A   PAPER           (THE MACHINE'S PAPER)");
+    EXPECT_EQ(t.console.Row(10), "      .../paper/of/the/front/desk/in/a/folder/whose/name/is/long/and/longer/a4)");
     EXPECT_EQ(t.console.Row(13), "  R   RETURN ADDRESS  ACME / MAIN ST");
   });
   t.console.Keys("<Esc>");

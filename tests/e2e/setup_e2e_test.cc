@@ -129,6 +129,23 @@ TEST(SetupE2eTest, LabprintAndLablistReadTheFileAndTheEnvironmentBeatsIt) {
   }
 }
 
+// The value that holds is shown whole under the file's, however long the file's is.
+TEST(SetupE2eTest, TheScreenShowsTheEnvironmentsValueWhole) {
+  std::string piped = "|labpdf | lp -d front-desk -o print-scaling=none";
+  TmuxSession session(SessionOptions{.environment = {{"LABELS_PRINTER", piped}}});
+  WriteSettings(session, "printer = pdf:/srv/labels/the-pdfs-of-the-front-desk\n");
+  ASSERT_TRUE(session.Start("labels"));
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("u");
+  ASSERT_TRUE(session.WaitFor("SETTINGS IN"));
+  EXPECT_EQ(session.Row(5), "  P   PRINTER         pdf:/srv/labels/the-pdfs-of-the-front-desk");
+  EXPECT_EQ(session.Row(6), "      (LABELS_PRINTER GIVES " + piped + ")");
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForExit());
+}
+
 TEST(SetupE2eTest, TheCalibrationPageIsMadeTheOffsetsSavedAndTheCheckPageMadeWithTheProfile) {
   testing::TempDir pages;
   TmuxSession session(SessionOptions{.environment = {{"LABELS_SHEET", ""}, {"LABELS_PRINTER", ""}}});
