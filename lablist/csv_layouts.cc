@@ -236,6 +236,12 @@ class RowValues {
     std::string_view value = row_.values[*column];
     return first_of_list_ ? FirstOfList(value) : value;
   }
+  // Whether TextAt is not empty, found without looking for the end of a list's first value.
+  bool Given(Column column) const {
+    if (!column || *column >= row_.values.size()) return false;
+    std::string_view value = row_.values[*column];
+    return !value.empty() && !(first_of_list_ && value.starts_with(" ::: "));
+  }
   // The text into value with its place; an empty value has none.
   void Take(Column column, SourceText& value) const {
     std::string_view text = TextAt(column);
@@ -296,7 +302,7 @@ void TakeKind(const RowValues& row, const AddressPlan& plan, std::string& kind) 
 }
 
 bool HasAny(const RowValues& row, const AddressPlan& plan) {
-  auto given = [&](Column column) { return !row.TextAt(column).empty(); };
+  auto given = [&](Column column) { return row.Given(column); };
   return std::any_of(plan.street.begin(), plan.street.end(), given) || given(plan.city) || given(plan.region) ||
          given(plan.postcode) || std::any_of(plan.country.begin(), plan.country.end(), given);
 }
@@ -333,7 +339,7 @@ void FillCard(const BookPlan& plan, const RowValues& row, ContactCard& card) {
   card.addresses.resize(addresses);
   size_t phones = 0;
   for (size_t phone : plan.phones) {
-    if (row.TextAt(phone).empty()) continue;
+    if (!row.Given(phone)) continue;
     row.Take(phone, NextValue(card.phones, phones));
   }
   card.phones.resize(phones);

@@ -23,6 +23,17 @@ bool NeedsLook(uint64_t word) {
   return below_32 || has_zero(word ^ (kOnes * 127)) || has_zero(word ^ (kOnes * 0xC2));
 }
 
+// The same for sixteen bytes, compared all at once (the compiler's vectors: SSE2 on amd64).
+bool NeedsLook16(const char* bytes) {
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  Bytes16 v;
+  std::memcpy(&v, bytes, sizeof v);
+  auto flags = (v < 32) | (v == 127) | (v == 0xC2);  // each byte all ones where it needs a look
+  uint64_t halves[2];
+  std::memcpy(halves, &flags, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
 // The line goes to a terminal, and the texts in it come from a file of someone else's: a
 // control character (C0, DEL, or C1 in its UTF-8 form) is written as \xNN so that it can
 // neither act as a terminal command nor garble the line. Other UTF-8 text stays readable.
@@ -34,7 +45,8 @@ void AppendPrintable(std::string& out, std::string_view text) {
     table[127] = table[0xC2] = true;
     return table;
   }();
-  size_t plain = 0;  // the bytes before the first that needs a look, eight at a time
+  size_t plain = 0;  // the bytes before the first that needs a look, sixteen, then eight at a time
+  while (plain + 16 <= text.size() && !NeedsLook16(text.data() + plain)) plain += 16;
   while (plain + 8 <= text.size() && !NeedsLook(Word(text, plain))) plain += 8;
   while (plain < text.size() && !needs_look[static_cast<unsigned char>(text[plain])]) ++plain;
   out.append(text.substr(0, plain));  // most lines whole
