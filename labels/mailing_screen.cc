@@ -183,9 +183,10 @@ const MailingPiece* AskPiece(Console& console) {
   }
 }
 
-// Makes the pieces' PDF and prints it where the printer setting allows.
-void MakePieces(Platform& platform, MenuHost& host, std::vector<std::string> argv, const std::string& name,
-                bool print) {
+// Makes the pieces' PDF and prints it where the printer setting allows. The labprint job they
+// come from, when they need one, is written to the home only now, after the last question.
+void MakePieces(Platform& platform, MenuHost& host, std::vector<std::string> argv, const std::string& name, bool print,
+                const std::optional<std::string>& job) {
   std::string printer = host.Setting("LABELS_PRINTER");
   std::optional<std::string> queue = CupsQueueOf(printer);
   if (print && !queue && !printer.starts_with("pdf:")) {
@@ -195,6 +196,7 @@ void MakePieces(Platform& platform, MenuHost& host, std::vector<std::string> arg
               "");
     return;
   }
+  if (job) argv.insert(argv.begin() + 1, host.WriteHomeFile(std::string(kJobFile), *job));
   std::string folder = printer.starts_with("pdf:") ? printer.substr(4) : host.UserHome();
   std::string pdf = folder + "/" + name + ".PDF";
   argv.insert(argv.end(), {"-o", pdf});
@@ -225,10 +227,11 @@ void MakeMailing(Platform& platform, MenuHost& host, const std::string& list) {
   std::string name = list.substr(2, 3) + list.substr(6) + "-" + std::string(piece->name);
   LabelFileReader file = LabelFileReader::OpenForUse(platform.drives, list);
   ListExtent extent = ReadListExtent(platform.drives, CheckedCounterName(list.substr(2)), file);
+  std::optional<std::string> job;
   if (piece->needs_job) {
     std::optional<MailingRun> run = AskRun(platform, extent.highest);
     if (!run) return;
-    argv.push_back(host.WriteHomeFile(std::string(kJobFile), MakeJob(platform, list, file, *run)));
+    job = MakeJob(platform, list, file, *run);
   }
   file.Close();
   std::string answer;
@@ -256,7 +259,7 @@ void MakeMailing(Platform& platform, MenuHost& host, const std::string& list) {
     std::optional<std::string> how = AskOrBack(console, "V VIEW THEM, P PRINT THEM? ");
     if (!how) return;
     if (Upper(*how) == "V" || Upper(*how) == "P") {
-      MakePieces(platform, host, argv, name, Upper(*how) == "P");
+      MakePieces(platform, host, argv, name, Upper(*how) == "P", job);
       return;
     }
     console.Beep();

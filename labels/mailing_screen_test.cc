@@ -94,6 +94,7 @@ TEST_F(MailingScreenTest, AMissingSettingOrBarcodeIsToldAndNothingIsMade) {
   t.console.Keys(" ");
   ShowMailingScreen(t.platform, host);
   EXPECT_TRUE(host.argvs_.empty());
+  EXPECT_TRUE(host.home_files_.empty());  // not even the job the pieces would come from
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The menu's mailing pieces in a real terminal: the screen makes the job labprint prints for
 // the same run, byte for byte, and labpdf makes the envelopes of it with the barcode into
-// the printer's pdf: folder; Escape out of every question makes nothing.
+// the printer's pdf: folder; Escape out of every question makes nothing, not even the job.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,6 +160,7 @@ TEST_F(MailingScreenE2eTest, EscapeOutOfEveryQuestionMakesNothing) {
   session.Type("x");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_TRUE(fs::is_empty(pages.path()));
+  EXPECT_FALSE(fs::exists(session.home() + "/MAILING.PRN"));
 }
 
 }  // namespace
