@@ -28,9 +28,9 @@ TEST_F(ListScreensTest, ImportRunsTheDryRunShowsItsReportThenImportsOnYes) {
   t.console.Keys("b").Then([&] { EXPECT_EQ(t.console.Row(23), "THE WORKSHEET (ENTER ALONE FOR THE FIRST)?"); });
   t.console.Keys("Contacts 2024<Enter>w<Enter>y<Enter>n<Enter>").Then([&] {
     EXPECT_EQ(t.console.Row(3), "would add 2 records to B:LAB.001 as records 3 to 4");
-    EXPECT_EQ(t.console.Row(24) + t.console.Row(25),
-              "lablist import /home/op/Downloads/office.xlsx B:LAB.001 --worksheet 'Contacts 2024' --address work "
-              "--skip-incomplete --dry-run");
+    // Broken outside the quotes, the first row ending as a shell goes on to the next.
+    EXPECT_EQ(t.console.Row(24), "lablist import /home/op/Downloads/office.xlsx B:LAB.001 --worksheet \\");
+    EXPECT_EQ(t.console.Row(25), "'Contacts 2024' --address work --skip-incomplete --dry-run");
   });
   t.console.Keys(" ").Then([&] { EXPECT_EQ(t.console.Row(23), "IMPORT THEM Y OR N?"); });
   t.console.Keys("y<Enter>").Then([&] { EXPECT_EQ(t.console.Row(3), "added 2 records"); });

@@ -110,13 +110,53 @@ std::string CommandText(const std::vector<std::string>& argv) {
   return text;
 }
 
+namespace {
+
+void ShowLastRows(Console& console, std::string_view above, std::string last) {
+  if (last.size() > kRowWidth) last = last.substr(0, kRowWidth - 3) + "...";
+  console.SetColours(kBrightWhite, kBlue);
+  WriteRow(console, kCommandRow - 1, above);
+  WriteRow(console, kCommandRow, last);
+  console.SetColours(kYellow, kBlue);
+}
+
+// The last blank outside quotes that leaves room for " \" on a row before it; npos when
+// there is none.
+size_t CommandBreak(std::string_view command) {
+  size_t at = std::string_view::npos;
+  bool quoted = false;
+  for (size_t i = 0; i < command.size() && i + 2 <= kRowWidth; ++i) {
+    if (command[i] == '\'') {
+      quoted = !quoted;
+    } else if (command[i] == '\\' && !quoted) {
+      ++i;
+    } else if (command[i] == ' ' && !quoted) {
+      at = i;
+    }
+  }
+  return at;
+}
+
+}  // namespace
+
 void ShowCommand(Console& console, std::string_view command) {
   std::string shown = ScreenText(command);
-  if (shown.size() > 2 * kRowWidth) shown = shown.substr(0, 2 * kRowWidth - 3) + "...";
-  console.SetColours(kBrightWhite, kBlue);
-  WriteRow(console, kCommandRow - 1, shown.size() > kRowWidth ? shown.substr(0, kRowWidth) : "");
-  WriteRow(console, kCommandRow, shown.size() > kRowWidth ? shown.substr(kRowWidth) : shown);
-  console.SetColours(kYellow, kBlue);
+  size_t at = shown.size() > kRowWidth ? CommandBreak(shown) : std::string::npos;
+  if (at == std::string::npos) {
+    ShowLine(console, shown);
+    return;
+  }
+  // The shell joins a row ending in a backslash to the next, so both rows paste as one line.
+  ShowLastRows(console, shown.substr(0, at) + " \\", shown.substr(at + 1));
+}
+
+void ShowLine(Console& console, std::string_view line) {
+  std::string shown = ScreenText(line);
+  if (shown.size() <= kRowWidth) {
+    ShowLastRows(console, "", shown);
+    return;
+  }
+  ShowLastRows(console, std::string_view(shown).substr(0, kRowWidth), shown.substr(kRowWidth));
 }
 
 void ShowFailureRow(Console& console, const Failure& failure) {

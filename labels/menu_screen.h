@@ -47,9 +47,13 @@ std::optional<bool> AskYesOrBack(Console& console, std::string_view prompt);
 
 // The command line argv as a shell takes it, words quoted where they need to be.
 std::string CommandText(const std::vector<std::string>& argv);
-// The command on the last row; one too long for it starts on the row above, and one too long
-// for both has its end cut off with "...".
+// The command on the last row. One too long for it starts on the row above, broken at a blank
+// outside quotes with " \" ending that row, so that the two rows pasted into a shell are the
+// command; one too long for both has its end cut off with "...".
 void ShowCommand(Console& console, std::string_view command);
+// A line that is no command (a setting as settings.conf holds it) the same way, broken where
+// the row ends.
+void ShowLine(Console& console, std::string_view line);
 // The failure on the last row, bright white on red: its kind, subject, reason and code; a
 // subject too long for the row loses its start.
 void ShowFailureRow(Console& console, const Failure& failure);

@@ -244,7 +244,7 @@ void ShowSetupScreen(Platform& platform, MenuHost& host) {
       return;
     }
     ShowSettings(platform, host, file);
-    if (!saved.empty()) ShowCommand(console, saved);
+    if (!saved.empty()) ShowLine(console, saved);
     const SetupChoice* choice = nullptr;
     while (!choice) {
       Key key = WaitMenuKey(console, platform.clock);
@@ -263,7 +263,7 @@ void ShowSetupScreen(Platform& platform, MenuHost& host) {
       // The line as the file holds it, so that it can be written there again by hand.
       saved = SettingLine(choice->variable, *value)
                   .value_or(SettingName(choice->variable).value_or("") + " removed from " + host.SettingsPath());
-      ShowCommand(console, saved);
+      ShowLine(console, saved);
       host.WriteSettings(fresh.Text());
     } catch (const Failure& failure) {
       ShowSettings(platform, host, file);

@@ -3,6 +3,7 @@
 // the printer's pdf: folder; Escape out of every question makes nothing, not even the job.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -73,14 +74,14 @@ TEST_F(MailingScreenE2eTest, EnvelopesWithTheBarcodeFromTheJobLabprintPrints) {
   Answer("V VIEW THEM, P PRINT THEM?", "p");
   std::string pdf = pages.path() + "/LAB001-ENVELOPES.PDF";
   ASSERT_TRUE(session.WaitFor("THE PIECES ARE"));
-  // The command on rows 24 and 25 (the blank at the break is not on the screen's text).
-  auto unspaced = [](std::string text) {
-    std::erase(text, ' ');
-    return text;
-  };
-  EXPECT_EQ(
-      unspaced(session.Row(24) + session.Row(25)),
-      unspaced("labpdf " + session.home() + "/MAILING.PRN --envelope 10 --imb 040,123456 --imb-serial next -o " + pdf));
+  // Rows 24 and 25 pasted into a shell are the command's words.
+  std::ofstream(session.folder() + "/paste.sh") << "set -- " << session.Row(24) << "\n"
+                                                << session.Row(25) << "\nprintf '%s\\n' \"$@\"\n";
+  std::string words = session.folder() + "/words";
+  ASSERT_EQ(std::system(("sh '" + session.folder() + "/paste.sh' >'" + words + "' 2>&1").c_str()), 0);
+  EXPECT_EQ(testing::ReadTestData(words),
+            "labpdf\n" + session.home() + "/MAILING.PRN\n--envelope\n10\n--imb\n040,123456\n--imb-serial\nnext\n-o\n" +
+                pdf + "\n");
   session.Type(" ");
   ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
   EXPECT_TRUE(fs::exists(pdf));
