@@ -3,7 +3,9 @@
 openpyxl (Debian's python3-openpyxl), as the benchmark's baseline:
 
     sheet_baseline.py export LABEL_FILE COUNTER_FILE OUT.xlsx   the active records, lablist's
-                                                                header row, every value text
+                                                                header row, every value text,
+                                                                the postal parts as the CSV
+                                                                baseline writes them
     sheet_baseline.py import IN.xlsx LABEL_FILE COUNTER_FILE    the first worksheet's rows in
                                                                 lablist's columns, encoded and
                                                                 stored as lablist stores them
@@ -13,6 +15,8 @@ import struct
 import sys
 
 import openpyxl
+
+from list_export_baseline import HEADER, postal_parts
 
 COLUMNS = [("last_name", 1, 13, True), ("first_name", 14, 27, True), ("address_1", 41, 41, True),
            ("address_2", 82, 41, True), ("city_state", 123, 31, True), ("zip", 164, 5, False),
@@ -26,7 +30,7 @@ def export(label_file, counter_file, out):
         data = f.read(highest * 169)
     book = openpyxl.Workbook(write_only=True)
     sheet = book.create_sheet("Labels")
-    sheet.append([name for name, _, _, _ in COLUMNS])
+    sheet.append(HEADER)
     for n in range(highest):
         record = data[n * 169:(n + 1) * 169]
         if record[0:1] != b" ":
@@ -36,9 +40,11 @@ def export(label_file, counter_file, out):
             field = record[offset:offset + width]
             if text and b"*" in field:
                 field = field[:field.index(b"*")]
-            value = field.rstrip(b" ").decode("cp437")
-            row.append(value if value else None)
-        sheet.append(row)
+            row.append(field.rstrip(b" ").decode("cp437"))
+        if not row[5]:
+            sys.exit("record %d has no zip: the script writes addresses at home only" % (n + 1))
+        row += postal_parts(row[2], row[3], row[4], row[5])
+        sheet.append([value if value else None for value in row])
     book.save(out)
 
 
