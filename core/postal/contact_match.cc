@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/files/list_entry.h"
+#include "core/postal/address_standard.h"
 #include "core/text/transliteration.h"
 
 namespace labels {
@@ -45,14 +46,22 @@ std::string PersonKeyOf(const Contact& contact) {
 }
 
 std::string AddressKeyOf(const Contact& contact, const AddressForms& forms) {
-  // The lines as one run of words, so that a unit on its own line matches one on the street's.
   std::vector<std::string> words;
   words.reserve(8);
   AppendWordsOf(contact.address_1, words);
-  AppendWordsOf(contact.address_2, words);
   std::string zip = WithoutBlanks(contact.zip);
-  if (zip.empty()) AppendWordsOf(contact.city_state, words);
-  forms.Standardize(words);
+  if (HasCountryLine(contact.city_state, contact.zip)) {
+    // Abroad the lines after the street are its city line and its country: the street forms
+    // read the street alone, as they read a street by its last words.
+    forms.Standardize(words);
+    AppendWordsOf(contact.address_2, words);
+    AppendWordsOf(contact.city_state, words);
+  } else {
+    // The lines as one run of words, so that a unit on its own line matches one on the street's.
+    AppendWordsOf(contact.address_2, words);
+    if (zip.empty()) AppendWordsOf(contact.city_state, words);
+    forms.Standardize(words);
+  }
   std::string key;
   for (const std::string& word : words) {
     key += word;

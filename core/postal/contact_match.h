@@ -6,7 +6,9 @@
 //   address  the words of address 1 and address 2 as one run (a unit on a line of its own
 //            matches one on the street's line), folded and put in their standard forms
 //            (AddressForms), and the zip; the city state too when the zip is blank, as a
-//            foreign address's postcode is on its lines
+//            foreign address's postcode is on its lines. Abroad (the city state a country,
+//            address_standard.h's HasCountryLine) address 2 is the city line: the forms
+//            take address 1 alone, and address 2 and the country follow as they are
 //
 // Both must be equal. A spouse with a card of their own (the same last name and address,
 // another first name) is another person.

@@ -57,5 +57,27 @@ TEST(MailingGroupsTest, OneAddressGroupsThePeopleThatThePairsJoin) {
   }
 }
 
+// Abroad the lines after the street are the city line and the country, which hold the
+// postcode: a street written in two forms is one address there as at home, and the lines
+// after it still tell two addresses apart.
+TEST(MailingGroupsTest, AStreetAbroadIsOneAddressInItsStandardForms) {
+  auto lee = [](const char* address1, const char* address2, const char* country) {
+    return MakeRecord(
+        {.last = "LEE", .first = "ANN", .address1 = address1, .address2 = address2, .city_state = country});
+  };
+  const std::vector<LabelRecord> records = {
+      lee("10 Harbour Road", "BRISTOL, BS1 5TY", "UNITED KINGDOM"),
+      lee("10 HARBOUR RD", "Bristol, BS1 5TY", "UNITED KINGDOM"),
+      lee("10 Harbour Road", "DUBLIN 2, Co. Dublin D02 X285", "IRELAND"),
+      lee("10 Harbour Rd.", "DUBLIN 2, Co. Dublin D02 X285", "IRELAND"),
+      lee("10 Harbour Rd", "BRISTOL, BS1 6TY", "UNITED KINGDOM"),
+      lee("12 Harbour Rd", "BRISTOL, BS1 5TY", "UNITED KINGDOM"),
+      lee("10 Harbour Rd", "BRISTOL, BS1 5TY", "IRELAND"),
+      lee("1 Martin Place", "SYDNEY NSW 2000", "AUSTRALIA"),
+      lee("1 Martin Pl", "SYDNEY NSW 2000", "AUSTRALIA"),
+  };
+  EXPECT_EQ(GroupRecords(records, Grouping::kSamePerson), (std::vector<std::vector<size_t>>{{0, 1}, {2, 3}, {7, 8}}));
+}
+
 }  // namespace
 }  // namespace labels
