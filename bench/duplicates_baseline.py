@@ -180,7 +180,8 @@ def main():
         for i in group:
             n, r = records[i]
             name = r["last"] + (", " + r["first"] if r["first"] else "")
-            lines.append("%05d  %s  %s  %s  %s\n" % (n, name, r["a1"], r["city"], r["zip"]))
+            address = "".join("  " + r[field] for field in ("a1", "a2", "city", "zip") if r[field])
+            lines.append("%05d  %s%s\n" % (n, name, address))
         blocks.append("".join(lines))
     sys.stdout.write("\n".join(blocks))
     return 1 if groups else 0

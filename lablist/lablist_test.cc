@@ -471,8 +471,8 @@ TEST_F(LablistTest, CheckAndDuplicatesTellAddressesAbroadByTheirWholeAddress) {
   outside_.out.clear();
   EXPECT_EQ(Run({"duplicates", "B:LAB.006"}), 1);
   EXPECT_EQ(outside_.out,
-            "00001  LEE, ANN  10 Harbour Road  GERMANY  \n"
-            "00003  LEE, ANN  10 Harbour Road  GERMANY  \n");
+            "00001  LEE, ANN  10 Harbour Road  10115 BERLIN  GERMANY\n"
+            "00003  LEE, ANN  10 Harbour Road  10115 BERLIN  GERMANY\n");
 }
 
 // Warnings of what keeps a label from its address: exit 0, a fault only with --strict.

@@ -24,9 +24,16 @@ std::string RecordNumber(int64_t n) {
   return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
 
+// The record's number, its name and each of its address lines that holds text: an address
+// at home its street lines, city state and zip, one abroad its street, its city line (where
+// its postcode is) and its country.
 std::string RecordLine(int64_t number, const LabelRecord& record) {
-  return RecordNumber(number) + "  " + NameOf(record) + "  " + ExportText(record, Field::kAddress1) + "  " +
-         ExportText(record, Field::kCityState) + "  " + ExportText(record, Field::kZip) + "\n";
+  std::string line = RecordNumber(number) + "  " + NameOf(record);
+  for (Field field : {Field::kAddress1, Field::kAddress2, Field::kCityState, Field::kZip}) {
+    std::string text = ExportText(record, field);
+    if (!text.empty()) line += "  " + text;
+  }
+  return line + "\n";
 }
 
 // The active records of the list's bytes and their numbers.

@@ -104,6 +104,7 @@ TEST_F(ListDuplicatesTest, GroupsTheSamePersonAtTheSameAddress) {
             "00001  DOE, JANE  123 North Main Street Apt 4  TOWN  62704\n"
             "00025  DOE, JANE  123 N MAIN ST #4  TOWN  62704");
   EXPECT_NE(outside_.out.find("00006  MÜLLER, JÜRGEN  8 Mill Road  TOWN  78701\n"), std::string::npos);
+  EXPECT_NE(outside_.out.find("00004  WHITE, ALICE  9 Harbor Ct  Suite 200  TOWN  06103\n"), std::string::npos);
 }
 
 TEST_F(ListDuplicatesTest, HouseholdsAreEveryoneAtTheAddress) {
