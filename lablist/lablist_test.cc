@@ -490,10 +490,14 @@ TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
        MakeRecord({.last = "BERLIN", .address1 = "1 STR", .address2 = "1011 BERLIN", .city_state = "GERMANY"}),
        MakeRecord({.last = "LONDON", .address1 = "1 RD", .address2 = "LONDON, NW1 6XE", .city_state = "UK"}),
        MakeRecord({.last = "HK", .address1 = "2 RD", .address2 = "KOWLOON", .city_state = "HONG KONG"}),
-       MakeRecord({.last = "UK", .address1 = "1 PENNY LN", .city_state = "LIVERPOOL", .zip = "L18 1"})});
+       MakeRecord({.last = "UK", .address1 = "1 PENNY LN", .city_state = "LIVERPOOL", .zip = "L18 1"}),
+       // typed in small letters where the post writes capitals: the postcode is there
+       MakeRecord({.last = "TYPED", .address1 = "Musterstr. 12", .address2 = "10115 Berlin", .city_state = "GERMANY"}),
+       MakeRecord({.last = "TYPED", .address1 = "1 Rd", .address2 = "London, nw1 6xe", .city_state = "UK"}),
+       MakeRecord({.last = "TYPED", .address1 = "1 Str", .address2 = "1011 Berlin", .city_state = "GERMANY"})});
   EXPECT_EQ(Run({"check", "B:LAB.006"}), 0);
   EXPECT_EQ(outside_.out,
-            "B:LAB.006: 12 records, 1 deleted, counter 13\n"
+            "B:LAB.006: 15 records, 1 deleted, counter 16\n"
             "B:LAB.006: warning: record 2: no name\n"
             "B:LAB.006: warning: record 2: zip \"2139\" of an address in MA is not five digits\n"
             "B:LAB.006: warning: record 3: zip 02139 is not one of IL's: 021 belongs to MA\n"
@@ -506,7 +510,9 @@ TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
             "B:LAB.006: warning: record 9: no postcode of GERMANY (such as 26133) where its format puts one: \"1 STR "
             "/ 1011 BERLIN\"\n"
             "B:LAB.006: warning: record 12: zip \"L18 1\" is not a US zip (five digits); an address abroad has its "
-            "postcode on its lines and no zip\n");
+            "postcode on its lines and no zip\n"
+            "B:LAB.006: warning: record 15: no postcode of GERMANY (such as 26133) where its format puts one: \"1 Str "
+            "/ 1011 Berlin\"\n");
   outside_.out.clear();
   EXPECT_EQ(Run({"check", "--strict", "B:LAB.006"}), 85);
 }

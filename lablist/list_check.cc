@@ -37,9 +37,17 @@ void WarnOfPostcodeAbroad(const LabelRecord& record, const std::string& where, F
   if (!abroad) return;
   const CountryFormat& country = *abroad->country;
   if (country.postcode.empty() || country.format.find("%Z") == std::string_view::npos) return;
-  const std::string& postcode = abroad->address.postcode;
-  if (!postcode.empty() && PostcodeFits(country, postcode)) return;
-  std::string lines = ExportText(record, Field::kAddress1) + " / " + ExportText(record, Field::kAddress2);
+  auto has_postcode = [&](const AbroadAddress& address) {
+    return !address.postcode.empty() && PostcodeFits(country, address.postcode);
+  };
+  if (has_postcode(abroad->address)) return;
+  // Lines typed in small letters where the post writes capitals ("10115 Berlin") hold their
+  // postcode where the format puts it all the same.
+  const AddressLines typed = AddressLinesOf(record);
+  std::optional<AbroadAddress> in_capitals =
+      ReadAbroadLines(country, PostalUpper(typed.address1), PostalUpper(typed.address2));
+  if (in_capitals && has_postcode(*in_capitals)) return;
+  std::string lines = typed.address1 + " / " + typed.address2;
   findings.warnings.push_back(where + "no postcode of " + std::string(country.name) + " (such as " +
                               std::string(country.examples.substr(0, country.examples.find(','))) +
                               ") where its format puts one: \"" + lines + "\"");
