@@ -41,7 +41,9 @@ std::vector<std::string> ColumnOf(const LabelRecord& record) {
           Trimmed(phone)};
 }
 
-void ShowGroupPage(Platform& platform, const std::string& heading, const Group& group, size_t first, bool marks) {
+// A page of the group, with the command that found the groups on the last row.
+void ShowGroupPage(Platform& platform, const std::string& heading, const Group& group, size_t first, bool marks,
+                   const std::string& command) {
   Console& console = platform.console;
   StartMenuScreen(platform, kWords);
   WriteRow(console, kFirstScreenRow, heading);
@@ -62,12 +64,13 @@ void ShowGroupPage(Platform& platform, const std::string& heading, const Group& 
   }
   std::string more = first + count < group.numbers.size() ? "ENTER: ITS OTHER RECORDS" : "ENTER: THE NEXT";
   ShowMessage(console, (marks ? "A LETTER: KEEP OR DELETE ITS RECORD. " : "") + more + ". ESC: BACK");
+  ShowCommand(console, command);
 }
 
 // Shows the group a page at a time, letting the operator change the marks; false for Escape.
-bool ReviewGroup(Platform& platform, const std::string& heading, Group& group, bool marks) {
+bool ReviewGroup(Platform& platform, const std::string& heading, Group& group, bool marks, const std::string& command) {
   for (size_t first = 0; first < group.numbers.size();) {
-    ShowGroupPage(platform, heading, group, first, marks);
+    ShowGroupPage(platform, heading, group, first, marks, command);
     Key key = WaitMenuKey(platform.console, platform.clock);
     if (key.extended) continue;
     if (key.code == kKeyEscape) return false;
@@ -145,7 +148,7 @@ void ShowDuplicatesScreen(Platform& platform, MenuHost& host) {
   for (size_t g = 0; g < groups.size(); ++g) {
     std::string heading = std::string(households ? "HOUSEHOLD " : "GROUP ") + std::to_string(g + 1) + " OF " +
                           std::to_string(groups.size()) + " IN " + *list;
-    if (!ReviewGroup(platform, heading, groups[g], !households)) return;
+    if (!ReviewGroup(platform, heading, groups[g], !households, CommandText(argv))) return;
   }
   if (households) return;
   std::vector<int64_t> kept, deleted;

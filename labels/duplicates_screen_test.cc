@@ -44,6 +44,7 @@ TEST_F(DuplicatesScreenFixture, TheMarksChosenBecomeTheRecordsKeptAndTheLastKept
   t.console.Keys("b<Enter>").Then([&] {
     EXPECT_EQ(t.console.Row(3), "GROUP 1 OF 2 IN B:LAB.001");
     EXPECT_EQ(t.console.Row(14).substr(0, 32), "KEEP                      DELETE");
+    EXPECT_EQ(t.console.Row(25), "lablist duplicates B:LAB.001");
   });
   // The first kept record of group 1 cannot go while it is the only one; then B kept, A not.
   t.console.Keys("ab").Then([&] { EXPECT_EQ(t.console.beeps_, 1); });
@@ -62,6 +63,7 @@ TEST_F(DuplicatesScreenFixture, HouseholdsAreShownWithoutMarksAndNeverDeleted) {
   t.console.Keys("bh<Enter>").Then([&] {
     EXPECT_EQ(t.console.Row(3), "HOUSEHOLD 1 OF 2 IN B:LAB.001");
     EXPECT_EQ(t.console.Row(14), "");
+    EXPECT_EQ(t.console.Row(25), "lablist duplicates B:LAB.001 --households");
   });
   t.console.Keys("a<Enter><Enter>");
   ShowDuplicatesScreen(t.platform, host);

@@ -60,6 +60,7 @@ void ReachTheDeleteQuestion(TmuxSession& session) {
   StartAt(session, "d");
   Answer(session, "D THE SAME PERSON TWICE, H EVERY HOUSEHOLD (ENTER ALONE FOR D)?", "");
   ASSERT_TRUE(session.WaitFor("GROUP 1 OF 1 IN B:LAB.001"));
+  EXPECT_EQ(session.Row(25), "lablist duplicates B:LAB.001");
   EXPECT_EQ(session.Row(5), "A  RECORD 1               B  RECORD 3               C  RECORD 4");
   EXPECT_EQ(session.Row(9), "1 MAIN ST                 1 MAIN STREET             1 Main St.");
   session.Type("c");  // record 4 kept too
@@ -96,6 +97,7 @@ TEST_F(CleanupScreensE2eTest, TheRecordsMarkedDeleteAreDeletedAfterTheLastYes) {
   session.Type("b");
   Answer(session, "D THE SAME PERSON TWICE, H EVERY HOUSEHOLD (ENTER ALONE FOR D)?", "h");
   ASSERT_TRUE(session.WaitFor("HOUSEHOLD 1 OF 2 IN B:LAB.001"));
+  EXPECT_EQ(session.Row(25), "lablist duplicates B:LAB.001 --households");  // what found them
   session.Press("Enter");
   ASSERT_TRUE(session.WaitFor("HOUSEHOLD 2 OF 2 IN B:LAB.001"));
   EXPECT_EQ(session.Row(5).substr(0, 40), "A  RECORD 2               B  RECORD 5");
