@@ -36,7 +36,7 @@ OTHER_NAMES = {
     "CH": ["Schweiz", "Suisse", "Svizzera", "Confoederatio Helvetica", "Swiss Confederation"],
     "CN": ["PRC", "People's Republic of China", "Zhongguo"],
     "CZ": ["Czechia", "Česko", "Ceska Republika", "Czech Rep"],
-    "DE": ["Deutschland", "Federal Republic of Germany", "BRD"],
+    "DE": ["Deutschland", "Bundesrepublik Deutschland", "Federal Republic of Germany", "BRD"],
     "DK": ["Danmark"],
     "EE": ["Eesti"],
     "ES": ["España", "Espana", "Spanien"],

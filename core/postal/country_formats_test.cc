@@ -45,6 +45,7 @@ TEST(CountryFormats, FindACountryByAnyCommonName) {
       {"DE", "DE"},
       {"de", "DE"},
       {"Deutschland", "DE"},
+      {"Bundesrepublik Deutschland", "DE"},
       {"GERMANY", "DE"},
       {"United Kingdom", "GB"},
       {"UK", "GB"},
