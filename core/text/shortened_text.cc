@@ -5,8 +5,9 @@ namespace {
 
 bool IsBreak(char c) { return c == ' ' || c == '-'; }
 
+// A cut ends on no break, nor on the comma of lines joined ("Flat 2, 10 Harbour Road").
 std::string_view WithoutBreaksAtEnd(std::string_view text) {
-  while (!text.empty() && IsBreak(text.back())) text.remove_suffix(1);
+  while (!text.empty() && (IsBreak(text.back()) || text.back() == ',')) text.remove_suffix(1);
   return text;
 }
 

@@ -1,7 +1,7 @@
 // A text too long for its field, kept as well as it can be: cut at the last blank or hyphen
 // within the field when what is kept has at least 8 characters ("Kierkegaard-Hansen" in 13
 // gives "Kierkegaard"), else at the field's width ("Dubois-Lefèvre" gives "Dubois-Lefèvr"),
-// and never ending on a blank or a hyphen. Widths count bytes, as a record stores them.
+// and never ending on a blank, a hyphen or a comma. Widths count bytes, as a record stores them.
 #pragma once
 
 #include <cstddef>

@@ -12,11 +12,12 @@ TEST(ShortenedTextTest, CutsAtAWordWhenEnoughIsKeptElseAtTheWidth) {
     const char* kept;
   } cases[] = {
       {"Kierkegaard-Hansen", 13, "Kierkegaard"},
-      {"Dubois-Lefevre", 13, "Dubois-Lefevr"},             // "Dubois" is under 8 characters
-      {"Gudmundsdottir", 13, "Gudmundsdotti"},             // no blank or hyphen
-      {"Wolfeschlegel Steinhausen", 13, "Wolfeschlegel"},  // the blank just past the field
-      {"Abcdefghijkl- Mnop", 13, "Abcdefghijkl"},          // never ends on a hyphen
-      {"Abcdefghijkl -Mnop", 13, "Abcdefghijkl"},          // nor on a blank
+      {"Dubois-Lefevre", 13, "Dubois-Lefevr"},                             // "Dubois" is under 8 characters
+      {"Gudmundsdottir", 13, "Gudmundsdotti"},                             // no blank or hyphen
+      {"Wolfeschlegel Steinhausen", 13, "Wolfeschlegel"},                  // the blank just past the field
+      {"Abcdefghijkl- Mnop", 13, "Abcdefghijkl"},                          // never ends on a hyphen
+      {"Abcdefghijkl -Mnop", 13, "Abcdefghijkl"},                          // nor on a blank
+      {"c/o Begegnungszentrum, Hinterhaus", 24, "c/o Begegnungszentrum"},  // nor on a comma of lines joined
       {"Short", 13, "Short"},
       {"Exactly 13 ch", 13, "Exactly 13 ch"},
   };
