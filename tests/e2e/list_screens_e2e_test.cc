@@ -141,11 +141,7 @@ TEST_F(ListScreensE2eTest, EscapeOutOfEveryQuestionGoesBackAndWritesNothing) {
     SCOPED_TRACE(keys);
     ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
     for (char key : keys) {
-      if (key == '\r') {
-        session.Press("Enter");
-      } else {
-        session.Type(std::string(1, key));
-      }
+      session.TypeKey(key);
       if (key == ' ' || key == '\r') {
         ASSERT_TRUE(session.WaitForGone("WORKING ..."));
       }

@@ -148,11 +148,7 @@ TEST_F(MailingScreenE2eTest, EscapeOutOfEveryQuestionMakesNothing) {
     SCOPED_TRACE(keys);
     ASSERT_TRUE(session.WaitFor("PRESS 1 TO 8"));
     for (char key : keys) {
-      if (key == '\r') {
-        session.Press("Enter");
-      } else {
-        session.Type(std::string(1, key));
-      }
+      session.TypeKey(key);
     }
     ASSERT_TRUE(session.WaitFor(question));
     session.Press("Escape");

@@ -288,6 +288,14 @@ void TmuxSession::Type(std::string_view text) { Tmux({"send-keys", "-t", kSessio
 
 void TmuxSession::Press(std::string_view key_name) { Tmux({"send-keys", "-t", kSession, std::string(key_name)}); }
 
+void TmuxSession::TypeKey(char key) {
+  if (key == '\r') {
+    Press("Enter");
+  } else {
+    Type(std::string(1, key));
+  }
+}
+
 void TmuxSession::TypeField(std::string_view text, size_t width) {
   if (!text.empty()) Type(text);
   if (text.size() < width) Press("Enter");

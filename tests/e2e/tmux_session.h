@@ -77,6 +77,8 @@ class TmuxSession {
   void Type(std::string_view text);
   // Keys by tmux name: "Enter", "Escape", "BSpace", "Tab", "Up", "F1", "C-c", ...
   void Press(std::string_view key_name);
+  // One key of a typed script: '\r' is Enter, any other character itself.
+  void TypeKey(char key);
   // A text field of labentry's form: the text, then Enter unless it fills the field's width.
   void TypeField(std::string_view text, size_t width);
   // Raw bytes as the terminal would send them (send-keys -H).

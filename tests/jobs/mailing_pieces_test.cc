@@ -7,6 +7,7 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "core/files/label_record.h"
 #include "core/jobs/label_job_format.h"
@@ -181,6 +182,29 @@ std::vector<Bar> BarsOf(const std::string& pgm, int dots_per_inch = 1200) {
   return {};
 }
 
+// The top of the highest bar and the bottom of the lowest, in dots.
+std::pair<int, int> ExtentOf(const std::vector<Bar>& bars) {
+  int top = bars[0].top, bottom = bars[0].bottom;
+  for (const Bar& bar : bars) {
+    top = std::min(top, bar.top);
+    bottom = std::max(bottom, bar.bottom);
+  }
+  return {top, bottom};
+}
+
+// Each bar's state: F full, A ascender, D descender, T tracker; a bar's end within slack dots
+// of the extent's reaches it. Empty when there are no bars.
+std::string BarStates(const std::vector<Bar>& bars, int slack) {
+  if (bars.empty()) return "";
+  auto [top, bottom] = ExtentOf(bars);
+  std::string states;
+  for (const Bar& bar : bars) {
+    bool up = bar.top - top < slack, down = bottom - bar.bottom < slack;
+    states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+  }
+  return states;
+}
+
 TEST_F(MailingPiecesTest, TheBarcodeReadsBackAsPublishedAtItsSpecifiedSize) {
   PrintJob({2});  // zip 01234
   std::string pdf = dir.path() + "/imb.pdf", png = dir.path() + "/imb";
@@ -195,17 +219,8 @@ TEST_F(MailingPiecesTest, TheBarcodeReadsBackAsPublishedAtItsSpecifiedSize) {
       0);
   std::vector<Bar> bars = BarsOf(png + "-1.pgm");
   ASSERT_EQ(bars.size(), 65u);
-  int top = bars[0].top, bottom = bars[0].bottom;
-  for (const Bar& bar : bars) {
-    top = std::min(top, bar.top);
-    bottom = std::max(bottom, bar.bottom);
-  }
-  std::string states;
-  for (const Bar& bar : bars) {
-    bool up = bar.top - top < 6, down = bottom - bar.bottom < 6;
-    states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
-  }
-  EXPECT_EQ(states, "DTTAFADDTTFTDTFTFDTDDADADAFADFATDDFTAAAFDTTADFAAATDFDTDFADDDTDFFT");
+  auto [top, bottom] = ExtentOf(bars);
+  EXPECT_EQ(BarStates(bars, 6), "DTTAFADDTTFTDTFTFDTDDADADAFADFATDDFTAAAFDTTADFAAATDFDTDFADDDTDFFT");
   constexpr double kDots = 1200;
   for (size_t i = 0; i < bars.size(); ++i) {
     double width = (bars[i].right - bars[i].left + 1) / kDots;
@@ -230,19 +245,7 @@ std::string BarcodeIn(const std::string& pdf, int page, double x, double y, doub
                        std::to_string(page) + " -x " + dots(x) + " -y " + dots(y) + " -W " + dots(width) + " -H " +
                        dots(height) + " -singlefile " + Quoted(pdf) + " " + Quoted(png);
   if (std::system(render.c_str()) != 0) return "(not rendered)";
-  std::vector<Bar> bars = BarsOf(png + ".pgm", kDots);
-  if (bars.empty()) return "";
-  int top = bars[0].top, bottom = bars[0].bottom;
-  for (const Bar& bar : bars) {
-    top = std::min(top, bar.top);
-    bottom = std::max(bottom, bar.bottom);
-  }
-  std::string states;
-  for (const Bar& bar : bars) {
-    bool up = bar.top - top < 3, down = bottom - bar.bottom < 3;
-    states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
-  }
-  return states;
+  return BarStates(BarsOf(png + ".pgm", kDots), 3);
 }
 
 // The lines of text inside a part of a page, as pdftotext -layout lays them out, each without
