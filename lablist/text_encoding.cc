@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/text/byte_words.h"
 #include "core/text/cp437.h"
 #include "core/text/utf8.h"
 
@@ -41,10 +42,7 @@ size_t FirstMalformed(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     size_t start = at;
     // ASCII runs without a call, eight bytes at a time.
-    for (uint64_t word; at + 8 <= text.size(); at += 8) {
-      std::memcpy(&word, text.data() + at, 8);
-      if (word & 0x8080808080808080) break;
-    }
+    while (at + 8 <= text.size() && !AnyHighByte(WordAt(text, at))) at += 8;
     while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
     if (at == text.size()) break;
     start = at;

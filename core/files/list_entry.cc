@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/text/byte_words.h"
 #include "core/text/cp437.h"
 #include "core/text/quoted_value.h"
 #include "core/text/shortened_text.h"
@@ -26,17 +27,13 @@ struct Encoded {
 
 // Whether any of the word's bytes is below 32 or above 126, or "*" where it ends a text.
 bool AnyNotPlain(uint64_t word, bool text_field) {
-  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  auto has_zero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-  bool below_32 = ((word - kOnes * 32) & ~word & kHighs) != 0;
-  return (word & kHighs) != 0 || below_32 || has_zero(word ^ (kOnes * 127)) ||
-         (text_field && has_zero(word ^ (kOnes * static_cast<unsigned char>(kEndMarker))));
+  return AnyHighByte(word) || AnyByteBelow(word, 32) || AnyByteIs(word, 127) ||
+         (text_field && AnyByteIs(word, static_cast<unsigned char>(kEndMarker)));
 }
 
 bool IsPlainAscii(std::string_view text, bool text_field) {
-  for (uint64_t word; text.size() >= 8; text.remove_prefix(8)) {
-    std::memcpy(&word, text.data(), 8);
-    if (AnyNotPlain(word, text_field)) return false;
+  for (; text.size() >= 8; text.remove_prefix(8)) {
+    if (AnyNotPlain(WordAt(text, 0), text_field)) return false;
   }
   for (char c : text) {
     if (c < 32 || c > 126 || (text_field && c == kEndMarker)) return false;

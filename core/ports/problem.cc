@@ -6,22 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/text/byte_words.h"
+
 namespace labels {
 namespace {
 
-uint64_t Word(std::string_view text, size_t at) {
-  uint64_t word;
-  std::memcpy(&word, text.data() + at, sizeof word);
-  return word;
-}
-
 // Whether any of the word's bytes is below 32, 127 or 0xC2 (which begins a C1 control's UTF-8).
-bool NeedsLook(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  auto has_zero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-  bool below_32 = ((word - kOnes * 32) & ~word & kHighs) != 0;
-  return below_32 || has_zero(word ^ (kOnes * 127)) || has_zero(word ^ (kOnes * 0xC2));
-}
+bool NeedsLook(uint64_t word) { return AnyByteBelow(word, 32) || AnyByteIs(word, 127) || AnyByteIs(word, 0xC2); }
 
 // The same for sixteen bytes, compared all at once (the compiler's vectors: SSE2 on amd64).
 bool NeedsLook16(const char* bytes) {
@@ -47,7 +38,7 @@ void AppendPrintable(std::string& out, std::string_view text) {
   }();
   size_t plain = 0;  // the bytes before the first that needs a look, sixteen, then eight at a time
   while (plain + 16 <= text.size() && !NeedsLook16(text.data() + plain)) plain += 16;
-  while (plain + 8 <= text.size() && !NeedsLook(Word(text, plain))) plain += 8;
+  while (plain + 8 <= text.size() && !NeedsLook(WordAt(text, plain))) plain += 8;
   while (plain < text.size() && !needs_look[static_cast<unsigned char>(text[plain])]) ++plain;
   out.append(text.substr(0, plain));  // most lines whole
   for (size_t i = plain; i < text.size(); ++i) {
