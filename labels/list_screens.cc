@@ -5,6 +5,7 @@
 #include "core/ports/failure.h"
 #include "core/text/upper_case.h"
 #include "labels/file_choice.h"
+#include "labels/menu_key_wait.h"
 #include "labels/menu_screen.h"
 
 namespace labels {
@@ -79,6 +80,12 @@ std::string BackupOf(Drives& drives, const std::string& list) {
   return "THE LIST TO " + backup.list + (counter_there ? " AND ITS COUNTER TO " + backup.counter : "");
 }
 
+// Whether a dry run's report says the import would add no record.
+bool AddsNothing(std::string_view report) {
+  constexpr std::string_view kNone = "would add 0 records ";
+  return report.starts_with(kNone) || report.find("\n" + std::string(kNone)) != std::string_view::npos;
+}
+
 // A fresh screen with what the screen works on, for its questions.
 void ShowWork(Platform& platform, std::string_view words, const std::vector<std::string>& lines) {
   StartMenuScreen(platform, words);
@@ -106,6 +113,11 @@ void ShowImportScreen(Platform& platform, MenuHost& host) {
   ProgramRun run;
   if (!RunAndPage(platform, host, kWords, dry_run, run) || run.status != 0) return;
   ShowWork(platform, kWords, {"IMPORT " + *file, "INTO " + *list, "", run.output});
+  if (AddsNothing(run.output)) {
+    ShowMessage(platform.console, "NOTHING TO IMPORT. PRESS ANY KEY TO GO BACK TO THE MENU");
+    WaitMenuKey(platform.console, platform.clock);
+    return;
+  }
   std::optional<bool> yes = AskYesOrBack(platform.console, "IMPORT THEM Y OR N? ");
   if (!yes || !*yes) return;
   RunAndPage(platform, host, kWords, argv, run);

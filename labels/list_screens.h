@@ -5,7 +5,7 @@
 //   import  a file of the suite's home, the home, ~/Downloads or the drives (or a path typed),
 //           the list to add to (lablist makes a new one), the worksheet, the address to take,
 //           whether to skip contacts with no address and duplicates; the dry run's report,
-//           then IMPORT THEM Y OR N
+//           then IMPORT THEM Y OR N (or NOTHING TO IMPORT when it would add no record)
 //   export  the list, the format (CSV, XLSX, vCard), the file, deleted records or not; what
 //           lablist says it wrote
 //   check   the list; check's report, then REPAIR Y OR N when it found a fault

@@ -57,6 +57,21 @@ TEST_F(ListScreensTest, ARefusedDryRunOrANoImportsNothing) {
   }
 }
 
+TEST_F(ListScreensTest, ADryRunThatAddsNothingAsksNothing) {
+  host.runs_ = {{0,
+                 "lablist: contacts.csv:2: note: contact left out: no address\n"
+                 "would add 0 records to B:LAB.001; 1 note, 1 left out\n"}};
+  host.importable_ = {"/home/op/contacts.csv"};
+  t.console.Keys("ac<Enter>nn<Enter>n<Enter> ").Then([&] {
+    EXPECT_EQ(t.console.Row(22), "NOTHING TO IMPORT. PRESS ANY KEY TO GO BACK TO THE MENU");
+    EXPECT_NE(t.console.Row(23), "IMPORT THEM Y OR N?");
+  });
+  t.console.Keys(" ");
+  ShowImportScreen(t.platform, host);
+  EXPECT_EQ(host.argvs_.size(), 1u);
+  EXPECT_TRUE(t.console.script_.empty());
+}
+
 TEST_F(ListScreensTest, AReportLineLongerThanTheRowBreaksBetweenWords) {
   host.runs_ = {{84,
                  "lablist: a.csv:1: the header row is none that lablist knows: it needs the columns "
