@@ -196,9 +196,14 @@ void MakePieces(Platform& platform, MenuHost& host, std::vector<std::string> arg
               "");
     return;
   }
-  if (job) argv.insert(argv.begin() + 1, host.WriteHomeFile(std::string(kJobFile), *job));
   std::string folder = printer.starts_with("pdf:") ? printer.substr(4) : host.UserHome();
   std::string pdf = folder + "/" + name + ".PDF";
+  if (host.FileExists(pdf)) {
+    WriteRows(platform.console, kScreenMessageRow - 1, kScreenMessageRow, pdf + " IS THERE ALREADY");
+    std::optional<bool> replace = AskYesOrBack(platform.console, "REPLACE IT Y OR N? ");
+    if (!replace || !*replace) return;
+  }
+  if (job) argv.insert(argv.begin() + 1, host.WriteHomeFile(std::string(kJobFile), *job));
   argv.insert(argv.end(), {"-o", pdf});
   ProgramRun run = RunShown(platform, host, argv);
   std::string report = run.output;

@@ -3,7 +3,8 @@
 // prints) and hands it to labpdf as sheet labels, envelopes, household pieces (each with or
 // without the barcode) or letters of a template; return-address labels need no job. The pieces are viewed (a PDF in
 // the printer's pdf: folder, else the home folder) or printed: into the pdf: folder, or on
-// a CUPS queue with lp at actual size. Each kind of piece is a row of one table, so a kind is
+// a CUPS queue with lp at actual size; a PDF of pieces made before under the same name is
+// replaced only when the operator says so. Each kind of piece is a row of one table, so a kind is
 // added in one place.
 #pragma once
 

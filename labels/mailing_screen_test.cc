@@ -97,5 +97,21 @@ TEST_F(MailingScreenTest, AMissingSettingOrBarcodeIsToldAndNothingIsMade) {
   EXPECT_TRUE(host.home_files_.empty());  // not even the job the pieces would come from
 }
 
+TEST_F(MailingScreenTest, PiecesMadeBeforeAreReplacedOnlyOnYes) {
+  host.existing_ = {"/srv/pages/LAB001-SHEETS.PDF"};
+  t.console.Keys("bs<Enter>n<Enter><Enter><Enter>n<Enter>v<Enter>").Then([&] {
+    EXPECT_EQ(t.console.Row(21), "/srv/pages/LAB001-SHEETS.PDF IS THERE ALREADY");
+    EXPECT_EQ(t.console.Row(23), "REPLACE IT Y OR N?");
+  });
+  t.console.Keys("n<Enter>");
+  ShowMailingScreen(t.platform, host);
+  EXPECT_TRUE(host.argvs_.empty());
+  EXPECT_TRUE(host.home_files_.empty());
+  t.console.Keys("bs<Enter>n<Enter><Enter><Enter>n<Enter>v<Enter>y<Enter> ");
+  ShowMailingScreen(t.platform, host);
+  ASSERT_EQ(host.argvs_.size(), 1u);
+  EXPECT_EQ(host.argvs_[0].back(), "/srv/pages/LAB001-SHEETS.PDF");
+}
+
 }  // namespace
 }  // namespace labels
