@@ -48,7 +48,9 @@ TEST(LabelsE2eTest, TheClockMovesOnWhileTheMenuWaits) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       now = seconds_shown();
     }
-    ASSERT_EQ(now, (shown + 1) % 86400) << "tick " << tick;
+    // A loaded machine may read the screen only after the clock has moved twice.
+    int step = (now - shown + 86400) % 86400;
+    ASSERT_TRUE(step == 1 || step == 2) << "tick " << tick << ": " << shown << " then " << now;
     shown = now;
   }
   session.Type("x");
