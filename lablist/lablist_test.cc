@@ -494,10 +494,17 @@ TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
        // typed in small letters where the post writes capitals: the postcode is there
        MakeRecord({.last = "TYPED", .address1 = "Musterstr. 12", .address2 = "10115 Berlin", .city_state = "GERMANY"}),
        MakeRecord({.last = "TYPED", .address1 = "1 Rd", .address2 = "London, nw1 6xe", .city_state = "UK"}),
-       MakeRecord({.last = "TYPED", .address1 = "1 Str", .address2 = "1011 Berlin", .city_state = "GERMANY"})});
+       MakeRecord({.last = "TYPED", .address1 = "1 Str", .address2 = "1011 Berlin", .city_state = "GERMANY"}),
+       // typed without the CH- or SE- the format writes before the postcode: it is there
+       MakeRecord(
+           {.last = "TYPED", .address1 = "Bahnhofstr. 1", .address2 = "8001 Zurich", .city_state = "SWITZERLAND"}),
+       MakeRecord(
+           {.last = "TYPED", .address1 = "Drottninggatan 1", .address2 = "111 51 Stockholm", .city_state = "SWEDEN"}),
+       MakeRecord({.last = "NOCODE", .address1 = "Bahnhofstr. 1", .address2 = "Zurich", .city_state = "SWITZERLAND"}),
+       MakeRecord({.last = "ATLANTIS", .address1 = "1 Main", .address2 = "10115 Berlin", .city_state = "ATLANTIS"})});
   EXPECT_EQ(Run({"check", "B:LAB.006"}), 0);
   EXPECT_EQ(outside_.out,
-            "B:LAB.006: 15 records, 1 deleted, counter 16\n"
+            "B:LAB.006: 19 records, 1 deleted, counter 20\n"
             "B:LAB.006: warning: record 2: no name\n"
             "B:LAB.006: warning: record 2: zip \"2139\" of an address in MA is not five digits\n"
             "B:LAB.006: warning: record 3: zip 02139 is not one of IL's: 021 belongs to MA\n"
@@ -512,7 +519,11 @@ TEST_F(LablistTest, CheckWarnsOfRecordsALabelCannotReach) {
             "B:LAB.006: warning: record 12: zip \"L18 1\" is not a US zip (five digits); an address abroad has its "
             "postcode on its lines and no zip\n"
             "B:LAB.006: warning: record 15: no postcode of GERMANY (such as 26133) where its format puts one: \"1 Str "
-            "/ 1011 Berlin\"\n");
+            "/ 1011 Berlin\"\n"
+            "B:LAB.006: warning: record 18: no postcode of SWITZERLAND (such as 2544) where its format puts one: "
+            "\"Bahnhofstr. 1 / Zurich\"\n"
+            "B:LAB.006: warning: record 19: city state \"ATLANTIS\" ends in no two-letter state and names no "
+            "country\n");
   outside_.out.clear();
   EXPECT_EQ(Run({"check", "--strict", "B:LAB.006"}), 85);
 }

@@ -9,6 +9,7 @@
 #include "core/files/list_entry.h"
 #include "core/files/record_counter.h"
 #include "core/ports/failure.h"
+#include "core/postal/country_formats.h"
 #include "core/postal/mailing_groups.h"
 #include "core/postal/postcode_shape.h"
 #include "core/text/upper_case.h"
@@ -31,6 +32,18 @@ bool IsFiveDigits(std::string_view zip) {
   return zip.size() == 5 && std::all_of(zip.begin(), zip.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// The word a format writes just before the postcode: "CH-" of "%A%nCH-%Z %C"; empty where
+// the postcode follows another field or a line's start, or only blanks or commas come between.
+std::string_view WordBeforePostcode(std::string_view format) {
+  size_t postcode = format.find("%Z");
+  if (postcode == std::string_view::npos) return {};
+  size_t start = postcode;
+  while (start > 0 && !(start >= 2 && format[start - 2] == '%')) --start;
+  std::string_view before = format.substr(start, postcode - start);
+  bool word = std::any_of(before.begin(), before.end(), [](unsigned char c) { return std::isalnum(c); });
+  return word ? before : std::string_view();
+}
+
 // An address abroad whose lines hold no postcode of its country where its format puts one.
 void WarnOfPostcodeAbroad(const LabelRecord& record, const std::string& where, Findings& findings) {
   std::optional<RecordAbroad> abroad = ReadRecordAbroad(record);
@@ -47,6 +60,16 @@ void WarnOfPostcodeAbroad(const LabelRecord& record, const std::string& where, F
   std::optional<AbroadAddress> in_capitals =
       ReadAbroadLines(country, PostalUpper(typed.address1), PostalUpper(typed.address2));
   if (in_capitals && has_postcode(*in_capitals)) return;
+  // A postcode typed without the text the format writes before it ("8001 Zürich" where the
+  // format makes CH-8001 Zürich) is where the format puts it all the same.
+  if (std::string_view before = WordBeforePostcode(country.format); !before.empty()) {
+    std::string line1 = PostalUpper(typed.address1), line2 = PostalUpper(typed.address2);
+    std::string with1 = std::string(before) + line1, with2 = std::string(before) + line2;
+    for (auto [first, second] : {std::pair{&with1, &line2}, std::pair{&line1, &with2}}) {
+      std::optional<AbroadAddress> read = ReadAbroadLines(country, *first, *second);
+      if (read && has_postcode(*read)) return;
+    }
+  }
   std::string lines = typed.address1 + " / " + typed.address2;
   findings.warnings.push_back(where + "no postcode of " + std::string(country.name) + " (such as " +
                               std::string(country.examples.substr(0, country.examples.find(','))) +
@@ -71,6 +94,9 @@ void WarnOfRecord(const LabelRecord& record, int64_t n, Findings& findings) {
     findings.warnings.push_back(where + "zip \"" + zip +
                                 "\" is not a US zip (five digits); an address abroad has its postcode on its lines "
                                 "and no zip");
+  } else if (state.empty() && zip.empty() && !city_state.empty() && !FindCountry(city_state)) {
+    findings.warnings.push_back(where + "city state \"" + city_state +
+                                "\" ends in no two-letter state and names no country");
   } else if (!state.empty() && !ZipFitsState(zip, state)) {
     findings.warnings.push_back(where + "zip " + zip + " is not one of " + state + "'s: " + zip.substr(0, 3) +
                                 " belongs to " + std::string(StatesOfZip3(std::stoi(zip.substr(0, 3)))));
