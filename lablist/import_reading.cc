@@ -24,17 +24,6 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
 }
 
-// The notes from `from` on, a row's, put in the order of their places (stable): the rows come
-// in the order of their lines, so the import's notes need no sort of their own.
-void SortByPlace(std::vector<Problem>& notes, size_t from) {
-  auto before = [](const Problem& a, const Problem& b) {
-    return std::tie(a.line, a.column) < std::tie(b.line, b.column);
-  };
-  auto first = notes.begin() + static_cast<std::ptrdiff_t>(from);
-  for (auto next = first + (first == notes.end() ? 0 : 1); next != notes.end(); ++next)
-    std::rotate(std::upper_bound(first, next, *next, before), next, next + 1);
-}
-
 // Counts the line feeds a memchr at a time.
 int64_t LineFeeds(std::string_view text) {
   int64_t count = 0;
@@ -44,23 +33,23 @@ int64_t LineFeeds(std::string_view text) {
   return count;
 }
 
-// Stores each laid-out contact, or leaves out one with no address when asked.
+// Stores each laid-out contact, or leaves out one with no address when asked; the notes
+// go to notes (a contact's, taken from there after it).
 class Collector {
  public:
   Collector(const ReadRules& rules, ImportedRecords& imported) : rules_(rules), imported_(imported) {}
 
-  void Add(const LaidOut& laid) {
+  void Add(const LaidOut& laid, std::vector<Problem>& notes) {
     if (!laid.has_address) {
       Problem note{laid.entry.line, 0, "this contact has no address"};
       if (rules_.skip_incomplete) {
         note.message += "; left out (--skip-incomplete)";
         ++imported_.skipped;
       }
-      imported_.notes.push_back(note);
+      notes.push_back(note);
       if (rules_.skip_incomplete) return;
     }
-    imported_.records +=
-        StoreEntry(laid.entry, rules_.store, imported_.problems, imported_.notes, &imported_.shortened).bytes();
+    imported_.records += StoreEntry(laid.entry, rules_.store, imported_.problems, notes, &imported_.shortened).bytes();
     imported_.lines.push_back(laid.entry.line);
   }
 
@@ -80,16 +69,17 @@ class RowReader {
   bool operator()(CsvRow& row) { return (*this)(ViewOf(row, views_)); }
   bool operator()(const CsvRowView& row) {
     if (imported_.cut_short) return false;
-    size_t notes_before = imported_.notes.size();
+    if (rules_.format == ImportFormat::kCsv) imported_.notes.SettledBefore(row.line);
     const ColumnChoice* choice = rules_.columns ? &*rules_.columns : nullptr;
     if (!mapper_) {
       bool header_row = !choice || choice->HasHeaderRow();
       std::vector<std::string> names;
       if (header_row) names.assign(row.values.begin(), row.values.end());
-      mapper_.emplace(names, row.line, imported_.problems, imported_.notes, choice);
+      mapper_.emplace(names, row.line, imported_.problems, notes_, choice);
+      imported_.notes.Take(notes_);
       if (header_row) return true;
     }
-    if (mapper_->ContactOf(row, contact_, imported_.problems, imported_.notes)) {
+    if (mapper_->ContactOf(row, contact_, imported_.problems, notes_)) {
       // The apostrophe lablist export puts before a formula-like value (CSV only).
       if (contact_.own && rules_.format == ImportFormat::kCsv) {
         for (Field field : kColumnOrder) TakeOffFormulaGuard(contact_.entry[field].text);
@@ -97,10 +87,10 @@ class RowReader {
           for (SourceText& part : *contact_.parts) TakeOffFormulaGuard(part.text);
         }
       }
-      LayOutContact(contact_, rules_.layout, imported_.problems, imported_.notes, laid_);
-      collector_.Add(laid_);
+      LayOutContact(contact_, rules_.layout, imported_.problems, notes_, laid_);
+      collector_.Add(laid_, notes_);
     }
-    SortByPlace(imported_.notes, notes_before);
+    imported_.notes.Take(notes_);
     int64_t problems = static_cast<int64_t>(imported_.problems.size());
     imported_.cut_short = imported_.count() > rules_.most_records || problems > rules_.most_records;
     return !imported_.cut_short;
@@ -113,6 +103,7 @@ class RowReader {
   std::optional<CsvMapper> mapper_;
   RowContact contact_;
   LaidOut laid_;
+  std::vector<Problem> notes_;           // of the row
   std::vector<std::string_view> views_;  // of a spreadsheet's row
 };
 
@@ -132,8 +123,8 @@ ImportFormat FormatOf(const std::string& path, std::string_view bytes) {
   return LooksLikeVcard(path, bytes) ? ImportFormat::kVcard : ImportFormat::kCsv;
 }
 
-ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& outside) {
-  ImportedRecords imported;
+ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& outside, NoteLines notes) {
+  ImportedRecords imported(std::move(notes));
   RowReader rows(rules, imported);
   if (rules.format == ImportFormat::kXlsx || rules.format == ImportFormat::kOds) {
     ReadSheetRows(bytes, rules.format == ImportFormat::kXlsx ? SheetFormat::kXlsx : SheetFormat::kOds, rules.worksheet,
@@ -141,20 +132,22 @@ ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& o
     return imported;
   }
   DecodedText decoded = DecodeText(std::move(bytes), rules.encoding, rules.store.strict, outside);
-  imported.notes = std::move(decoded.notes);
+  imported.notes.Take(decoded.notes);
   imported.problems = std::move(decoded.problems);
   if (!imported.problems.empty()) return imported;
   if (rules.format == ImportFormat::kVcard) {
     Collector collector(rules, imported);
-    for (const ContactCard& card : ReadVcardContacts(decoded.text, imported.problems))
-      collector.Add(LayOutCard(card, rules.layout, imported.problems, imported.notes));
+    std::vector<Problem> card_notes;
+    for (const ContactCard& card : ReadVcardContacts(decoded.text, imported.problems)) {
+      collector.Add(LayOutCard(card, rules.layout, imported.problems, card_notes), card_notes);
+      imported.notes.Take(card_notes);
+    }
   } else {
     // A record a line at most, its room made once: a large import's records run to megabytes.
     // No list holds more than its counter's 32766 records.
     int64_t lines = LineFeeds(decoded.text) + 1;
     int64_t room = std::min({lines, rules.most_records, int64_t{32767}});
     imported.records.reserve(static_cast<size_t>(room) * kRecordLength);
-    imported.notes.reserve(imported.notes.size() + static_cast<size_t>(room) * 3);  // room unused takes no memory
     ReadCsvRows(decoded.text, SeparatorOf(decoded.text), std::ref(rows), imported.problems);
   }
   return imported;
@@ -178,7 +171,7 @@ void SkipDuplicates(ImportedRecords& imported, std::string_view existing) {
     }
     std::string same = *first < 0 ? "record " + std::to_string(-*first) + " of the list"
                                   : "the contact of line " + std::to_string(*first);
-    imported.notes.push_back(
+    imported.notes.Add(
         {imported.lines[i], 0, "the same person at the same address as " + same + "; left out (--skip-duplicates)"});
     ++imported.skipped;
   }

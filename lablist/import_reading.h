@@ -13,6 +13,7 @@
 
 #include "core/ports/problem.h"
 #include "lablist/card_layout.h"
+#include "lablist/note_lines.h"
 #include "lablist/office_columns.h"
 #include "lablist/outside.h"
 
@@ -34,10 +35,12 @@ struct ReadRules {
 };
 
 struct ImportedRecords {
+  explicit ImportedRecords(NoteLines notes) : notes(std::move(notes)) {}
+
   std::string records;     // the records' bytes, one after another
   std::vector<int> lines;  // the line each record comes from
   std::vector<Problem> problems;
-  std::vector<Problem> notes;
+  NoteLines notes;
   int64_t skipped = 0;
   bool cut_short = false;  // more records or problems than ReadRules::most_records
   int64_t shortened = 0;   // values too long for their field, kept as well as they could be
@@ -50,7 +53,9 @@ bool LooksLikeVcard(const std::string& path, std::string_view bytes);
 // The format a file's name and first bytes tell: .xlsx, .ods, vCard, else CSV.
 ImportFormat FormatOf(const std::string& path, std::string_view bytes);
 
-ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& outside);
+// The notes go to notes, a piece of them while a CSV file's rows are read when notes takes
+// them as they come: the rows come in the order of their lines.
+ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& outside, NoteLines notes);
 
 // Leaves out each record that is the same person at the same address (contact_match.h) as a
 // active record of the list (its bytes, existing) or an earlier record of the import, with a

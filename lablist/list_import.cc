@@ -56,42 +56,18 @@ std::vector<Problem> ListProblems(const ListNames& names, const ListToAppend& st
   return problems;
 }
 
-// Every note, and when the import cannot go on every problem and the refusal; the status to
-// exit with, or nothing when the import goes on.
+// Every note not yet written, and when the import cannot go on every problem and the
+// refusal; the status to exit with, or nothing when the import goes on.
 std::optional<int> Report(Outside& outside, const ImportOptions& options, const ListNames& names,
-                          ImportedRecords& imported, const std::vector<Problem>& list_problems, bool in_use) {
-  // What a held list's files hold is another program's business until it lets go: neither
-  // they nor the file's problems are worth a word now.
-  if (in_use) {
-    outside.Complain("lablist: " + names.list + ": " + DescriptionOf(FailureKind::kFileInUse) +
-                     " by another program (error " + std::to_string(CodeOf(FailureKind::kFileInUse)) + ")\n");
-    return CodeOf(FailureKind::kFileInUse);
-  }
+                          ImportedRecords& imported, const std::vector<Problem>& list_problems) {
+  imported.notes.WriteAll();
+  if (imported.problems.empty() && list_problems.empty()) return std::nullopt;
   auto by_place = [](const Problem& a, const Problem& b) {
     return std::tie(a.line, a.column) < std::tie(b.line, b.column);
   };
-  for (std::vector<Problem>* found : {&imported.problems, &imported.notes}) {
-    if (!std::is_sorted(found->begin(), found->end(), by_place))
-      std::stable_sort(found->begin(), found->end(), by_place);
-  }
-  // The notes of a large import run to megabytes: written a piece of a quarter megabyte at a
-  // time from one buffer, neither a write each nor all of them held twice.
-  constexpr size_t kPiece = 256 * 1024;
+  if (!std::is_sorted(imported.problems.begin(), imported.problems.end(), by_place))
+    std::stable_sort(imported.problems.begin(), imported.problems.end(), by_place);
   std::string said;
-  said.reserve(kPiece + 4096);
-  for (const Problem& note : imported.notes) {
-    said += "lablist: ";
-    AppendProblemLine(said, options.file, note, "note: ");
-    said += '\n';
-    if (said.size() >= kPiece) {
-      outside.Complain(said);
-      said.clear();
-    }
-  }
-  if (imported.problems.empty() && list_problems.empty()) {
-    outside.Complain(said);
-    return std::nullopt;
-  }
   for (const Problem& problem : imported.problems) said += "lablist: " + ProblemLine(options.file, problem) + "\n";
   for (const Problem& problem : list_problems) said += "lablist: " + problem.message + "\n";
   size_t problem_count = imported.problems.size() + list_problems.size();
@@ -105,8 +81,8 @@ std::optional<int> Report(Outside& outside, const ImportOptions& options, const 
 // "; 3 notes, 1 value shortened, 1 left out" when there are any.
 std::string Tally(const ImportedRecords& imported) {
   std::string tally;
-  if (!imported.notes.empty())
-    tally += std::to_string(imported.notes.size()) + (imported.notes.size() == 1 ? " note" : " notes");
+  if (imported.notes.count() > 0)
+    tally += std::to_string(imported.notes.count()) + (imported.notes.count() == 1 ? " note" : " notes");
   if (imported.shortened > 0) {
     tally += (tally.empty() ? "" : ", ") + std::to_string(imported.shortened) +
              (imported.shortened == 1 ? " value" : " values") + " shortened";
@@ -121,14 +97,21 @@ int ImportList(Drives& drives, Outside& outside, const ImportOptions& options) {
   ListNames names = NamesOfList(options.list);
   std::string bytes = outside.ReadFile(options.file);
   ReadRules rules = RulesOf(options, bytes);
-  ImportedRecords imported = ReadImport(std::move(bytes), rules, outside);
-
+  // Locked before the file is read: the notes of a large import go out while it is read, and
+  // a list held by another program is worth no word but that.
   ListToAppend state = OpenListToAppend(drives, names);
+  if (state.in_use) {
+    outside.Complain("lablist: " + names.list + ": " + DescriptionOf(FailureKind::kFileInUse) +
+                     " by another program (error " + std::to_string(CodeOf(FailureKind::kFileInUse)) + ")\n");
+    return CodeOf(FailureKind::kFileInUse);
+  }
+  // Duplicates are found once every record is read, and their notes go among the others.
+  ImportedRecords imported =
+      ReadImport(std::move(bytes), rules, outside, NoteLines(options.file, outside, !options.skip_duplicates));
   if (options.skip_duplicates) SkipDuplicates(imported, ReadIfExists(drives, names.list).value_or(""));
   int64_t count = imported.count();
   int64_t whole = static_cast<int64_t>(state.size / kRecordLength);
-  if (std::optional<int> refused =
-          Report(outside, options, names, imported, ListProblems(names, state, imported), state.in_use))
+  if (std::optional<int> refused = Report(outside, options, names, imported, ListProblems(names, state, imported)))
     return *refused;
 
   std::string span =
