@@ -12,19 +12,53 @@ constexpr const char* kWorkbookParts[] = {
     "[Content_Types].xml", "_rels/.rels",   "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml", "xl/workbook.xml",
     "xl/theme/theme1.xml", "xl/styles.xml", "docProps/core.xml",          "docProps/app.xml"};
 
-// Whether the XML text ends with the end tag of its first element.
-bool EndsWhole(std::string_view xml) {
-  size_t start = 0;
-  while ((start = xml.find('<', start)) != std::string_view::npos && start + 1 < xml.size() &&
-         (xml[start + 1] == '?' || xml[start + 1] == '!'))
-    ++start;
-  if (start == std::string_view::npos) return false;
-  size_t end = xml.find_first_of(" \t\r\n/>", start + 1);
-  if (end == std::string_view::npos) return false;
-  std::string closing = "</" + std::string(xml.substr(start + 1, end - start - 1)) + ">";
-  while (!xml.empty() && (xml.back() == '\n' || xml.back() == '\r' || xml.back() == ' ')) xml.remove_suffix(1);
-  return xml.ends_with(closing);
+// As much of a part's start as holds the name of its first element, and of its end as holds
+// its end tag: the parts the library writes name it within their first line.
+constexpr size_t kEndBytes = 4096;
+constexpr std::string_view kBlanks = "\n\r ";
+
+// The last kEndBytes of kept and more.
+void KeepLast(std::string& kept, std::string_view more) {
+  if (more.size() >= kEndBytes) {
+    kept.assign(more.substr(more.size() - kEndBytes));
+    return;
+  }
+  kept.append(more);
+  if (kept.size() > kEndBytes) kept.erase(0, kept.size() - kEndBytes);
 }
+
+// Whether a part's XML ends with the end tag of its first element, told from its pieces as
+// they are inflated: its start, and its end before the blanks that follow its last byte.
+class PartEnds {
+ public:
+  void Take(std::string_view piece) {
+    if (head_.size() < kEndBytes) head_.append(piece.substr(0, kEndBytes - head_.size()));
+    size_t last = piece.find_last_not_of(kBlanks);
+    if (last == std::string_view::npos) {
+      KeepLast(blanks_, piece);
+      return;
+    }
+    KeepLast(tail_, blanks_);
+    KeepLast(tail_, piece.substr(0, last + 1));
+    blanks_.assign(piece.substr(last + 1));
+  }
+
+  bool Whole() const {
+    std::string_view xml = head_;
+    size_t start = 0;
+    while ((start = xml.find('<', start)) != std::string_view::npos && start + 1 < xml.size() &&
+           (xml[start + 1] == '?' || xml[start + 1] == '!'))
+      ++start;
+    if (start == std::string_view::npos) return false;
+    size_t end = xml.find_first_of(" \t\r\n/>", start + 1);
+    if (end == std::string_view::npos) return false;
+    std::string closing = "</" + std::string(xml.substr(start + 1, end - start - 1)) + ">";
+    return tail_.ends_with(closing);
+  }
+
+ private:
+  std::string head_, tail_, blanks_;
+};
 
 }  // namespace
 
@@ -32,8 +66,12 @@ bool IsWholeXlsx(std::string_view bytes) {
   std::unique_ptr<SheetZip> zip = SheetZip::Open(bytes);
   if (!zip) return false;
   for (const char* part : kWorkbookParts) {
-    std::optional<std::string> xml = zip->Read(part);
-    if (!xml || !EndsWhole(*xml)) return false;
+    PartEnds ends;
+    bool read = zip->Stream(part, [&](std::string_view piece) {
+      ends.Take(piece);
+      return true;
+    });
+    if (!read || !ends.Whole()) return false;
   }
   return true;
 }

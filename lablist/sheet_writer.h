@@ -20,7 +20,8 @@ using SheetRowValues = std::function<void(size_t row, std::vector<std::string>& 
 std::string WriteXlsx(const std::string& path, const std::vector<std::string>& header, size_t rows,
                       const SheetRowValues& values);
 // Whether bytes are a workbook WriteXlsx wrote whole: an archive whose every part ends as
-// its XML does, with the end tag of its first element (a part cut short ends elsewhere).
+// its XML does, with the end tag of its first element (a part cut short ends elsewhere),
+// each part looked at as it is inflated, none of it kept but its start and its end.
 bool IsWholeXlsx(std::string_view bytes);
 
 }  // namespace labels
