@@ -30,26 +30,36 @@ std::string_view TrimmedView(std::string_view text) {
 std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 // The value's place given to another value.
-void SetPlace(SourceText& value, const SourceText& place) {
+template <class Text>
+void SetPlace(SourceText& value, const SourceValue<Text>& place) {
   value.line = place.line;
   value.column = place.column;
   value.character_column = place.character_column;
 }
 
+// The value with its place.
+void SetValue(SourceText& value, const SourceView& from) {
+  SetPlace(value, from);
+  value.text.assign(from.text);
+}
+
 // The value trimmed, with its place.
-void SetTrimmed(SourceText& value, const SourceText& from) {
+void SetTrimmed(SourceText& value, const SourceView& from) {
   SetPlace(value, from);
   value.text.assign(TrimmedView(from.text));
 }
+
+// A view of the value, with its place.
+SourceView ViewOf(const SourceText& value) { return {value.text, value.line, value.column, value.character_column}; }
 
 // Values joined into one, as JoinedTexts joins them, in the room the value has.
 class Joiner {
  public:
   Joiner(SourceText& joined, std::string_view separator) : joined_(joined), separator_(separator) {
     joined_.text.clear();
-    SetPlace(joined_, {});
+    SetPlace(joined_, SourceView{});
   }
-  Joiner& Add(const SourceText& value) {
+  Joiner& Add(const SourceView& value) {
     std::string_view text = TrimmedView(value.text);
     if (text.empty()) return *this;
     if (joined_.text.empty()) {
@@ -66,19 +76,14 @@ class Joiner {
   std::string_view separator_;
 };
 
-// The values with their blanks trimmed, the empty ones left out, joined by separator; the
-// place is that of the first.
-SourceText JoinedTexts(const std::vector<SourceText>& values, std::string_view separator) {
-  SourceText joined;
-  for (const SourceText& value : values) {
-    std::string text = Trimmed(value.text);
+// The values with their blanks trimmed, the empty ones left out, joined by separator.
+std::string JoinedTexts(const std::vector<SourceView>& values, std::string_view separator) {
+  std::string joined;
+  for (const SourceView& value : values) {
+    std::string_view text = TrimmedView(value.text);
     if (text.empty()) continue;
-    if (joined.text.empty()) {
-      joined = value;
-      joined.text = text;
-    } else {
-      joined.text += std::string(separator) + text;
-    }
+    if (!joined.empty()) joined.append(separator);
+    joined.append(text);
   }
   return joined;
 }
@@ -89,25 +94,32 @@ struct Sayer {
   std::vector<Problem>& notes;
   int line;
 
-  void Note(const SourceText& place, std::string message) const { Add(notes, place, std::move(message)); }
+  template <class Text>
+  void Note(const SourceValue<Text>& place, std::string message) const {
+    Add(notes, place, std::move(message));
+  }
   // A change the data allows, refused when strict.
-  void Lenient(const SourceText& place, std::string message) const {
+  template <class Text>
+  void Lenient(const SourceValue<Text>& place, std::string message) const {
     Add(strict ? problems : notes, place, std::move(message));
   }
   // The same with a field's title put before it ("zip: "), in the message's own room.
-  void Lenient(const SourceText& place, std::string_view title, std::string&& message) const {
+  template <class Text>
+  void Lenient(const SourceValue<Text>& place, std::string_view title, std::string&& message) const {
     Lenient(place, std::move(message.insert(0, title)));
   }
-  void Add(std::vector<Problem>& to, const SourceText& place, std::string message) const {
+  template <class Text>
+  void Add(std::vector<Problem>& to, const SourceValue<Text>& place, std::string message) const {
     to.push_back({place.line ? place.line : line, place.column, std::move(message)});
   }
 };
 
 std::string Describe(const PostalAddress& address) {
-  std::vector<SourceText> parts = address.street;
-  parts.push_back(JoinedTexts({address.city, address.region, address.postcode}, " "));
+  std::vector<SourceView> parts = address.street;
+  std::string locality = JoinedTexts({address.city, address.region, address.postcode}, " ");
+  parts.push_back({locality});
   parts.push_back(address.country);
-  return JoinedTexts(parts, ", ").text;
+  return JoinedTexts(parts, ", ");
 }
 
 // Of the addresses given (not empty): the first of the kind chosen, else the first preferred,
@@ -133,7 +145,7 @@ void SayOthers(const std::vector<PostalAddress>& addresses, const PostalAddress&
               QuotedValue(Describe(address));
   }
   if (others.empty()) return;
-  SourceText place = chosen.street.empty() ? chosen.city : chosen.street.front();
+  SourceView place = chosen.street.empty() ? chosen.city : chosen.street.front();
   say.Note(place, "address: took the " + (chosen.kind.empty() ? std::string("first") : chosen.kind) + " address " +
                       QuotedValue(Describe(chosen)) + "; left out " + others + " (--address home|work|first)");
 }
@@ -143,7 +155,7 @@ void SayOthers(const std::vector<PostalAddress>& addresses, const PostalAddress&
 void AddTitleAndSuffix(const ContactCard& card, ListEntry& entry, const Sayer& say) {
   if (card.title.text.empty() && card.suffix.text.empty()) return;
   struct Part {
-    const SourceText& value;
+    const SourceView& value;
     Field field;
     size_t width;
     bool before;
@@ -166,9 +178,9 @@ void AddTitleAndSuffix(const ContactCard& card, ListEntry& entry, const Sayer& s
 }
 
 // The company as a name: the first name's field, and on into the last name's at a blank.
-void NameOfCompany(const SourceText& company, ListEntry& entry) {
+void NameOfCompany(const SourceView& company, ListEntry& entry) {
   std::string name = Trimmed(company.text);
-  entry[Field::kFirstName] = company;
+  SetPlace(entry[Field::kFirstName], company);
   entry[Field::kFirstName].text = name;
   entry[Field::kLastName] = {"", company.line, company.column, company.character_column};
   if (CodePointCount(name) <= kFirstNameWidth) return;
@@ -186,23 +198,23 @@ void NameOfCompany(const SourceText& company, ListEntry& entry) {
 // An address abroad by its country's format (abroad_layout.h): address 1 placed at the street,
 // address 2 at the city (or the postcode), each note at its value.
 // The street's lines that are not blank.
-std::vector<const SourceText*> StreetLines(const PostalAddress& address) {
-  std::vector<const SourceText*> lines;
-  for (const SourceText& line : address.street) {
+std::vector<const SourceView*> StreetLines(const PostalAddress& address) {
+  std::vector<const SourceView*> lines;
+  for (const SourceView& line : address.street) {
     if (!TrimmedView(line.text).empty()) lines.push_back(&line);
   }
   return lines;
 }
 
 void LayOutByFormat(const CountryFormat& country, const PostalAddress& address, ListEntry& entry, const Sayer& say) {
-  const std::vector<const SourceText*> street = StreetLines(address);
+  const std::vector<const SourceView*> street = StreetLines(address);
   AbroadAddress abroad;
-  for (const SourceText* line : street) abroad.street.emplace_back(TrimmedView(line->text));
+  for (const SourceView* line : street) abroad.street.emplace_back(TrimmedView(line->text));
   abroad.city = address.city.text;
   abroad.region = address.region.text;
   abroad.postcode = address.postcode.text;
   AbroadLines laid = LayOutAbroad(country, abroad);
-  const SourceText& locality = TrimmedView(address.city.text).empty() ? address.postcode : address.city;
+  const SourceView& locality = TrimmedView(address.city.text).empty() ? address.postcode : address.city;
   SetPlace(entry[Field::kAddress1], street.empty() ? locality : *street.front());
   entry[Field::kAddress1].text.swap(laid.address1);
   SetPlace(entry[Field::kAddress2], locality);
@@ -210,7 +222,7 @@ void LayOutByFormat(const CountryFormat& country, const PostalAddress& address, 
   SetPlace(entry[Field::kCityState], address.country);
   entry[Field::kCityState].text.swap(laid.country);
   for (const AbroadLines::Note& note : laid.notes) {
-    const SourceText& place = note.field == 'A'   ? (street.empty() ? address.country : *street.front())
+    const SourceView& place = note.field == 'A'   ? (street.empty() ? address.country : *street.front())
                               : note.field == 'C' ? address.city
                               : note.field == 'S' ? address.region
                                                   : address.postcode;
@@ -234,18 +246,18 @@ const CountryFormat* CountryOfPostcode(PostalAddress& address, const Sayer& say)
   if (const CountryFormat* country = OnlyCountryWithPostcode(postcode)) {
     say.Note(address.postcode, "zip: " + QuotedValue(postcode) + " is no US zip but a postcode of " +
                                    std::string(country->name) + " alone: read as an address there");
-    address.country = {std::string(country->name), address.postcode.line, address.postcode.column,
+    address.country = {country->name, address.postcode.line, address.postcode.column,
                        address.postcode.character_column};
     return country;
   }
   say.Lenient(address.postcode, "zip: " + QuotedValue(postcode) +
                                     " is neither a US zip nor the postcode of one country alone; left out (a "
                                     "country column tells where it is)");
-  if (!say.strict) address.postcode.text.clear();
+  if (!say.strict) address.postcode.text = {};
   return nullptr;
 }
 
-void LayOutAddress(const PostalAddress& given, bool country_column, const SourceText* company, ListEntry& entry,
+void LayOutAddress(const PostalAddress& given, bool country_column, const SourceView* company, ListEntry& entry,
                    const Sayer& say) {
   std::optional<PostalAddress> changed;  // by the postcode, in a file with no country column
   const CountryFormat* inferred = country_column ? nullptr : CountryOfPostcode(changed.emplace(given), say);
@@ -265,7 +277,7 @@ void LayOutAddress(const PostalAddress& given, bool country_column, const Source
                                   "\" is no country whose address format lablist knows: laid out as street, "
                                   "\"CITY REGION POSTCODE\", country");
     Joiner street(entry[Field::kAddress1], ", ");
-    for (const SourceText& line : address.street) street.Add(line);
+    for (const SourceView& line : address.street) street.Add(line);
     Joiner(entry[Field::kAddress2], " ").Add(address.city).Add(address.region).Add(address.postcode);
     entry[Field::kAddress2].text = PostalUpper(entry[Field::kAddress2].text);
     SetPlace(entry[Field::kCityState], address.country);
@@ -276,7 +288,7 @@ void LayOutAddress(const PostalAddress& given, bool country_column, const Source
   // the others joined on address 2.
   SourceText& line_2 = entry[Field::kAddress2];
   Joiner whole(line_2, ", ");
-  for (const SourceText& line : address.street) whole.Add(line);
+  for (const SourceView& line : address.street) whole.Add(line);
   if (company && CodePointCount(line_2.text) <= kAddressWidth) {
     SetTrimmed(entry[Field::kAddress1], *company);
   } else {
@@ -285,7 +297,7 @@ void LayOutAddress(const PostalAddress& given, bool country_column, const Source
                                 QuotedValue(line_2.text) + " needs both address lines");
     }
     auto first = std::find_if(address.street.begin(), address.street.end(),
-                              [](const SourceText& line) { return !TrimmedView(line.text).empty(); });
+                              [](const SourceView& line) { return !TrimmedView(line.text).empty(); });
     if (first != address.street.end()) SetTrimmed(entry[Field::kAddress1], *first);
     Joiner rest(line_2, ", ");
     for (auto line = first == address.street.end() ? first : first + 1; line != address.street.end(); ++line)
@@ -298,7 +310,7 @@ void LayOutAddress(const PostalAddress& given, bool country_column, const Source
   if (!zip.note.empty()) say.Lenient(address.postcode, "zip: ", std::move(zip.note));
 }
 
-void LayOutPhone(const SourceText& phone, ListEntry& entry, const Sayer& say) {
+void LayOutPhone(const SourceView& phone, ListEntry& entry, const Sayer& say) {
   SplitPhone split = SplitPhoneNumber(phone.text);
   if (!split.note.empty()) {
     say.Lenient(phone, "phone number: ", std::move(split.note));
@@ -317,18 +329,19 @@ void LayOutOwnAbroad(ListEntry& entry, const Sayer& say) {
   if (Trimmed(zip.text).size() <= WidthOf(Field::kZip)) return;
   PostalAddress address;
   for (Field field : {Field::kAddress1, Field::kAddress2}) {
-    if (!Trimmed(entry[field].text).empty()) address.street.push_back(entry[field]);
+    if (!TrimmedView(entry[field].text).empty()) address.street.push_back(ViewOf(entry[field]));
   }
-  const std::string& city_state = entry[Field::kCityState].text;
+  std::string_view city_state = entry[Field::kCityState].text;
   size_t comma = city_state.rfind(',');
-  address.city = entry[Field::kCityState];
-  address.city.text = Trimmed(city_state.substr(0, comma));
-  address.region = entry[Field::kCityState];
-  address.region.text = comma == std::string::npos ? "" : Trimmed(city_state.substr(comma + 1));
-  address.postcode = zip;
+  address.city = ViewOf(entry[Field::kCityState]);
+  address.city.text = TrimmedView(city_state.substr(0, comma));
+  address.region = ViewOf(entry[Field::kCityState]);
+  address.region.text = comma == std::string::npos ? "" : TrimmedView(city_state.substr(comma + 1));
+  address.postcode = ViewOf(zip);
+  // The views are of the entry's own fields, which LayOutByFormat reads before it fills them.
   const CountryFormat* country = CountryOfPostcode(address, say);
   if (!country) {
-    zip.text = address.postcode.text;
+    if (address.postcode.text.empty()) zip.text.clear();  // left out
     return;
   }
   LayOutByFormat(*country, address, entry, say);
@@ -338,7 +351,7 @@ void LayOutOwnAbroad(ListEntry& entry, const Sayer& say) {
 }  // namespace
 
 bool PostalAddress::Empty() const {
-  auto blank = [](const SourceText& value) { return value.text.find_first_not_of(" \t") == std::string::npos; };
+  auto blank = [](const SourceView& value) { return value.text.find_first_not_of(" \t") == std::string_view::npos; };
   return std::all_of(street.begin(), street.end(), blank) && blank(city) && blank(region) && blank(postcode) &&
          blank(country);
 }
@@ -351,13 +364,13 @@ void LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<P
   entry.line = card.line;
   for (SourceText& value : entry.fields) {
     value.text.clear();
-    SetPlace(value, {"", card.line});
+    SetPlace(value, SourceView{"", card.line});
   }
   bool has_name = !TrimmedView(card.last.text).empty() || !TrimmedView(card.first.text).empty();
   bool has_company = !TrimmedView(card.company.text).empty();
   if (has_name) {
-    entry[Field::kLastName] = card.last;
-    entry[Field::kFirstName] = card.first;
+    SetValue(entry[Field::kLastName], card.last);
+    SetValue(entry[Field::kFirstName], card.first);
     AddTitleAndSuffix(card, entry, say);
   } else if (has_company) {
     NameOfCompany(card.company, entry);
@@ -369,12 +382,12 @@ void LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<P
   } else if (has_name && has_company) {
     SetTrimmed(entry[Field::kAddress1], card.company);
   }
-  for (const SourceText& phone : card.phones) {
+  for (const SourceView& phone : card.phones) {
     if (TrimmedView(phone.text).empty()) continue;
     LayOutPhone(phone, entry, say);
     break;
   }
-  entry[Field::kStatus] = card.status;
+  SetValue(entry[Field::kStatus], card.status);
 }
 
 LaidOut LayOutCard(const ContactCard& card, const LayoutRules& rules, std::vector<Problem>& problems,

@@ -243,15 +243,14 @@ class RowValues {
     return !value.empty() && !(first_of_list_ && value.starts_with(" ::: "));
   }
   // The text into value with its place; an empty value has none.
-  void Take(Column column, SourceText& value) const {
-    std::string_view text = TextAt(column);
-    value.text.assign(text);
+  void Take(Column column, SourceView& value) const {
+    value.text = TextAt(column);
     value.line = row_.line;
     value.column = column && *column < row_.values.size() ? static_cast<int>(*column) + 1 : 0;
     value.character_column = false;
   }
   // The first of the columns whose value is not empty.
-  void TakeFirst(const std::vector<size_t>& columns, SourceText& value) const {
+  void TakeFirst(const std::vector<size_t>& columns, SourceView& value) const {
     for (size_t column : columns) {
       if (column < row_.values.size() && !row_.values[column].empty()) return Take(column, value);
     }
@@ -265,21 +264,21 @@ class RowValues {
 };
 
 // The next of the values in use, kept with its room from an earlier row.
-SourceText& NextValue(std::vector<SourceText>& values, size_t& used) {
+SourceView& NextValue(std::vector<SourceView>& values, size_t& used) {
   if (used == values.size()) values.emplace_back();
   return values[used++];
 }
 
 // A column's lines, each with the value's place.
-void AddLines(const RowValues& row, size_t column, std::vector<SourceText>& lines, size_t& used) {
+void AddLines(const RowValues& row, size_t column, std::vector<SourceView>& lines, size_t& used) {
   std::string_view text = row.TextAt(column);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = start;
     while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     if (end > start) {
-      SourceText& line = NextValue(lines, used);
-      line.text.assign(text.substr(start, end - start));
+      SourceView& line = NextValue(lines, used);
+      line.text = text.substr(start, end - start);
       line.line = row.line();
       line.column = static_cast<int>(column) + 1;
       line.character_column = false;
@@ -307,8 +306,9 @@ bool HasAny(const RowValues& row, const AddressPlan& plan) {
          given(plan.postcode) || std::any_of(plan.country.begin(), plan.country.end(), given);
 }
 
-// The card of a row, made in the room of the one before.
-void FillCard(const BookPlan& plan, const RowValues& row, ContactCard& card) {
+// The card of a row, made in the room of the one before; a first name with a middle name
+// after it is joined in texts.
+void FillCard(const BookPlan& plan, const RowValues& row, ContactCard& card, TextArena& texts) {
   card.line = row.line();
   row.TakeFirst(plan.last, card.last);
   row.TakeFirst(plan.first, card.first);
@@ -316,7 +316,9 @@ void FillCard(const BookPlan& plan, const RowValues& row, ContactCard& card) {
   if (card.first.text.empty() && !card.title.text.empty()) {
     std::swap(card.first, card.title);
   } else if (!card.title.text.empty()) {
-    card.first.text.append(" ").append(card.title.text);
+    std::string& joined = texts.Next();
+    joined.append(card.first.text).append(" ").append(card.title.text);
+    card.first.text = joined;
   }
   row.TakeFirst(plan.title, card.title);
   row.TakeFirst(plan.suffix, card.suffix);
@@ -466,6 +468,7 @@ CsvMapper::~CsvMapper() = default;
 bool CsvMapper::ContactOf(const CsvRowView& row, RowContact& contact, std::vector<Problem>& problems,
                           std::vector<Problem>& notes) const {
   if ((!dialect_ && !office_) || IsBlankRow(row)) return false;
+  contact.texts.Clear();
   for (size_t column = columns_; column < row.values.size(); ++column) {  // none without a header
     if (!row.values[column].empty()) {
       problems.push_back({row.line, static_cast<int>(column) + 1, "a value beyond the last column of the header"});
@@ -474,12 +477,12 @@ bool CsvMapper::ContactOf(const CsvRowView& row, RowContact& contact, std::vecto
   }
   if (office_) {
     contact.own = false;
-    contact.card = office_->CardOf(row, notes);
+    contact.card = office_->CardOf(row, contact.texts, notes);
     return true;
   }
   contact.own = !dialect_->book;
   if (dialect_->book) {
-    FillCard(*plan_, RowValues(row, dialect_->first_of_list), contact.card);
+    FillCard(*plan_, RowValues(row, dialect_->first_of_list), contact.card, contact.texts);
     return true;
   }
   auto take = [&](std::optional<size_t> column, SourceText& value) {

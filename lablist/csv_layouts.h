@@ -42,6 +42,7 @@
 #include "lablist/csv_reader.h"
 #include "lablist/office_columns.h"
 #include "lablist/postal_parts.h"
+#include "lablist/text_arena.h"
 
 namespace labels {
 
@@ -50,11 +51,13 @@ enum class CsvLayout { kUnknown, kLablist, kGoogle, kOutlook, kThunderbird, kOff
 const char* LayoutNameOf(CsvLayout layout);
 CsvLayout LayoutOfHeader(const std::vector<std::string>& header);
 
-// A row read: an entry of lablist's own columns, or an address book's card.
+// A row read: an entry of lablist's own columns, or an address book's card, whose views are
+// of the row and of texts, good until the next row.
 struct RowContact {
   bool own = false;
   ListEntry entry;
   ContactCard card;
+  TextArena texts;
   std::optional<std::array<SourceText, kPostalPartCount>> parts;  // of lablist's own, when given
 };
 
@@ -70,8 +73,8 @@ class CsvMapper {
             std::vector<Problem>& notes, const ColumnChoice* choice = nullptr);
   ~CsvMapper();
   CsvLayout layout() const { return layout_; }
-  // The contact of a row, which may take the row's values; false for a row of empty values,
-  // which is none.
+  // The contact of a row, which may view the row's values (good for as long as the row is);
+  // false for a row of empty values, which is none.
   bool ContactOf(const CsvRowView& row, RowContact& contact, std::vector<Problem>& problems,
                  std::vector<Problem>& notes) const;
 

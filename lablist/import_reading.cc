@@ -138,7 +138,8 @@ ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& o
   if (rules.format == ImportFormat::kVcard) {
     Collector collector(rules, imported);
     std::vector<Problem> card_notes;
-    for (const ContactCard& card : ReadVcardContacts(decoded.text, imported.problems)) {
+    TextArena texts;
+    for (const ContactCard& card : ReadVcardContacts(decoded.text, texts, imported.problems)) {
       collector.Add(LayOutCard(card, rules.layout, imported.problems, card_notes), card_notes);
       imported.notes.Take(card_notes);
     }

@@ -26,12 +26,12 @@ bool IsNumber(std::string_view text) {
 }
 
 // A value's lines, each with the value's place.
-void AddLines(const SourceText& value, std::vector<SourceText>& lines) {
-  const std::string& text = value.text;
+void AddLines(const SourceView& value, std::vector<SourceView>& lines) {
+  std::string_view text = value.text;
   for (size_t start = 0; start < text.size();) {
     size_t end = std::min(text.find_first_of("\r\n", start), text.size());
     if (end > start) lines.push_back({text.substr(start, end - start), value.line, value.column});
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
 }
 
@@ -51,8 +51,8 @@ std::string Joined(const std::vector<std::string>& words, size_t from, size_t to
   return text;
 }
 
-// "Springfield, IL 62704" into the address's city, region and postcode.
-void SplitCityLine(const SourceText& value, PostalAddress& address) {
+// "Springfield, IL 62704" into the address's city, region and postcode, kept in texts.
+void SplitCityLine(const SourceView& value, PostalAddress& address, TextArena& texts) {
   std::string text = Trimmed(value.text);
   size_t comma = text.rfind(',');
   std::vector<std::string> words = Words(comma == std::string::npos ? text : text.substr(comma + 1));
@@ -75,13 +75,13 @@ void SplitCityLine(const SourceText& value, PostalAddress& address) {
   } else {
     city = Joined(words, 0, end);
   }
-  auto place = [&](std::string text) { return SourceText{std::move(text), value.line, value.column}; };
+  auto place = [&](const std::string& text) { return SourceView{texts.Keep(text), value.line, value.column}; };
   if (address.city.text.empty()) address.city = place(city);
   if (address.region.text.empty()) address.region = place(region);
   if (address.postcode.text.empty()) address.postcode = place(postcode);
 }
 
-void SetOnce(SourceText& to, const SourceText& value) {
+void SetOnce(SourceView& to, const SourceView& value) {
   if (to.text.empty()) to = value;
 }
 
@@ -214,15 +214,15 @@ Problem OfficeColumns::Refusal(const std::vector<std::string>& header, int heade
               "); say which column holds what, as --columns " + ColumnsLine(header)};
 }
 
-ContactCard OfficeColumns::CardOf(const CsvRowView& row, std::vector<Problem>& notes) const {
+ContactCard OfficeColumns::CardOf(const CsvRowView& row, TextArena& texts, std::vector<Problem>& notes) const {
   ContactCard card;
   card.line = row.line;
   card.country_column = std::find(parts_.begin(), parts_.end(), ContactPart::kCountry) != parts_.end();
   PostalAddress address;
-  SourceText whole, middle;
+  SourceView whole, middle;
   for (size_t column = 0; column < parts_.size() && column < row.values.size(); ++column) {
     if (!parts_[column] || row.values[column].find_first_not_of(" \t") == std::string::npos) continue;
-    SourceText value{std::string(row.values[column]), row.line, static_cast<int>(column) + 1};
+    SourceView value{row.values[column], row.line, static_cast<int>(column) + 1};
     switch (*parts_[column]) {
       case ContactPart::kLast:
         SetOnce(card.last, value);
@@ -264,15 +264,15 @@ ContactCard OfficeColumns::CardOf(const CsvRowView& row, std::vector<Problem>& n
         card.phones.push_back(value);
         break;
       case ContactPart::kCityStateZip:
-        SplitCityLine(value, address);
+        SplitCityLine(value, address, texts);
         break;
     }
   }
   if (!middle.text.empty() && !card.first.text.empty())
-    card.first.text = Trimmed(card.first.text) + " " + Trimmed(middle.text);
+    card.first.text = texts.Keep(Trimmed(card.first.text) + " " + Trimmed(middle.text));
   if (!whole.text.empty() && card.last.text.empty() && card.first.text.empty()) {
     NameParts parts = SplitWholeName(whole.text);
-    auto part = [&](std::string text) { return SourceText{std::move(text), whole.line, whole.column}; };
+    auto part = [&](const std::string& text) { return SourceView{texts.Keep(text), whole.line, whole.column}; };
     card.last = part(parts.last);
     card.first = part(parts.first);
     if (card.title.text.empty()) card.title = part(parts.title);

@@ -22,6 +22,7 @@
 #include "lablist/contact_card.h"
 #include "lablist/csv_reader.h"
 #include "lablist/header_names.h"
+#include "lablist/text_arena.h"
 
 namespace labels {
 
@@ -57,7 +58,8 @@ class OfficeColumns {
   // line that reads them.
   static Problem Refusal(const std::vector<std::string>& header, int header_line);
 
-  ContactCard CardOf(const CsvRowView& row, std::vector<Problem>& notes) const;
+  // The card of a row, its views of the row's values and of the texts it makes, kept in texts.
+  ContactCard CardOf(const CsvRowView& row, TextArena& texts, std::vector<Problem>& notes) const;
 
  private:
   std::vector<std::optional<ContactPart>> parts_;  // by column

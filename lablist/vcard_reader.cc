@@ -276,38 +276,41 @@ int ComponentColumn(const Property& property, size_t component) {
   return property.value_column + static_cast<int>(CodePointCount(std::string_view(property.value).substr(0, at)));
 }
 
-SourceText PlaceOf(const Property& property, size_t component = 0) {
-  return SourceText{"", property.line, ComponentColumn(property, component), true};
+SourceView PlaceOf(const Property& property, size_t component = 0) {
+  return SourceView{"", property.line, ComponentColumn(property, component), true};
 }
 
-SourceText ComponentText(const Property& property, const std::vector<std::vector<std::string>>& components,
-                         size_t index, std::string_view separator) {
-  SourceText text = PlaceOf(property, index);
-  text.text = JoinedValues(components, index, separator);
+SourceView ComponentText(const Property& property, const std::vector<std::vector<std::string>>& components,
+                         size_t index, std::string_view separator, TextArena& texts) {
+  SourceView text = PlaceOf(property, index);
+  text.text = texts.Keep(JoinedValues(components, index, separator));
   return text;
 }
 
 // The person's names from N, or else from FN (its last word the last name), unless FN only
 // repeats the company.
-void AddName(const Card& card, ContactCard& contact, std::vector<Problem>& problems) {
+void AddName(const Card& card, ContactCard& contact, TextArena& texts, std::vector<Problem>& problems) {
   if (card.n) {
     auto components = Components(DecodedValue(*card.n, problems), card.comma_lists);
-    contact.last = ComponentText(*card.n, components, 0, " ");
-    contact.first = ComponentText(*card.n, components, 1, " ");
+    contact.last = ComponentText(*card.n, components, 0, " ", texts);
+    contact.first = PlaceOf(*card.n, 1);
+    std::string& first = texts.Next();
+    first = JoinedValues(components, 1, " ");
     std::string additional = JoinedValues(components, 2, " ");
-    if (!additional.empty()) contact.first.text += (contact.first.text.empty() ? "" : " ") + additional;
-    contact.title = ComponentText(*card.n, components, 3, " ");
-    contact.suffix = ComponentText(*card.n, components, 4, " ");
+    if (!additional.empty()) first += (first.empty() ? "" : " ") + additional;
+    contact.first.text = first;
+    contact.title = ComponentText(*card.n, components, 3, " ", texts);
+    contact.suffix = ComponentText(*card.n, components, 4, " ", texts);
     if (!contact.last.text.empty() || !contact.first.text.empty()) return;
   }
   if (!card.fn) return;
-  std::string name = Unescaped(DecodedValue(*card.fn, problems));
-  if (name.find_first_not_of(' ') == std::string::npos || name == contact.company.text) return;
+  std::string_view name = texts.Keep(Unescaped(DecodedValue(*card.fn, problems)));
+  if (name.find_first_not_of(' ') == std::string_view::npos || name == contact.company.text) return;
   size_t space = name.find_last_of(' ');
   contact.last = PlaceOf(*card.fn);
   contact.first = PlaceOf(*card.fn);
-  contact.last.text = space == std::string::npos ? name : name.substr(space + 1);
-  contact.first.text = space == std::string::npos ? "" : name.substr(0, space);
+  contact.last.text = space == std::string_view::npos ? name : name.substr(space + 1);
+  contact.first.text = space == std::string_view::npos ? "" : name.substr(0, space);
 }
 
 // "home", "work", "other" from TYPE=, else from an X-ABLabel of the same group
@@ -327,7 +330,7 @@ std::string KindOf(const Property& address, const Card& card) {
   return "";
 }
 
-PostalAddress AddressOf(const Property& property, const Card& card, std::vector<Problem>& problems) {
+PostalAddress AddressOf(const Property& property, const Card& card, TextArena& texts, std::vector<Problem>& problems) {
   PostalAddress address;
   address.kind = KindOf(property, card);
   address.preferred = property.Preference() <= 1000;
@@ -337,31 +340,31 @@ PostalAddress AddressOf(const Property& property, const Card& card, std::vector<
   std::string po_box = JoinedValues(components, 0, ", ");
   for (size_t i = 0; i < lines.size(); ++i) {
     address.street.push_back(PlaceOf(property, 2));
-    address.street.back().text = lines[i];
-    if (i == 0 && !extended.empty()) address.street.push_back(ComponentText(property, components, 1, ", "));
+    address.street.back().text = texts.Keep(lines[i]);
+    if (i == 0 && !extended.empty()) address.street.push_back(ComponentText(property, components, 1, ", ", texts));
   }
-  if (lines.empty() && !extended.empty()) address.street.push_back(ComponentText(property, components, 1, ", "));
+  if (lines.empty() && !extended.empty()) address.street.push_back(ComponentText(property, components, 1, ", ", texts));
   if (lines.empty() && !po_box.empty()) {
     address.street.push_back(PlaceOf(property, 0));
-    address.street.back().text = "PO BOX " + po_box;
+    address.street.back().text = texts.Keep("PO BOX " + po_box);
   }
-  address.city = ComponentText(property, components, 3, ", ");
-  address.region = ComponentText(property, components, 4, ", ");
-  address.postcode = ComponentText(property, components, 5, "-");
-  address.country = ComponentText(property, components, 6, ", ");
+  address.city = ComponentText(property, components, 3, ", ", texts);
+  address.region = ComponentText(property, components, 4, ", ", texts);
+  address.postcode = ComponentText(property, components, 5, "-", texts);
+  address.country = ComponentText(property, components, 6, ", ", texts);
   return address;
 }
 
-ContactCard ContactOfCard(const Card& card, std::vector<Problem>& problems) {
+ContactCard ContactOfCard(const Card& card, TextArena& texts, std::vector<Problem>& problems) {
   ContactCard contact;
   contact.line = card.line;
   if (card.org) {
     auto components = Components(DecodedValue(*card.org, problems), card.comma_lists);
-    contact.company = ComponentText(*card.org, components, 0, " ");
+    contact.company = ComponentText(*card.org, components, 0, " ", texts);
   }
-  AddName(card, contact, problems);
+  AddName(card, contact, texts, problems);
   // The preferred address first among equals; the book's order otherwise.
-  for (const Property& address : card.addresses) contact.addresses.push_back(AddressOf(address, card, problems));
+  for (const Property& address : card.addresses) contact.addresses.push_back(AddressOf(address, card, texts, problems));
   std::vector<const Property*> phones;
   for (const Property& phone : card.phones) {
     if (!phone.HasType("FAX") && !phone.HasType("PAGER")) phones.push_back(&phone);
@@ -371,15 +374,16 @@ ContactCard ContactOfCard(const Card& card, std::vector<Problem>& problems) {
   for (const Property* phone : phones) {
     contact.phones.push_back(PlaceOf(*phone));
     contact.phones.back().column = phone->value_column;
-    contact.phones.back().text = Unescaped(DecodedValue(*phone, problems));
+    contact.phones.back().text = texts.Keep(Unescaped(DecodedValue(*phone, problems)));
   }
-  if (card.status) contact.status = {Unescaped(card.status->value), card.status->line, card.status->value_column, true};
+  if (card.status)
+    contact.status = {texts.Keep(Unescaped(card.status->value)), card.status->line, card.status->value_column, true};
   return contact;
 }
 
 }  // namespace
 
-std::vector<ContactCard> ReadVcardContacts(std::string_view text, std::vector<Problem>& problems) {
+std::vector<ContactCard> ReadVcardContacts(std::string_view text, TextArena& texts, std::vector<Problem>& problems) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   struct {
     std::vector<ContactCard> entries;
@@ -402,7 +406,7 @@ std::vector<ContactCard> ReadVcardContacts(std::string_view text, std::vector<Pr
       continue;
     }
     if (property->name == "END" && value == "VCARD") {
-      result.entries.push_back(ContactOfCard(*card, result.problems));
+      result.entries.push_back(ContactOfCard(*card, texts, result.problems));
       card.reset();
     } else if (property->name == "VERSION") {
       card->comma_lists = property->value != "2.1";
@@ -428,7 +432,8 @@ std::vector<ContactCard> ReadVcardContacts(std::string_view text, std::vector<Pr
 
 VcardEntries ReadVcards(std::string_view text, const LayoutRules& rules) {
   VcardEntries result;
-  for (const ContactCard& card : ReadVcardContacts(text, result.problems))
+  TextArena texts;
+  for (const ContactCard& card : ReadVcardContacts(text, texts, result.problems))
     result.entries.push_back(LayOutCard(card, rules, result.problems, result.notes).entry);
   return result;
 }

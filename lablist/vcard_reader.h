@@ -20,10 +20,12 @@
 #include "core/files/list_entry.h"
 #include "lablist/card_layout.h"
 #include "lablist/contact_card.h"
+#include "lablist/text_arena.h"
 
 namespace labels {
 
-std::vector<ContactCard> ReadVcardContacts(std::string_view text, std::vector<Problem>& problems);
+// The cards of text, their values views of texts, where what they are made of is kept.
+std::vector<ContactCard> ReadVcardContacts(std::string_view text, TextArena& texts, std::vector<Problem>& problems);
 
 struct VcardEntries {
   std::vector<ListEntry> entries;

@@ -41,15 +41,20 @@ std::string_view ColumnNameOf(Field field);
 std::string_view FieldTitleOf(Field field);
 bool IsTextField(Field field);
 
-// A value read from an outside file, with the place its first character came from.
-struct SourceText {
-  std::string text;  // UTF-8
+// A value read from an outside file, with the place its first character came from: a text
+// of its own (SourceText), or a view of the text read or of one made from it (SourceView),
+// good for as long as that text is.
+template <class Text>
+struct SourceValue {
+  Text text;  // UTF-8
   int line = 0;
   int column = 0;
   // The column counts characters of the line, so a fault inside the value is placed at its
   // own character; otherwise it is a CSV column and names the whole value.
   bool character_column = false;
 };
+using SourceText = SourceValue<std::string>;
+using SourceView = SourceValue<std::string_view>;
 
 struct ListEntry {
   int line = 0;                                // where the entry begins
