@@ -64,12 +64,17 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
   SplitPhone split;
   size_t extension = ExtensionAt(text);
   std::string_view main = text.substr(0, extension);
-  std::string left_out(extension == std::string_view::npos ? "" : Trimmed(text.substr(extension)));
-  std::string digits;
+  std::string_view left_out = extension == std::string_view::npos ? "" : Trimmed(text.substr(extension));
+  // The digits, as many as a US number with its 1 before it has: a number of more has no
+  // parts but its count.
+  char kept[11];
+  size_t digits = 0;
   for (char c : main) {
-    if (IsDigit(c)) digits += c;
+    if (!IsDigit(c)) continue;
+    if (digits < sizeof kept) kept[digits] = c;
+    ++digits;
   }
-  if (digits.empty()) {
+  if (digits == 0) {
     if (Trimmed(text).empty()) return split;
     split.note = QuotedValue(text) + " holds no phone number; left out";
     return split;
@@ -79,22 +84,20 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
                  "), which a US area code and number cannot hold; left out";
     return split;
   }
-  if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
-  if (digits.size() > 10) {
-    split.note =
-        QuotedValue(text) + " has " + std::to_string(digits.size()) + " digits, more than a US number's 10; left out";
+  std::string_view number(kept, std::min(digits, sizeof kept));
+  if (digits == 11 && kept[0] == '1') {
+    number.remove_prefix(1);
+    digits = 10;
+  }
+  if (digits > 10) {
+    split.note = QuotedValue(text) + " has " + std::to_string(digits) + " digits, more than a US number's 10; left out";
     return split;
   }
-  if (digits.size() == 10) {
-    split.area_code = digits.substr(0, 3);
-    split.number = digits.substr(3);
-  } else if (digits.size() <= 7) {
-    split.number = digits;
-  } else {
-    split.area_code = digits.substr(0, 3);
-    split.number = digits.substr(3, 7);
-    std::string rest = digits.size() > 10 ? digits.substr(10) : "";
-    left_out = rest + (rest.empty() || left_out.empty() ? "" : " ") + left_out;
+  if (digits <= 7) {
+    split.number = number;
+  } else {  // 8 to 10 digits: the area code first
+    split.area_code = number.substr(0, 3);
+    split.number = number.substr(3);
   }
   if (!left_out.empty()) {
     std::string& note = split.note;
@@ -104,7 +107,7 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
     if (!split.area_code.empty()) note.append("area code ").append(split.area_code).append(", ");
     note.append("number ").append(split.number).append("; left out ");
     AppendQuotedValue(note, left_out);
-  } else if (digits.size() == 8 || digits.size() == 9) {
+  } else if (digits == 8 || digits == 9) {
     split.note = QuotedValue(text) + " has neither 7 nor 10 digits; stored as area code " + split.area_code +
                  ", number " + split.number;
   }

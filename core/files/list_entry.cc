@@ -211,6 +211,9 @@ void Store(LabelRecord& record, Field field, std::string_view bytes) {
 void StoreField(Field field, const ValuePlace& place, const StoreRules& rules, std::vector<Problem>& problems,
                 std::vector<Problem>& notes, int64_t* shortened, LabelRecord& record) {
   const std::string& text = place.value.text;
+  size_t width = WidthOf(field);
+  // Most values: printable ASCII that fits, stored as it is.
+  if (text.size() <= width && IsPlainAscii(text, IsTextField(field))) return Store(record, field, text);
   Encoded encoded = EncodeValue(text, IsTextField(field), rules.drop_unknown && !rules.strict);
   if (!encoded.fault.empty()) {
     problems.push_back(place.At(encoded.fault, encoded.fault_at));
@@ -233,7 +236,6 @@ void StoreField(Field field, const ValuePlace& place, const StoreRules& rules, s
                                ", which have no code page 437 form" + stored));
     }
   }
-  size_t width = WidthOf(field);
   if (encoded.bytes.size() <= width) return Store(record, field, encoded.bytes);
   std::string what = QuotedValue(text) + " is " + std::to_string(encoded.bytes.size()) +
                      " characters long; the field holds " + std::to_string(width);
