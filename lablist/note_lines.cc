@@ -1,6 +1,7 @@
 #include "lablist/note_lines.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <tuple>
 
@@ -11,21 +12,44 @@ namespace {
 // all of them held.
 constexpr size_t kPiece = 256 * 1024;
 
+bool Before(const Problem& a, const Problem& b) { return std::tie(a.line, a.column) < std::tie(b.line, b.column); }
+
 }  // namespace
+
+NoteLines::NoteLines(const std::string& file, Streams& streams, bool as_they_come)
+    : start_("lablist: "), streams_(&streams), as_they_come_(as_they_come) {
+  AppendPrintable(start_, file);
+  if (as_they_come) text_.reserve(kPiece + kPiece / 4);
+}
 
 void NoteLines::Add(const Problem& note) {
   Place place{note.line, note.column, text_.size()};
   if (!places_.empty() && std::tie(place.line, place.column) < std::tie(places_.back().line, places_.back().column))
     in_order_ = false;
   places_.push_back(place);
-  text_ += "lablist: ";
-  AppendProblemLine(text_, file_, note, "note: ");
+  // As AppendProblemLine writes it, the file's name made printable once.
+  char where[32];
+  char* end = where;
+  for (int number : {note.line, note.column}) {
+    if (number <= 0) continue;
+    *end++ = ':';
+    end = std::to_chars(end, where + sizeof where, number).ptr;
+  }
+  text_.append(start_).append(where, end).append(": note: ");
+  AppendPrintable(text_, note.message);
   text_ += '\n';
   ++count_;
 }
 
 void NoteLines::Take(std::vector<Problem>& notes) {
-  for (const Problem& note : notes) Add(note);
+  // A row's few notes in the order of their places (stable), so that the lines stay in order.
+  order_.clear();
+  for (size_t i = 0; i < notes.size(); ++i) {
+    auto at = std::upper_bound(order_.begin(), order_.end(), i,
+                               [&](size_t a, size_t b) { return Before(notes[a], notes[b]); });
+    order_.insert(at, i);
+  }
+  for (size_t i : order_) Add(notes[i]);
   notes.clear();
 }
 

@@ -18,8 +18,7 @@ class NoteLines {
  public:
   // file: the name the lines give; streams: where they go. Without as_they_come every line
   // waits for WriteAll (notes of earlier lines may still come).
-  NoteLines(std::string file, Streams& streams, bool as_they_come)
-      : file_(std::move(file)), streams_(&streams), as_they_come_(as_they_come) {}
+  NoteLines(const std::string& file, Streams& streams, bool as_they_come);
 
   void Add(const Problem& note);
   // Adds each of the notes, then clears them.
@@ -40,12 +39,13 @@ class NoteLines {
   // Writes the lines of places before line (all of them for INT_MAX).
   void WriteBefore(int line);
 
-  std::string file_;
+  std::string start_;  // of every line: "lablist: " and the file's name
   Streams* streams_;
   bool as_they_come_;
   std::string text_;           // the lines not yet written
   std::vector<Place> places_;  // of each, in the order they came
   bool in_order_ = true;       // places_ is in the order of the places
+  std::vector<size_t> order_;  // of the notes Take adds
   int64_t count_ = 0;
 };
 

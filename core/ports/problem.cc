@@ -25,6 +25,8 @@ bool NeedsLook16(const char* bytes) {
   return (halves[0] | halves[1]) != 0;
 }
 
+}  // namespace
+
 // The line goes to a terminal, and the texts in it come from a file of someone else's: a
 // control character (C0, DEL, or C1 in its UTF-8 form) is written as \xNN so that it can
 // neither act as a terminal command nor garble the line. Other UTF-8 text stays readable.
@@ -55,8 +57,6 @@ void AppendPrintable(std::string& out, std::string_view text) {
     out += escape;
   }
 }
-
-}  // namespace
 
 void AppendProblemLine(std::string& out, const std::string& file, const Problem& problem, std::string_view kind) {
   AppendPrintable(out, file);

@@ -19,6 +19,8 @@ struct Problem {
 std::string ProblemLine(const std::string& file, const Problem& problem);
 // The same for a note: "contacts.csv:12:6: note: zip: ZIP+4 ...".
 std::string NoteLine(const std::string& file, const Problem& note);
+// Appends text as these lines write it: control characters as \xNN.
+void AppendPrintable(std::string& out, std::string_view text);
 // Appends the line, kind ("note: " or "") before its message, for reports of thousands.
 void AppendProblemLine(std::string& out, const std::string& file, const Problem& problem, std::string_view kind);
 
