@@ -84,6 +84,12 @@ std::string WriteXlsx(const std::string& path, const std::vector<std::string>& h
   if (!workbook) return "cannot create the workbook";
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Labels");
   lxw_format* text = workbook_add_format(workbook);
+  // Each row goes to the sheet's own temporary file: with none to be had (or no memory) the
+  // library gives no sheet, and nothing may be written to it.
+  if (!sheet || !text) {
+    lxw_workbook_free(workbook);
+    return "cannot make the worksheet's temporary file";
+  }
   format_set_num_format(text, "@");  // a text cell stays text when it is typed over
   lxw_col_t columns = 0;
   for (const std::string& name : header) worksheet_write_string(sheet, 0, columns++, name.c_str(), nullptr);
