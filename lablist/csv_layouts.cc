@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/text/byte_words.h"
 #include "core/text/quoted_value.h"
 #include "core/text/upper_case.h"
 #include "lablist/duplicate_columns.h"
@@ -220,7 +221,8 @@ BookPlan PlanOf(const BookColumns& book, const Header& header) {
 
 // The first of the values joined by " ::: ", found from its colons (a value has few).
 std::string_view FirstOfList(std::string_view value) {
-  for (size_t colon = value.find(':', 1); colon != std::string_view::npos; colon = value.find(':', colon + 1)) {
+  for (size_t colon = FindByte(value, ':', 1); colon != std::string_view::npos;
+       colon = FindByte(value, ':', colon + 1)) {
     if (value.substr(colon - 1, 5) == " ::: ") return value.substr(0, colon - 1);
   }
   return value;
@@ -296,7 +298,8 @@ void TakeKind(const RowValues& row, const AddressPlan& plan, std::string& kind) 
   std::string_view label = row.TextAt(plan.kind);
   if (label.empty()) label = row.TextAt(plan.type);
   for (char c : label) {
-    if (std::isalpha(static_cast<unsigned char>(c))) kind += Lower(c);
+    if (c >= 'A' && c <= 'Z') kind += static_cast<char>(c - 'A' + 'a');
+    if (c >= 'a' && c <= 'z') kind += c;
   }
 }
 

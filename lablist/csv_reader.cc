@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/text/byte_words.h"
 #include "core/text/utf8.h"
 
 namespace labels {
@@ -61,7 +62,7 @@ struct Reader {
     if (text.empty()) return;  // a blank line gives no row
     row_line = line;
     for (size_t start = 0;;) {
-      size_t end = std::min(text.find(separator, start), text.size());
+      size_t end = std::min(FindByte(text, separator, start), text.size());
       values.push_back(text.substr(start, end - start));
       if (end == text.size()) break;
       start = end + 1;

@@ -103,9 +103,10 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
     std::string& note = split.note;
     note.reserve(text.size() + left_out.size() + 80);  // with room for the field's name put before it
     AppendQuotedValue(note, text);
-    note += " stored as ";
-    if (!split.area_code.empty()) note.append("area code ").append(split.area_code).append(", ");
-    note.append("number ").append(split.number).append("; left out ");
+    note.append(std::string_view(" stored as "));
+    if (!split.area_code.empty())
+      note.append(std::string_view("area code ")).append(split.area_code).append(std::string_view(", "));
+    note.append(std::string_view("number ")).append(split.number).append(std::string_view("; left out "));
     AppendQuotedValue(note, left_out);
   } else if (digits == 8 || digits == 9) {
     split.note = QuotedValue(text) + " has neither 7 nor 10 digits; stored as area code " + split.area_code +

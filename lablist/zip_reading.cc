@@ -40,6 +40,7 @@ ReadZipCode ReadZip(std::string_view text, std::string_view state) {
 }
 
 std::string StateCodeOf(std::string_view region) {
+  if (IsStateCode(region)) return std::string(region);  // most regions, as written
   std::string upper = Upper(region);
   size_t first = upper.find_first_not_of(' '), last = upper.find_last_not_of(' ');
   if (first == std::string::npos) return "";

@@ -32,8 +32,11 @@ bool AnyNotPlain(uint64_t word, bool text_field) {
 }
 
 bool IsPlainAscii(std::string_view text, bool text_field) {
-  for (; text.size() >= 8; text.remove_prefix(8)) {
-    if (AnyNotPlain(WordAt(text, 0), text_field)) return false;
+  if (text.size() >= 8) {  // a word at a time, the last one overlapping the one before
+    for (size_t at = 0; at + 8 < text.size(); at += 8) {
+      if (AnyNotPlain(WordAt(text, at), text_field)) return false;
+    }
+    return !AnyNotPlain(WordAt(text, text.size() - 8), text_field);
   }
   for (char c : text) {
     if (c < 32 || c > 126 || (text_field && c == kEndMarker)) return false;

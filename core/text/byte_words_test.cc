@@ -37,5 +37,26 @@ TEST(ByteWordsTest, EachTestAgreesWithTheBytesOneByOne) {
   }
 }
 
+// None, one or two of the byte at every place of texts of every length up to three words,
+// looked for from every start, among other bytes: the byte just above the comma (which a borrow
+// would mark), a high byte, a zero: as find finds it.
+TEST(ByteWordsTest, FindByteFindsTheFirstAsFindDoes) {
+  for (char other : {'-', '\xAC', 'a', '\0'}) {
+    for (size_t size = 0; size <= 24; ++size) {
+      for (size_t first = 0; first <= size; ++first) {
+        for (size_t second = first; second <= size; ++second) {
+          std::string text(size, other);
+          if (first < size) text[first] = ',';
+          if (second < size) text[second] = ',';
+          for (size_t from = 0; from <= size; ++from) {
+            ASSERT_EQ(FindByte(text, ',', from), std::string_view(text).find(',', from))
+                << int{other} << " " << size << " " << first << " " << second << " " << from;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace labels
