@@ -149,6 +149,7 @@ ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& o
     int64_t lines = LineFeeds(decoded.text) + 1;
     int64_t room = std::min({lines, rules.most_records, int64_t{32767}});
     imported.records.reserve(static_cast<size_t>(room) * kRecordLength);
+    imported.notes.Expect(lines, decoded.text.size());
     ReadCsvRows(decoded.text, SeparatorOf(decoded.text), std::ref(rows), imported.problems);
   }
   return imported;
@@ -161,7 +162,9 @@ void SkipDuplicates(ImportedRecords& imported, std::string_view existing) {
     if (record.status() == kActive) index.FindOrAdd(ContactOf(record), -static_cast<int64_t>(at / kRecordLength + 1));
   }
   std::string kept;
+  kept.reserve(imported.records.size());
   std::vector<int> lines;
+  lines.reserve(imported.lines.size());
   for (size_t i = 0; i < imported.lines.size(); ++i) {
     LabelRecord record(std::string_view(imported.records).substr(i * kRecordLength, kRecordLength));
     std::optional<int64_t> first = index.FindOrAdd(ContactOf(record), imported.lines[i]);

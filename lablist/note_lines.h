@@ -23,6 +23,9 @@ class NoteLines {
   void Add(const Problem& note);
   // Adds each of the notes, then clears them.
   void Take(std::vector<Problem>& notes);
+  // The text the notes are of has about this many lines and bytes: lines held to the end
+  // take their room at once, as much as those of the first lines tell.
+  void Expect(int64_t lines, size_t bytes);
   // No note of a line before this one is still to come: a piece of the lines before it may go.
   void SettledBefore(int line);
   // Writes every line not yet written.
@@ -34,7 +37,7 @@ class NoteLines {
   struct Place {
     int line;
     int column;
-    size_t start;  // of its line in text_
+    size_t start, end;  // of its line in text_
   };
   // Writes the lines of places before line (all of them for INT_MAX).
   void WriteBefore(int line);
@@ -47,6 +50,8 @@ class NoteLines {
   bool in_order_ = true;       // places_ is in the order of the places
   std::vector<size_t> order_;  // of the notes Take adds
   int64_t count_ = 0;
+  int64_t expected_lines_ = 0;  // 0: no room to make
+  size_t expected_bytes_ = 0;
 };
 
 }  // namespace labels

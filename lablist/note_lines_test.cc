@@ -63,11 +63,19 @@ void AddRows(NoteLines& notes, int rows) {
 }
 
 TEST(NoteLinesTest, AsTheyComeOnlyLinesNoLaterNoteCanGoBeforeGoOutAPieceAtATime) {
+  std::string expected;
+  for (int line = 2; line < 10000; ++line) {
+    if (line == 5000) expected += Line(5000, 0, "byte E9 is not UTF-8 text");
+    expected += Line(line, 0, "this contact has no address") +
+                Line(line, 9, "zip: ZIP+4 \"02115-5663\" stored as its five digits 02115");
+  }
   PieceStreams held_streams;
   NoteLines held("in.csv", held_streams, false);
+  held.Expect(10000, 1 << 20);
   AddRows(held, 10000);
   EXPECT_TRUE(held_streams.pieces.empty()) << "notes of earlier lines may still come";
   held.WriteAll();
+  EXPECT_EQ(held_streams.All(), expected);
 
   PieceStreams streams;
   NoteLines notes("in.csv", streams, true);
