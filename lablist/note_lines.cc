@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <string_view>
 #include <tuple>
 
 namespace labels {
@@ -29,14 +30,16 @@ void NoteLines::Add(const Problem& note) {
     in_order_ = false;
   size_t start = text_.size();
   // As AppendProblemLine writes it, the file's name made printable once.
-  char where[32];
+  constexpr std::string_view kKind = ": note: ";
+  char where[2 * 12 + kKind.size()];
   char* end = where;
   for (int number : {note.line, note.column}) {
     if (number <= 0) continue;
     *end++ = ':';
     end = std::to_chars(end, where + sizeof where, number).ptr;
   }
-  text_.append(start_).append(where, end).append(": note: ");
+  end = std::copy(kKind.begin(), kKind.end(), end);
+  text_.append(start_).append(where, end);
   AppendPrintable(text_, note.message);
   text_ += '\n';
   places_.push_back({note.line, note.column, start, text_.size()});
