@@ -3,6 +3,10 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "core/text/byte_words.h"
 #include "core/text/utf8.h"
@@ -11,6 +15,22 @@ namespace labels {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Which of the sixteen bytes from at on (fewer at the text's end) are the separator, a
+// quote, a CR or a LF: the high bit of each such byte of the two words, compared all at
+// once (the compiler's vectors: SSE2 on amd64).
+std::array<uint64_t, 2> Stops(std::string_view text, size_t at, char separator) {
+  using Bytes16 = char __attribute__((vector_size(16)));
+  Bytes16 v = {};  // beyond the end, bytes that stop nothing
+  if (at + sizeof v <= text.size())
+    std::memcpy(&v, text.data() + at, sizeof v);
+  else
+    std::memcpy(&v, text.data() + at, text.size() - at);
+  auto stops = (v == separator) | (v == '"') | (v == '\r') | (v == '\n');  // each byte all ones where it stops
+  std::array<uint64_t, 2> halves;
+  std::memcpy(halves.data(), &stops, sizeof halves);
+  return {halves[0] & kEachHighBit, halves[1] & kEachHighBit};
+}
 
 // libcsv trims blanks and tabs around unquoted values by default; in RFC 4180 they belong to
 // the value, and a name's leading blank is part of what labentry would store.
@@ -56,17 +76,37 @@ struct Reader {
     in_row = false;
   }
   // A line that begins a row and has no quote is the whole row, its values between the
-  // separators: read so without libcsv's byte-by-byte machine, as most lines are.
-  void ReadPlainLine(std::string_view text, char separator) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-    if (text.empty()) return;  // a blank line gives no row
-    row_line = line;
-    for (size_t start = 0;;) {
-      size_t end = std::min(FindByte(text, separator, start), text.size());
-      values.push_back(text.substr(start, end - start));
-      if (end == text.size()) break;
-      start = end + 1;
+  // separators: read so without libcsv's byte-by-byte machine, as most lines are, its bytes
+  // looked at once. Returns where the next line begins, or npos for a line with a quote
+  // (nothing read).
+  size_t ReadPlainLine(std::string_view text, size_t start, char separator) {
+    size_t value_start = start;
+    for (size_t block = start; block < text.size(); block += 16) {
+      std::array<uint64_t, 2> halves = Stops(text, block, separator);
+      for (size_t half = 0; half < 2; ++half) {
+        for (uint64_t stops = halves[half]; stops != 0; stops &= stops - 1) {
+          size_t at = block + 8 * half + static_cast<size_t>(std::countr_zero(stops)) / 8;
+          char c = text[at];
+          if (c == separator) {
+            values.push_back(text.substr(value_start, at - value_start));
+            value_start = at + 1;
+          } else if (c == '"') {
+            values.clear();
+            return std::string_view::npos;
+          } else {
+            EndPlainLine(text, start, value_start, at);
+            return c == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? at + 2 : at + 1;
+          }
+        }
+      }
     }
+    EndPlainLine(text, start, value_start, text.size());  // the last line, with no end
+    return text.size();
+  }
+  void EndPlainLine(std::string_view text, size_t start, size_t value_start, size_t end) {
+    if (end == start) return;  // a blank line gives no row
+    values.push_back(text.substr(value_start, end - value_start));
+    row_line = line;
     EndRow();
   }
 };
@@ -111,13 +151,15 @@ void ReadCsvRows(std::string_view text, char separator, const std::function<void
   csv_set_space_func(&parser, NoSpaces);
   Reader reader(on_row, problems);
   for (size_t start = 0; start < text.size(); ++reader.line) {
+    if (!reader.in_row) {
+      size_t next = reader.ReadPlainLine(text, start, separator);
+      if (next != std::string_view::npos) {
+        start = next;
+        continue;
+      }
+    }
     size_t end = LineEnd(text, start);
     std::string_view line = text.substr(start, end - start);
-    if (!reader.in_row && line.find('"') == std::string_view::npos) {
-      reader.ReadPlainLine(line, separator);
-      start = end;
-      continue;
-    }
     if (!reader.in_row && line.find_first_not_of("\r\n") != std::string_view::npos) {
       reader.in_row = true;
       reader.row_line = reader.line;

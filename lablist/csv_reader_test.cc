@@ -44,6 +44,14 @@ TEST(CsvReaderTest, Rfc4180Cases) {
       {"rows of fewer values, then more", "a,b,c\nd\n,\ne,f,g,h\n", "1:[a][b][c] 2:[d] 3:[][] 4:[e][f][g][h] "},
       {"plain lines after a quoted row across lines", "\"x\ny\"\nb,c\r\n\"z\"\rd", "1:[x\ny] 3:[b][c] 4:[z] 5:[d] "},
       {"a row of blanks is a row", "  \n\t\n", "1:[  ] 2:[\t] "},
+      // Lines longer than the sixteen bytes looked at at once: a stop at each place of them.
+      {"long values, separators at every place", "abcdefghijklmnopq,r\r\nabcdefghijklmno,pqrstuvwxyzABCDEF,\n",
+       "1:[abcdefghijklmnopq][r] 2:[abcdefghijklmno][pqrstuvwxyzABCDEF][] "},
+      {"CR LF across sixteen bytes", "abcdefghijklmno\r\nx", "1:[abcdefghijklmno] 2:[x] "},
+      {"a quote after sixteen bytes", "abcdefghijklmnopqrs,\"t,u\"\nv\n", "1:[abcdefghijklmnopqrs][t,u] 2:[v] "},
+      {"a long last line without its end", "abcdefghijklmnopqrstuvwxyz,0123456789abcdef",
+       "1:[abcdefghijklmnopqrstuvwxyz][0123456789abcdef] "},
+      {"CR alone after sixteen bytes, then a blank line", "abcdefghijklmnopq\r\r\nb", "1:[abcdefghijklmnopq] 3:[b] "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(ReadCsv(c.text)), c.rows) << c.name;
