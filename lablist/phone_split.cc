@@ -23,9 +23,19 @@ std::string_view Trimmed(std::string_view text) {
 size_t ExtensionAt(std::string_view text) {
   size_t first_digit = std::find_if(text.begin(), text.end(), IsDigit) - text.begin();
   for (size_t i = first_digit; i < text.size(); ++i) {
-    char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c == 'x' || c == '#' || c == ';' || (c == 'e' && i + 2 < text.size() && text.compare(i + 1, 2, "xt") == 0))
-      return i;
+    switch (text[i]) {
+      case 'x':
+      case 'X':
+      case '#':
+      case ';':
+        return i;
+      case 'e':
+      case 'E':
+        if (i + 2 < text.size() && text[i + 1] == 'x' && text[i + 2] == 't') return i;  // "EXT" is found at its X
+        break;
+      default:
+        break;
+    }
   }
   return std::string_view::npos;
 }
@@ -93,26 +103,25 @@ SplitPhone SplitPhoneNumber(std::string_view text) {
     split.note = QuotedValue(text) + " has " + std::to_string(digits) + " digits, more than a US number's 10; left out";
     return split;
   }
-  if (digits <= 7) {
-    split.number = number;
-  } else {  // 8 to 10 digits: the area code first
-    split.area_code = number.substr(0, 3);
-    split.number = number.substr(3);
+  std::string_view area_code;
+  if (digits > 7) {  // 8 to 10 digits: the area code first
+    area_code = number.substr(0, 3);
+    number.remove_prefix(3);
   }
+  std::string note;
   if (!left_out.empty()) {
-    std::string& note = split.note;
     note.reserve(text.size() + left_out.size() + 80);  // with room for the field's name put before it
     AppendQuotedValue(note, text);
     note.append(std::string_view(" stored as "));
-    if (!split.area_code.empty())
-      note.append(std::string_view("area code ")).append(split.area_code).append(std::string_view(", "));
-    note.append(std::string_view("number ")).append(split.number).append(std::string_view("; left out "));
+    if (!area_code.empty())
+      note.append(std::string_view("area code ")).append(area_code).append(std::string_view(", "));
+    note.append(std::string_view("number ")).append(number).append(std::string_view("; left out "));
     AppendQuotedValue(note, left_out);
   } else if (digits == 8 || digits == 9) {
-    split.note = QuotedValue(text) + " has neither 7 nor 10 digits; stored as area code " + split.area_code +
-                 ", number " + split.number;
+    note = QuotedValue(text) + " has neither 7 nor 10 digits; stored as area code " + std::string(area_code) +
+           ", number " + std::string(number);
   }
-  return split;
+  return {std::string(area_code), std::string(number), std::move(note)};
 }
 
 }  // namespace labels

@@ -19,16 +19,20 @@ bool AllDigits(std::string_view text) {
 }  // namespace
 
 ReadZipCode ReadZip(std::string_view text, std::string_view state) {
-  ReadZipCode read{std::string(text), ""};
   bool plus_four = (text.size() == 10 && (text[5] == '-' || text[5] == ' ') && AllDigits(text.substr(0, 5)) &&
                     AllDigits(text.substr(6))) ||
                    (text.size() == 9 && AllDigits(text));
   if (plus_four) {
-    read.zip.assign(text.substr(0, 5));
-    read.note.reserve(text.size() + 64);  // and the name of the field its note begins with
-    read.note.append("ZIP+4 \"").append(text).append("\" stored as its five digits ").append(read.zip);
-    return read;
+    std::string_view zip = text.substr(0, 5);
+    std::string note;
+    note.reserve(text.size() + 64);  // and the name of the field its note begins with
+    note.append(std::string_view("ZIP+4 \""))
+        .append(text)
+        .append(std::string_view("\" stored as its five digits "))
+        .append(zip);
+    return {std::string(zip), std::move(note)};
   }
+  ReadZipCode read{std::string(text), ""};
   if (state.empty() || (text.size() != 3 && text.size() != 4) || !AllDigits(text)) return read;
   std::string padded(5 - text.size(), '0');
   padded.append(text);

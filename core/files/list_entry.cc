@@ -192,9 +192,10 @@ namespace {
 struct ValuePlace {
   const SourceText& value;
   int line;
-  std::string_view title;  // "last name"
+  Field field;  // named by its title: "last name"
 
   Problem At(std::string_view message, size_t character = 0) const {
+    std::string_view title = FieldTitleOf(field);
     std::string said;
     said.reserve(title.size() + 2 + message.size());
     said.append(title).append(": ").append(message);
@@ -303,7 +304,7 @@ LabelRecord StoreEntry(const ListEntry& given, const StoreRules& rules, std::vec
   const ListEntry& entry = *stored;
   for (Field field : kColumnOrder) {
     const SourceText& value = entry[field];
-    ValuePlace place{value, value.line ? value.line : entry.line, FieldTitleOf(field)};
+    ValuePlace place{value, value.line ? value.line : entry.line, field};
     if (field == Field::kStatus) {
       if (value.text == "D" || value.text == "d") {
         record.set_status(kDeleted);
