@@ -221,6 +221,7 @@ BookPlan PlanOf(const BookColumns& book, const Header& header) {
 
 // The first of the values joined by " ::: ", found from its colons (a value has few).
 std::string_view FirstOfList(std::string_view value) {
+  if (value.size() < 5) return value;  // too short for " ::: "
   for (size_t colon = FindByte(value, ':', 1); colon != std::string_view::npos;
        colon = FindByte(value, ':', colon + 1)) {
     if (value.substr(colon - 1, 5) == " ::: ") return value.substr(0, colon - 1);

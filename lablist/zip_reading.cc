@@ -55,6 +55,7 @@ std::string StateCodeOf(std::string_view region) {
 }
 
 bool NamesUnitedStates(std::string_view country) {
+  if (country == "United States") return true;  // as the address books write it, found at once
   constexpr std::string_view kLongest = "UNITEDSTATESOFAMERICA";
   char kept[kLongest.size()];
   size_t count = 0;
