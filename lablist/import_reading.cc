@@ -139,7 +139,10 @@ ImportedRecords ReadImport(std::string bytes, const ReadRules& rules, Outside& o
     Collector collector(rules, imported);
     std::vector<Problem> card_notes;
     TextArena texts;
-    for (const ContactCard& card : ReadVcardContacts(decoded.text, texts, imported.problems)) {
+    std::vector<ContactCard> cards = ReadVcardContacts(decoded.text, texts, imported.problems);
+    // A record a card at most, its room made once (no list holds more than 32766 records).
+    imported.records.reserve(std::min(cards.size(), size_t{32767}) * kRecordLength);
+    for (const ContactCard& card : cards) {
       collector.Add(LayOutCard(card, rules.layout, imported.problems, card_notes), card_notes);
       imported.notes.Take(card_notes);
     }
