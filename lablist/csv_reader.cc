@@ -21,11 +21,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // once (the compiler's vectors: SSE2 on amd64).
 std::array<uint64_t, 2> Stops(std::string_view text, size_t at, char separator) {
   using Bytes16 = char __attribute__((vector_size(16)));
-  Bytes16 v = {};  // beyond the end, bytes that stop nothing
-  if (at + sizeof v <= text.size())
-    std::memcpy(&v, text.data() + at, sizeof v);
-  else
-    std::memcpy(&v, text.data() + at, text.size() - at);
+  char padded[16] = {};  // beyond the end, bytes that stop nothing
+  const char* bytes = text.data() + at;
+  if (at + sizeof padded > text.size()) bytes = static_cast<const char*>(std::memcpy(padded, bytes, text.size() - at));
+  Bytes16 v;
+  std::memcpy(&v, bytes, sizeof v);
   auto stops = (v == separator) | (v == '"') | (v == '\r') | (v == '\n');  // each byte all ones where it stops
   std::array<uint64_t, 2> halves;
   std::memcpy(halves.data(), &stops, sizeof halves);
@@ -88,7 +88,7 @@ struct Reader {
           size_t at = block + 8 * half + static_cast<size_t>(std::countr_zero(stops)) / 8;
           char c = text[at];
           if (c == separator) {
-            values.push_back(text.substr(value_start, at - value_start));
+            values.emplace_back(text.data() + value_start, at - value_start);
             value_start = at + 1;
           } else if (c == '"') {
             values.clear();
@@ -105,7 +105,7 @@ struct Reader {
   }
   void EndPlainLine(std::string_view text, size_t start, size_t value_start, size_t end) {
     if (end == start) return;  // a blank line gives no row
-    values.push_back(text.substr(value_start, end - value_start));
+    values.emplace_back(text.data() + value_start, end - value_start);
     row_line = line;
     EndRow();
   }
