@@ -232,7 +232,10 @@ std::string_view FirstOfList(std::string_view value) {
 // A row's values by their columns.
 class RowValues {
  public:
-  RowValues(const CsvRowView& row, bool first_of_list) : row_(row), first_of_list_(first_of_list) {}
+  // A row none of whose values holds a colon holds no list: found with one search where its
+  // values lie in one text.
+  RowValues(const CsvRowView& row, bool first_of_list)
+      : row_(row), first_of_list_(first_of_list && (!row.text || row.text->find(':') != std::string_view::npos)) {}
 
   std::string_view TextAt(Column column) const {
     if (!column || *column >= row_.values.size()) return {};

@@ -63,10 +63,10 @@ struct Reader {
       values.push_back(std::string_view(parsed).substr(start, end - start));
       start = end;
     }
-    EndRow();
+    EndRow(parsed);
   }
-  void EndRow() {
-    on_row({row_line, values});
+  void EndRow(std::string_view text) {
+    on_row({row_line, values, text});
     Clear();
   }
   void Clear() {
@@ -107,7 +107,7 @@ struct Reader {
     if (end == start) return;  // a blank line gives no row
     values.emplace_back(text.data() + value_start, end - value_start);
     row_line = line;
-    EndRow();
+    EndRow(text.substr(start, end - start));
   }
 };
 
@@ -139,7 +139,7 @@ char SeparatorOf(std::string_view text) {
 
 CsvRowView ViewOf(const CsvRow& row, std::vector<std::string_view>& views) {
   views.assign(row.values.begin(), row.values.end());
-  return {row.line, views};
+  return {row.line, views, std::nullopt};
 }
 
 void ReadCsvRows(std::string_view text, char separator, const std::function<void(const CsvRowView&)>& on_row,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ struct CsvRow {
 struct CsvRowView {
   int line = 0;
   std::span<const std::string_view> values;
+  // The text all its values lie in, when they lie in one (a CSV line's, or the reader's
+  // buffer of a quoted row), so that a search of them all is one search.
+  std::optional<std::string_view> text;
 };
 
 // The view of a row that holds its values, the views kept in views.
