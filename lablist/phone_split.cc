@@ -1,6 +1,7 @@
 #include "lablist/phone_split.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -21,21 +22,18 @@ std::string_view Trimmed(std::string_view text) {
 
 // Where an extension begins: "ext", "x" or "#" after the first digit.
 size_t ExtensionAt(std::string_view text) {
+  // The bytes that may begin one, looked up by their value.
+  static constexpr std::array<bool, 256> kMayBegin = [] {
+    std::array<bool, 256> may{};
+    for (unsigned char c : std::string_view("xX#;eE")) may[c] = true;
+    return may;
+  }();
   size_t first_digit = std::find_if(text.begin(), text.end(), IsDigit) - text.begin();
   for (size_t i = first_digit; i < text.size(); ++i) {
-    switch (text[i]) {
-      case 'x':
-      case 'X':
-      case '#':
-      case ';':
-        return i;
-      case 'e':
-      case 'E':
-        if (i + 2 < text.size() && text[i + 1] == 'x' && text[i + 2] == 't') return i;  // "EXT" is found at its X
-        break;
-      default:
-        break;
-    }
+    char c = text[i];
+    if (!kMayBegin[static_cast<unsigned char>(c)]) continue;
+    if (c != 'e' && c != 'E') return i;
+    if (i + 2 < text.size() && text[i + 1] == 'x' && text[i + 2] == 't') return i;  // "EXT" is found at its X
   }
   return std::string_view::npos;
 }
@@ -44,8 +42,9 @@ size_t ExtensionAt(std::string_view text) {
 // "011 45 ..."), when it is not the +1 of the US and its neighbours. A US number never
 // begins with 0, as no area code does.
 std::optional<std::string> ForeignCountryCode(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t(");
-  if (start == std::string_view::npos || (text[start] != '+' && text[start] != '0')) return std::nullopt;
+  size_t start = 0;
+  while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '(')) ++start;
+  if (start == text.size() || (text[start] != '+' && text[start] != '0')) return std::nullopt;
   std::vector<std::string> groups;  // the runs of digits
   for (size_t at = text.find_first_of("0123456789"); at != std::string_view::npos;) {
     size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
