@@ -9,7 +9,8 @@
 #                write-only);
 #   XLSX import  of the baseline's workbook (made by openpyxl), against bench/sheet_baseline.py
 #                import (openpyxl, read-only); both lists must be equal.
-# Each is run RUNS times (default 5); the table shows medians of the wall time.
+# Each job and its baseline take turns, RUNS rounds (default 5); the table shows medians of
+# the wall time.
 #
 #   bench/contacts_bench.sh [RUNS]      (builds the release preset's programs first)
 set -euo pipefail
@@ -34,19 +35,20 @@ fresh() { rm -f "$work/home/B/LAB.001" "$work/home/B/001" "$work/home/B/LAB.002"
 
 same() { cmp -s "$1" "$2" || { echo "contacts_bench: $3" >&2; exit 1; }; }
 
-csv_ms=$(time_ms --before fresh --quiet "$bin/lablist" import "$work/contacts.csv" B:LAB.001)
-csv_py_ms=$(time_ms --before fresh --quiet "$python" bench/contacts_import_baseline.py "$work/contacts.csv" \
-  "$work/home/B/LAB.002" "$work/home/B/002")
+csv_ours() { "$bin/lablist" import "$work/contacts.csv" B:LAB.001; }
+csv_theirs() { "$python" bench/contacts_import_baseline.py "$work/contacts.csv" "$work/home/B/LAB.002" "$work/home/B/002"; }
+read -r csv_ms csv_py_ms < <(turns_ms --before fresh csv_ours csv_theirs)
 fresh
 notes=$("$bin/lablist" import "$work/contacts.csv" B:LAB.001 2>&1 >/dev/null | grep -c ': note: ')
 "$python" bench/contacts_import_baseline.py "$work/contacts.csv" "$work/home/B/LAB.002" "$work/home/B/002" 2>/dev/null
 same "$work/home/B/LAB.001" "$work/home/B/LAB.002" "the CSV imports of lablist and the script differ"
 
-export_ms=$(time_ms --quiet "$bin/lablist" export B:LAB.000 "$work/lablist.xlsx")
-export_py_ms=$(time_ms --quiet "$python" bench/sheet_baseline.py export "$list" "$counter" "$work/script.xlsx")
-import_ms=$(time_ms --before fresh --quiet "$bin/lablist" import "$work/script.xlsx" B:LAB.001)
-import_py_ms=$(time_ms --before fresh --quiet "$python" bench/sheet_baseline.py import "$work/script.xlsx" \
-  "$work/home/B/LAB.002" "$work/home/B/002")
+export_ours() { "$bin/lablist" export B:LAB.000 "$work/lablist.xlsx"; }
+export_theirs() { "$python" bench/sheet_baseline.py export "$list" "$counter" "$work/script.xlsx"; }
+read -r export_ms export_py_ms < <(turns_ms export_ours export_theirs)
+import_ours() { "$bin/lablist" import "$work/script.xlsx" B:LAB.001; }
+import_theirs() { "$python" bench/sheet_baseline.py import "$work/script.xlsx" "$work/home/B/LAB.002" "$work/home/B/002"; }
+read -r import_ms import_py_ms < <(turns_ms --before fresh import_ours import_theirs)
 fresh
 "$bin/lablist" import "$work/script.xlsx" B:LAB.001 >/dev/null
 "$python" bench/sheet_baseline.py import "$work/script.xlsx" "$work/home/B/LAB.002" "$work/home/B/002"
@@ -58,7 +60,7 @@ same "$work/home/B/LAB.001" "$work/script_import" "lablist's own XLSX export doe
 
 echo
 echo "$records contacts ($(wc -c <"$work/contacts.csv") bytes of CSV, $notes notes); a list of $records records;"
-echo "medians of $runs runs"
+echo "medians of $runs runs, each job taking turns with its baseline"
 echo
 echo "| job | lablist (ms) | baseline (ms) | ratio |"
 echo "|---|---|---|---|"

@@ -27,3 +27,16 @@ time_ms() {
 
 # ratio A B [DECIMALS]: A / B with DECIMALS places (default 3).
 ratio() { awk -v a="$1" -v b="$2" -v d="${3:-3}" 'BEGIN { printf "%." d "f", a / b }'; }
+
+# turns_ms [--before FUNCTION] A B: the median wall ms of $runs runs of each of the commands A
+# and B (each a command or a function, their output and errors dropped), taking turns run by
+# run so that both see the same load of the machine; printed as "A_MS B_MS".
+turns_ms() {
+  local before=: a=() b=() i
+  [ "$1" = --before ] && { before=$2; shift 2; }
+  for ((i = 0; i < runs; i++)); do
+    a+=("$(runs=1 time_ms --before "$before" --quiet "$1")")
+    b+=("$(runs=1 time_ms --before "$before" --quiet "$2")")
+  done
+  echo "$(printf '%s\n' "${a[@]}" | median) $(printf '%s\n' "${b[@]}" | median)"
+}
