@@ -211,13 +211,13 @@ void Store(LabelRecord& record, Field field, std::string_view bytes) {
   }
 }
 
-// Stores the bytes of a text or code field, or nothing when the value cannot be stored.
-void StoreField(Field field, const ValuePlace& place, const StoreRules& rules, std::vector<Problem>& problems,
-                std::vector<Problem>& notes, int64_t* shortened, LabelRecord& record) {
+// StoreField of a value that is not printable ASCII or does not fit: out of line, so that
+// the values that are pay nothing for its room.
+[[gnu::noinline]] void StoreEncoded(Field field, const ValuePlace& place, const StoreRules& rules,
+                                    std::vector<Problem>& problems, std::vector<Problem>& notes, int64_t* shortened,
+                                    LabelRecord& record) {
   const std::string& text = place.value.text;
   size_t width = WidthOf(field);
-  // Most values: printable ASCII that fits, stored as it is.
-  if (text.size() <= width && IsPlainAscii(text, IsTextField(field))) return Store(record, field, text);
   Encoded encoded = EncodeValue(text, IsTextField(field), rules.drop_unknown && !rules.strict);
   if (!encoded.fault.empty()) {
     problems.push_back(place.At(encoded.fault, encoded.fault_at));
@@ -255,6 +255,15 @@ void StoreField(Field field, const ValuePlace& place, const StoreRules& rules, s
   std::string cut = ShortenedText(encoded.bytes, width);
   notes.push_back(place.At(what + "; stored \"" + ExportTextOfBytes(cut) + "\""));
   Store(record, field, cut);
+}
+
+// Stores the bytes of a text or code field, or nothing when the value cannot be stored.
+void StoreField(Field field, const ValuePlace& place, const StoreRules& rules, std::vector<Problem>& problems,
+                std::vector<Problem>& notes, int64_t* shortened, LabelRecord& record) {
+  const std::string& text = place.value.text;
+  // Most values: printable ASCII that fits, stored as it is.
+  if (text.size() <= WidthOf(field) && IsPlainAscii(text, IsTextField(field))) return Store(record, field, text);
+  StoreEncoded(field, place, rules, problems, notes, shortened, record);
 }
 
 // The bytes of a value as its field stores them, when they are all stored.
