@@ -287,8 +287,10 @@ void LayOutAddress(const PostalAddress& given, bool country_column, const Source
   // The street whole on address 2 below the company, else its first line on address 1 and
   // the others joined on address 2.
   SourceText& line_2 = entry[Field::kAddress2];
-  Joiner whole(line_2, ", ");
-  for (const SourceView& line : address.street) whole.Add(line);
+  if (company) {  // whether the whole street fits there
+    Joiner whole(line_2, ", ");
+    for (const SourceView& line : address.street) whole.Add(line);
+  }
   if (company && CodePointCount(line_2.text) <= kAddressWidth) {
     SetTrimmed(entry[Field::kAddress1], *company);
   } else {
