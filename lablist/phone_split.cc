@@ -33,7 +33,7 @@ size_t ExtensionAt(std::string_view text) {
     char c = text[i];
     if (!kMayBegin[static_cast<unsigned char>(c)]) continue;
     if (c != 'e' && c != 'E') return i;
-    if (i + 2 < text.size() && text[i + 1] == 'x' && text[i + 2] == 't') return i;  // "EXT" is found at its X
+    if (i + 2 < text.size() && (text[i + 1] | 0x20) == 'x' && (text[i + 2] | 0x20) == 't') return i;
   }
   return std::string_view::npos;
 }
