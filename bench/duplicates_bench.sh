@@ -53,12 +53,12 @@ old = open(counter, "rb").read()
 open(counter, "wb").write(struct.pack("<h", len(data) // 169 + 1) + old[2:])
 PY
   "$bin/lablist" duplicates "$list" >"$work/lablist.txt" || true
-  python3 bench/duplicates_baseline.py "$file" >"$work/script.txt" || true
+  "$baseline_python" bench/duplicates_baseline.py "$file" >"$work/script.txt" || true
   cmp -s "$work/lablist.txt" "$work/script.txt" || { echo "duplicates_bench: the outputs differ at $records records" >&2; exit 1; }
   groups=$(grep -c '^$' "$work/lablist.txt" || true)
   [ -s "$work/lablist.txt" ] && groups=$((groups + 1))
   ours=$(time_ms "$bin/lablist" duplicates "$list")
-  theirs=$(time_ms python3 bench/duplicates_baseline.py "$file")
+  theirs=$(time_ms "$baseline_python" bench/duplicates_baseline.py "$file")
   echo "| $records | $groups | $ours | $(per "$ours" "$records") | $theirs | $(per "$theirs" "$records") | $(ratio "$ours" "$theirs") |"
   nnn=$((nnn + 1))
 done

@@ -29,17 +29,17 @@ fresh() { rm -f "$work/home/B/LAB.001" "$work/home/B/001" "$work/home/B/LAB.002"
 same() { cmp -s "$1" "$2" || { echo "lablist_bench: $3" >&2; exit 1; }; }
 
 export_ms=$(time_ms "$bin/lablist" export B:LAB.000 "$work/lablist.csv")
-export_py_ms=$(time_ms python3 bench/list_export_baseline.py "$list" "$counter" "$work/script.csv")
+export_py_ms=$(time_ms "$baseline_python" bench/list_export_baseline.py "$list" "$counter" "$work/script.csv")
 same "$work/lablist.csv" "$work/script.csv" "the exports of lablist and the script differ"
 
 "$bin/lablist" export --all B:LAB.000 "$work/all.csv"
-python3 bench/list_export_baseline.py "$list" "$counter" "$work/all_script.csv" --all
+"$baseline_python" bench/list_export_baseline.py "$list" "$counter" "$work/all_script.csv" --all
 same "$work/all.csv" "$work/all_script.csv" "the exports with --all differ"
 import_ms=$(time_ms --before fresh "$bin/lablist" import "$work/all.csv" B:LAB.001)
-import_py_ms=$(time_ms --before fresh python3 bench/list_import_baseline.py "$work/all.csv" "$work/home/B/LAB.002" "$work/home/B/002")
+import_py_ms=$(time_ms --before fresh "$baseline_python" bench/list_import_baseline.py "$work/all.csv" "$work/home/B/LAB.002" "$work/home/B/002")
 rm -f "$work/home/B/LAB.001" "$work/home/B/001" "$work/home/B/LAB.002" "$work/home/B/002"
 "$bin/lablist" import "$work/all.csv" B:LAB.001 >/dev/null
-python3 bench/list_import_baseline.py "$work/all.csv" "$work/home/B/LAB.002" "$work/home/B/002"
+"$baseline_python" bench/list_import_baseline.py "$work/all.csv" "$work/home/B/LAB.002" "$work/home/B/002"
 same "$work/home/B/LAB.001" "$list" "lablist's import is not the original list"
 same "$work/home/B/LAB.002" "$list" "the script's import is not the original list"
 same "$work/home/B/001" "$counter" "lablist's counter is not the original"

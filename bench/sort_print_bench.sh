@@ -89,7 +89,7 @@ STEPS
 
 read -r sort_total sort_job sort_cpu sort_rss < <(run_program "$work/labsort.steps" 5 labsort)
 cp "$work/home/A/SRTLAB.KEY" "$work/labsort.key"
-script_ms=$(time_ms python3 bench/zip_sort_baseline.py "$label_file" "$work/home/B/000" "$work/script.key")
+script_ms=$(time_ms "$baseline_python" bench/zip_sort_baseline.py "$label_file" "$work/home/B/000" "$work/script.key")
 cmp -s "$work/labsort.key" "$work/script.key" || { echo "sort_print_bench: labsort and the script disagree" >&2; exit 1; }
 read_ms=$(time_ms cat "$label_file")
 read -r print_total print_job print_cpu print_rss < <(run_program "$work/labprint.steps" 15 labprint)

@@ -1,6 +1,11 @@
 # Sourced by the benchmarks: the timing helpers. time_ms runs a command the caller's $runs
 # times.
 
+# The Python of the baselines: Debian's own, the same on every Debian 12 machine whatever
+# python3 comes first on the PATH (a Python built without Debian's optimizations runs the
+# same script half again as long).
+baseline_python=/usr/bin/python3
+
 # median [FORMAT]: the median of the numbers on standard input, printed with the printf
 # FORMAT (default %.1f), or with FORMAT print as awk prints a number.
 median() {
