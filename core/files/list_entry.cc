@@ -113,13 +113,16 @@ const GlyphTable& Glyphs() {
 
 void AppendGlyphs(std::string& out, std::string_view bytes) {
   const GlyphTable& glyphs = Glyphs();
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte < 127) {
-      out += c;
-    } else {
-      out += glyphs.utf8[byte];
-    }
+  out.reserve(out.size() + bytes.size());
+  auto plain = [](char c) { return c >= 32 && c < 127; };
+  for (size_t at = 0; at < bytes.size();) {
+    // A run of printable ASCII, most of a text, goes in whole.
+    size_t end = at;
+    while (end < bytes.size() && plain(bytes[end])) ++end;
+    out.append(bytes.data() + at, end - at);
+    if (end == bytes.size()) break;
+    out += glyphs.utf8[static_cast<unsigned char>(bytes[end])];
+    at = end + 1;
   }
 }
 

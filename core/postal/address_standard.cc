@@ -137,7 +137,9 @@ StandardWords StandardWordsOf(std::vector<std::string> words) {
 class StandardForms : public AddressForms {
  public:
   void Standardize(std::vector<std::string>& words) const override {
-    for (std::string& word : words) word = Upper(word);
+    for (std::string& word : words) {
+      for (char& c : word) c = Upper(c);
+    }
     size_t n = words.size();
     if (n >= 3 && UnitAt(words) == std::string::npos && IsDigit(words[0][0]) && IsRange(words[n - 1]) &&
         !StandardDirectional(words[n - 1]) && (IsSuffix(words[n - 2]) || StandardDirectional(words[n - 2]))) {
@@ -146,7 +148,9 @@ class StandardForms : public AddressForms {
     StandardWords standard = StandardWordsOf(std::move(words));
     words = std::move(standard.words);
     if (standard.unit != std::string::npos) words[standard.unit] = "#";
-    for (std::string& word : words) word = Lower(word);
+    for (std::string& word : words) {
+      for (char& c : word) c = Lower(c);
+    }
   }
 };
 

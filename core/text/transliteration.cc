@@ -59,6 +59,8 @@ std::string_view FoldedFormOf(unsigned char byte) { return Folds().forms[byte]; 
 
 std::string FoldedWords(std::string_view utf8_text) {
   std::string folded;
+  folded.reserve(utf8_text.size());
+  const FoldTable& folds = Folds();
   bool blank = false;
   auto append = [&](std::string_view part) {
     if (blank && !folded.empty()) folded += ' ';
@@ -67,16 +69,20 @@ std::string FoldedWords(std::string_view utf8_text) {
   };
   for (size_t at = 0; at < utf8_text.size();) {
     size_t start = at;
-    std::optional<char32_t> code_point = NextCodePoint(utf8_text, at);
-    if (code_point && *code_point < 128) {  // most characters, without the table
-      std::string_view form = FoldedFormOf(static_cast<unsigned char>(*code_point));
+    auto byte = static_cast<unsigned char>(utf8_text[at]);
+    if (byte < 128) {  // most characters: ASCII, a letter or digit folded to one byte or a blank
+      ++at;
+      const std::string& form = folds.forms[byte];
       if (form.empty()) {
         blank = true;
-      } else {
-        append(form);
+        continue;
       }
+      if (blank && !folded.empty()) folded += ' ';
+      blank = false;
+      folded += form[0];
       continue;
     }
+    std::optional<char32_t> code_point = NextCodePoint(utf8_text, at);
     Cp437Form form = code_point ? Cp437FormOf(*code_point) : Cp437Form{};
     if (form.bytes.empty()) {
       append(utf8_text.substr(start, at - start));
