@@ -44,6 +44,8 @@ struct ActiveRecords {
 
 ActiveRecords ActiveRecordsOf(const std::string& bytes) {
   ActiveRecords active;
+  active.records.reserve(bytes.size() / kRecordLength);
+  active.numbers.reserve(bytes.size() / kRecordLength);
   for (size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
     LabelRecord record(std::string_view(bytes).substr(at, kRecordLength));
     if (record.status() != kActive) continue;

@@ -10,9 +10,8 @@
 namespace labels {
 namespace {
 
-// Appends the folded words of text to words.
-void AppendWordsOf(std::string_view text, std::vector<std::string>& words) {
-  std::string folded = FoldedWords(text);
+// Appends the words of folded (FoldedWords) to words.
+void AppendFoldedWords(const std::string& folded, std::vector<std::string>& words) {
   size_t start = 0;
   while (start < folded.size()) {
     size_t end = folded.find(' ', start);
@@ -20,6 +19,11 @@ void AppendWordsOf(std::string_view text, std::vector<std::string>& words) {
     words.emplace_back(folded, start, end - start);
     start = end + 1;
   }
+}
+
+// Appends the folded words of text to words.
+void AppendWordsOf(std::string_view text, std::vector<std::string>& words) {
+  AppendFoldedWords(FoldedWords(text), words);
 }
 
 std::string WithoutBlanks(std::string_view text) {
@@ -45,21 +49,25 @@ std::string PersonKeyOf(const Contact& contact) {
   return WithoutBlanks(contact.last) + "\n" + WithoutBlanks(contact.first);
 }
 
-std::string AddressKeyOf(const Contact& contact, const AddressForms& forms) {
+namespace {
+
+// The address key of address 1 and address 2 as folded words, and the city state and zip.
+std::string AddressKeyOfFolded(const std::string& folded_1, const std::string& folded_2, std::string_view city_state,
+                               std::string_view zip_text, const AddressForms& forms) {
   std::vector<std::string> words;
   words.reserve(8);
-  AppendWordsOf(contact.address_1, words);
-  std::string zip = WithoutBlanks(contact.zip);
-  if (HasCountryLine(contact.city_state, contact.zip)) {
+  AppendFoldedWords(folded_1, words);
+  std::string zip = WithoutBlanks(zip_text);
+  if (HasCountryLine(city_state, zip_text)) {
     // Abroad the lines after the street are its city line and its country: the street forms
     // read the street alone, as they read a street by its last words.
     forms.Standardize(words);
-    AppendWordsOf(contact.address_2, words);
-    AppendWordsOf(contact.city_state, words);
+    AppendFoldedWords(folded_2, words);
+    AppendWordsOf(city_state, words);
   } else {
     // The lines as one run of words, so that a unit on its own line matches one on the street's.
-    AppendWordsOf(contact.address_2, words);
-    if (zip.empty()) AppendWordsOf(contact.city_state, words);
+    AppendFoldedWords(folded_2, words);
+    if (zip.empty()) AppendWordsOf(city_state, words);
     forms.Standardize(words);
   }
   std::string key;
@@ -70,6 +78,20 @@ std::string AddressKeyOf(const Contact& contact, const AddressForms& forms) {
   key += '\n';
   key += zip;
   return key;
+}
+
+}  // namespace
+
+std::string AddressKeyOf(const Contact& contact, const AddressForms& forms) {
+  return AddressKeyOfFolded(FoldedWords(contact.address_1), FoldedWords(contact.address_2), contact.city_state,
+                            contact.zip, forms);
+}
+
+std::string AddressKeyOf(const LabelRecord& record, const AddressForms& forms) {
+  // Address 1 and 2 folded from their bytes, which fold as their glyphs do.
+  return AddressKeyOfFolded(FoldedWordsOfBytes(TextOf(record.Get(Field::kAddress1))),
+                            FoldedWordsOfBytes(TextOf(record.Get(Field::kAddress2))),
+                            ExportText(record, Field::kCityState), ExportText(record, Field::kZip), forms);
 }
 
 ContactKey KeyOf(const Contact& contact, const AddressForms& forms) {

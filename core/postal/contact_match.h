@@ -54,6 +54,8 @@ struct ContactKey {
 
 std::string PersonKeyOf(const Contact& contact);
 std::string AddressKeyOf(const Contact& contact, const AddressForms& forms);
+// The same key for ContactOf(record), made from the record's bytes.
+std::string AddressKeyOf(const LabelRecord& record, const AddressForms& forms);
 ContactKey KeyOf(const Contact& contact, const AddressForms& forms = PlainAddressForms());
 
 // The contacts met so far, by key.

@@ -52,6 +52,34 @@ TEST(ContactMatchTest, AddressFormsMakeStreetWritingsEqual) {
   EXPECT_EQ(KeyOf(street, forms), KeyOf(Ann(), forms));
 }
 
+TEST(ContactMatchTest, ARecordsKeyFromItsBytesIsItsContactsKey) {
+  struct Case {
+    const char* address_1;
+    const char* address_2;
+    const char* city_state;
+    const char* zip;
+  };
+  const Case kCases[] = {
+      {"12 ELM STREET", "APT 4", "SPRINGFIELD, IL", "62704"},
+      {"12 RUE DE L'\x90GLISE", "", "SPRINGFIELD, IL", ""},             // É, and no zip: the city line counts
+      {"12\x01MAIN\x7FST \xB3 4", "\xE1", "SPRINGFIELD, IL", "62704"},  // control glyphs, a box line, ß
+      {"1200 RUE SAINTE-CATHERINE",
+       "MONTR\x90"
+       "AL QC H3G 1A1",
+       "CANADA", ""},  // abroad
+      {"", "", "", ""},
+  };
+  StreetSuffix forms;
+  for (const Case& c : kCases) {
+    LabelRecord record;
+    record.SetText(Field::kAddress1, c.address_1);
+    record.SetText(Field::kAddress2, c.address_2);
+    record.SetText(Field::kCityState, c.city_state);
+    record.Set(Field::kZip, c.zip);
+    EXPECT_EQ(AddressKeyOf(record, forms), AddressKeyOf(ContactOf(record), forms)) << c.address_1;
+  }
+}
+
 TEST(ContactMatchTest, TheIndexNamesTheFirstOfEachContact) {
   ContactIndex index;
   EXPECT_EQ(index.FindOrAdd(Ann(), 3), std::nullopt);

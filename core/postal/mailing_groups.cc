@@ -9,6 +9,7 @@
 #include "core/files/list_entry.h"
 #include "core/postal/address_standard.h"
 #include "core/postal/contact_match.h"
+#include "core/text/cp437.h"
 #include "core/text/transliteration.h"
 
 namespace labels {
@@ -20,11 +21,11 @@ std::string FoldedName(const LabelRecord& record, Field field) {
   return folded;
 }
 
-// Whether text holds a letter or digit (any character beyond ASCII counts as a letter).
-bool HasWord(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte >= 128 || std::isalnum(byte);
+// Whether a field's bytes show a letter or digit (any glyph beyond ASCII counts as a letter).
+bool HasWord(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    char32_t glyph = GlyphOf(static_cast<uint8_t>(c));
+    return glyph >= 128 || std::isalnum(static_cast<int>(glyph));
   });
 }
 
@@ -105,13 +106,10 @@ std::vector<std::vector<size_t>> GroupRecords(const std::vector<LabelRecord>& re
   chains.reserve(records.size());
   std::vector<size_t> next(records.size(), kEnd);
   for (size_t i = 0; i < records.size(); ++i) {
-    // The address fields alone: the key needs no names.
-    Contact contact{.address_1 = ExportText(records[i], Field::kAddress1),
-                    .address_2 = ExportText(records[i], Field::kAddress2),
-                    .city_state = ExportText(records[i], Field::kCityState),
-                    .zip = ExportText(records[i], Field::kZip)};
-    if (!HasWord(contact.address_1) && !HasWord(contact.address_2)) continue;
-    auto [it, fresh] = chains.try_emplace(AddressKeyOf(contact, StandardAddressForms()), Chain{i, i});
+    if (!HasWord(TextOf(records[i].Get(Field::kAddress1))) && !HasWord(TextOf(records[i].Get(Field::kAddress2)))) {
+      continue;
+    }
+    auto [it, fresh] = chains.try_emplace(AddressKeyOf(records[i], StandardAddressForms()), Chain{i, i});
     if (!fresh) it->second.last = next[it->second.last] = i;
   }
   std::vector<std::vector<size_t>> buckets;

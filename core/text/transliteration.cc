@@ -100,4 +100,21 @@ std::string FoldedWords(std::string_view utf8_text) {
   return folded;
 }
 
+std::string FoldedWordsOfBytes(std::string_view bytes) {
+  std::string folded;
+  const FoldTable& folds = Folds();
+  bool blank = false;
+  for (char c : bytes) {
+    const std::string& form = folds.forms[static_cast<unsigned char>(c)];
+    if (form.empty()) {
+      blank = true;
+      continue;
+    }
+    if (blank && !folded.empty()) folded += ' ';
+    blank = false;
+    folded += form;
+  }
+  return folded;
+}
+
 }  // namespace labels

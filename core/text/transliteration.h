@@ -52,4 +52,8 @@ std::string_view FoldedFormOf(unsigned char byte);
 // "garcia lopez ana".
 std::string FoldedWords(std::string_view utf8_text);
 
+// The same words for code page 437 bytes as FoldedWords gives for their glyphs as UTF-8,
+// without going through UTF-8: each byte folded by FoldedFormOf.
+std::string FoldedWordsOfBytes(std::string_view bytes);
+
 }  // namespace labels

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/text/cp437.h"
+
 namespace labels {
 namespace {
 
@@ -51,6 +55,18 @@ TEST(TransliterationTest, FoldedWordsFoldCaseAccentsAndPunctuation) {
       {"Жуков", "Жуков"},  // no form: kept as it is
   };
   for (auto [text, folded] : kCases) EXPECT_EQ(FoldedWords(text), folded) << text;
+}
+
+TEST(TransliterationTest, BytesFoldAsTheirGlyphsDo) {
+  // Every byte alone, between words and doubled, against the same bytes' glyphs as UTF-8.
+  for (int byte = 0; byte < 256; ++byte) {
+    auto b = static_cast<char>(byte);
+    for (std::string bytes : {std::string(1, b), "Ab" + std::string(1, b) + "9z", std::string{'x', b, b, 'Y'}}) {
+      std::string utf8;
+      for (char c : bytes) utf8 += Utf8Of(static_cast<uint8_t>(c));
+      EXPECT_EQ(FoldedWordsOfBytes(bytes), FoldedWords(utf8)) << "byte " << byte;
+    }
+  }
 }
 
 TEST(TransliterationTest, BytesFoldToTheirLetters) {
