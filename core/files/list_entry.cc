@@ -126,6 +126,8 @@ void AppendGlyphs(std::string& out, std::string_view bytes) {
   }
 }
 
+}  // namespace
+
 std::string_view StoredText(const LabelRecord& record, Field field) {
   std::string_view bytes = record.Get(field);
   if (field == Field::kStatus) return bytes == " " ? std::string_view() : bytes;
@@ -133,8 +135,6 @@ std::string_view StoredText(const LabelRecord& record, Field field) {
   size_t end = bytes.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
 }
-
-}  // namespace
 
 std::string_view ColumnNameOf(Field field) {
   switch (field) {

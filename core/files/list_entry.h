@@ -83,6 +83,9 @@ struct StoreRules {
 LabelRecord StoreEntry(const ListEntry& entry, const StoreRules& rules, std::vector<Problem>& problems,
                        std::vector<Problem>& notes, int64_t* shortened = nullptr);
 
+// The bytes of a field that ExportText shows: a text field's before its end marker, trailing
+// blanks taken off; the status "" when active.
+std::string_view StoredText(const LabelRecord& record, Field field);
 // A field as text: the text before the end marker of a text field, trailing blanks taken
 // off, each byte as its Unicode character (UTF-8). The status is "" when active.
 std::string ExportText(const LabelRecord& record, Field field);

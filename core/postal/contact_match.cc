@@ -87,11 +87,26 @@ std::string AddressKeyOf(const Contact& contact, const AddressForms& forms) {
                             contact.zip, forms);
 }
 
+namespace {
+
+// A field's text as ExportText makes it: its bytes themselves where they are all printable
+// ASCII, as most are, else made in room.
+std::string_view TextOfField(const LabelRecord& record, Field field, std::string& room) {
+  std::string_view bytes = StoredText(record, field);
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 32 && c < 127; })) return bytes;
+  room = ExportText(record, field);
+  return room;
+}
+
+}  // namespace
+
 std::string AddressKeyOf(const LabelRecord& record, const AddressForms& forms) {
   // Address 1 and 2 folded from their bytes, which fold as their glyphs do.
-  return AddressKeyOfFolded(FoldedWordsOfBytes(TextOf(record.Get(Field::kAddress1))),
-                            FoldedWordsOfBytes(TextOf(record.Get(Field::kAddress2))),
-                            ExportText(record, Field::kCityState), ExportText(record, Field::kZip), forms);
+  std::string city_state_room, zip_room;
+  return AddressKeyOfFolded(FoldedWordsOfBytes(StoredText(record, Field::kAddress1)),
+                            FoldedWordsOfBytes(StoredText(record, Field::kAddress2)),
+                            TextOfField(record, Field::kCityState, city_state_room),
+                            TextOfField(record, Field::kZip, zip_room), forms);
 }
 
 ContactKey KeyOf(const Contact& contact, const AddressForms& forms) {

@@ -67,6 +67,10 @@ TEST(ContactMatchTest, ARecordsKeyFromItsBytesIsItsContactsKey) {
        "MONTR\x90"
        "AL QC H3G 1A1",
        "CANADA", ""},  // abroad
+      {"8 RUE DU PORT", "",
+       "S\x82"
+       "TE, FRANCE",
+       ""},  // é in the city line
       {"", "", "", ""},
   };
   StreetSuffix forms;

@@ -102,6 +102,7 @@ std::string FoldedWords(std::string_view utf8_text) {
 
 std::string FoldedWordsOfBytes(std::string_view bytes) {
   std::string folded;
+  folded.reserve(bytes.size());
   const FoldTable& folds = Folds();
   bool blank = false;
   for (char c : bytes) {
@@ -110,9 +111,13 @@ std::string FoldedWordsOfBytes(std::string_view bytes) {
       blank = true;
       continue;
     }
-    if (blank && !folded.empty()) folded += ' ';
+    if (blank && !folded.empty()) folded.push_back(' ');
     blank = false;
-    folded += form;
+    if (form.size() == 1) {
+      folded.push_back(form[0]);
+    } else {
+      folded += form;
+    }
   }
   return folded;
 }
