@@ -40,6 +40,9 @@ void AppendPrintable(std::string& out, std::string_view text) {
   }();
   size_t plain = 0;  // the bytes before the first that needs a look, sixteen, then eight at a time
   while (plain + 16 <= text.size() && !NeedsLook16(text.data() + plain)) plain += 16;
+  // The last sixteen, overlapping those looked at: most lines end there.
+  if (plain + 16 > text.size() && text.size() >= 16 && !NeedsLook16(text.data() + text.size() - 16))
+    plain = text.size();
   while (plain + 8 <= text.size() && !NeedsLook(WordAt(text, plain))) plain += 8;
   while (plain < text.size() && !needs_look[static_cast<unsigned char>(text[plain])]) ++plain;
   out.append(text.substr(0, plain));  // most lines whole
