@@ -42,25 +42,38 @@ struct ActiveRecords {
   std::vector<int64_t> numbers;
 };
 
+void AddActive(std::string_view bytes, int64_t first_number, ActiveRecords& active) {
+  for (size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
+    LabelRecord record(bytes.substr(at, kRecordLength));
+    if (record.status() != kActive) continue;
+    active.records.push_back(record);
+    active.numbers.push_back(first_number + static_cast<int64_t>(at / kRecordLength));
+  }
+}
+
 ActiveRecords ActiveRecordsOf(const std::string& bytes) {
   ActiveRecords active;
   active.records.reserve(bytes.size() / kRecordLength);
   active.numbers.reserve(bytes.size() / kRecordLength);
-  for (size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
-    LabelRecord record(std::string_view(bytes).substr(at, kRecordLength));
-    if (record.status() != kActive) continue;
-    active.records.push_back(record);
-    active.numbers.push_back(static_cast<int64_t>(at / kRecordLength) + 1);
-  }
+  AddActive(bytes, 1, active);
   return active;
 }
 
-std::string ReadList(Drives& drives, const ListNames& names) {
+// The same read from the list a piece at a time, so that its records are held once.
+ActiveRecords ReadActiveRecords(Drives& drives, const ListNames& names) {
   std::unique_ptr<File> file = drives.Open(names.list, OpenMode::kReadExisting);
-  std::string bytes(file->Size(), '\0');
-  bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+  ActiveRecords active;
+  uint64_t size = file->Size();
+  active.records.reserve(size / kRecordLength);
+  active.numbers.reserve(size / kRecordLength);
+  std::string piece(512 * kRecordLength, '\0');
+  for (uint64_t at = 0;; at += piece.size()) {
+    size_t got = file->ReadAt(at, piece.data(), piece.size());
+    AddActive(std::string_view(piece).substr(0, got), static_cast<int64_t>(at / kRecordLength) + 1, active);
+    if (got < piece.size()) break;
+  }
   file->Close();
-  return bytes;
+  return active;
 }
 
 // Marks all but the kept record of each group deleted in bytes; returns their numbers, as
@@ -88,9 +101,7 @@ int FindDuplicates(Drives& drives, Outside& outside, const DuplicatesOptions& op
   ListNames names = NamesOfList(options.list);
   std::optional<ListToRewrite> rewrite;
   if (options.remove) rewrite = OpenListToRewrite(drives, names);
-  std::string bytes = rewrite ? rewrite->bytes : ReadList(drives, names);
-
-  ActiveRecords active = ActiveRecordsOf(bytes);
+  ActiveRecords active = rewrite ? ActiveRecordsOf(rewrite->bytes) : ReadActiveRecords(drives, names);
   std::vector<std::vector<size_t>> groups =
       GroupRecords(active.records, options.households ? Grouping::kHousehold : Grouping::kSamePerson);
   std::string report;
@@ -100,6 +111,7 @@ int FindDuplicates(Drives& drives, Outside& outside, const DuplicatesOptions& op
   }
   if (rewrite && !groups.empty()) {
     int64_t count = 0;
+    std::string bytes = rewrite->bytes;
     std::string deleted = MarkDeleted(bytes, active, groups, options, count);
     std::string backup = RewriteList(drives, names, *rewrite, bytes);
     report += "\n" + backup + names.list + ": marked " + std::to_string(count) + (count == 1 ? " record" : " records") +
