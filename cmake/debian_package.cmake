@@ -29,8 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # DejaVu Sans Mono and Sans for every page, DejaVu Serif and the italic faces for letters;
 # the libraries (cairo, Pango, md4c, ...) come from dpkg-shlibdeps; cups-client for the
-# cups:QUEUE printer (lp).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
+# cups:QUEUE printer (lp). libzip and libxlsxwriter, which lablist loads only for a
+# spreadsheet, are named here: dpkg-shlibdeps sees only what a program links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, libzip4, libxlsxwriter4")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db, glabels-data, xdg-utils, cups-client")
 set(LABELS_PACKAGE_STATIC ${LABELS_STATIC_PROGRAMS})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian_package_check.cmake.in

@@ -1,7 +1,6 @@
 #include "lablist/sheet_writer.h"
 
-#include <xlsxwriter.h>
-
+#include "lablist/sheet_libraries.h"
 #include "lablist/sheet_zip.h"
 
 namespace labels {
@@ -80,31 +79,32 @@ std::string WriteXlsx(const std::string& path, const std::vector<std::string>& h
                       const SheetRowValues& values) {
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;  // each row goes out as it is written
-  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+  lxw_workbook* workbook = Xlsx().workbook_new_opt(path.c_str(), &options);
   if (!workbook) return "cannot create the workbook";
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Labels");
-  lxw_format* text = workbook_add_format(workbook);
+  lxw_worksheet* sheet = Xlsx().workbook_add_worksheet(workbook, "Labels");
+  lxw_format* text = Xlsx().workbook_add_format(workbook);
   // Each row goes to the sheet's own temporary file: with none to be had (or no memory) the
   // library gives no sheet, and nothing may be written to it.
   if (!sheet || !text) {
-    lxw_workbook_free(workbook);
+    Xlsx().workbook_free(workbook);
     return "cannot make the worksheet's temporary file";
   }
-  format_set_num_format(text, "@");  // a text cell stays text when it is typed over
+  Xlsx().format_set_num_format(text, "@");  // a text cell stays text when it is typed over
   lxw_col_t columns = 0;
-  for (const std::string& name : header) worksheet_write_string(sheet, 0, columns++, name.c_str(), nullptr);
-  worksheet_set_column(sheet, 0, static_cast<lxw_col_t>(columns - 1), LXW_DEF_COL_WIDTH, text);
+  for (const std::string& name : header) Xlsx().worksheet_write_string(sheet, 0, columns++, name.c_str(), nullptr);
+  Xlsx().worksheet_set_column(sheet, 0, static_cast<lxw_col_t>(columns - 1), LXW_DEF_COL_WIDTH, text);
   std::vector<std::string> row_values;
   for (size_t row = 0; row < rows; ++row) {
     values(row, row_values);
     lxw_col_t column = 0;
     for (const std::string& value : row_values) {
-      if (!value.empty()) worksheet_write_string(sheet, static_cast<lxw_row_t>(row + 1), column, value.c_str(), text);
+      if (!value.empty())
+        Xlsx().worksheet_write_string(sheet, static_cast<lxw_row_t>(row + 1), column, value.c_str(), text);
       ++column;
     }
   }
-  lxw_error error = workbook_close(workbook);
-  return error == LXW_NO_ERROR ? "" : lxw_strerror(error);
+  lxw_error error = Xlsx().workbook_close(workbook);
+  return error == LXW_NO_ERROR ? "" : Xlsx().strerror(error);
 }
 
 }  // namespace labels
